@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Runs a command with a private PulseAudio that offers named null cards
+# ("Headset_Speaker", "Ringer_Speaker" and the capture "Headset_Mic"), so the
+# console and the tests find real capture and playback devices on machines
+# without sound hardware. Usage: scripts/audio-env.sh COMMAND [ARGS...]
+set -euo pipefail
+
+if ! command -v pulseaudio >/dev/null 2>&1; then
+  echo "audio-env.sh: pulseaudio is not installed (run scripts/deps.sh)" >&2
+  exit 1
+fi
+
+AUDIO_HOME=$(mktemp -d /tmp/nuo-audio.XXXXXX)
+chmod 700 "$AUDIO_HOME"
+export HOME_BEFORE_AUDIO="${HOME:-}"
+export XDG_RUNTIME_DIR="$AUDIO_HOME"
+export PULSE_RUNTIME_PATH="$AUDIO_HOME/pulse"
+export PULSE_SERVER="unix:$AUDIO_HOME/pulse/native"
+
+HOME="$AUDIO_HOME" pulseaudio -n --daemonize=no --exit-idle-time=-1 \
+  -L "module-native-protocol-unix socket=$AUDIO_HOME/pulse/native" \
+  -L "module-null-sink sink_name=Headset sink_properties=device.description=Headset_Speaker" \
+  -L "module-null-sink sink_name=Ringer sink_properties=device.description=Ringer_Speaker" \
+  -L "module-remap-source master=Headset.monitor source_name=HeadsetMic source_properties=device.description=Headset_Mic" \
+  >"$AUDIO_HOME/pulseaudio.log" 2>&1 &
+PA_PID=$!
+
+cleanup() {
+  kill "$PA_PID" 2>/dev/null || true
+  wait "$PA_PID" 2>/dev/null || true
+  rm -rf "$AUDIO_HOME"
+}
+trap cleanup EXIT INT TERM
+
+for _ in $(seq 1 100); do
+  if pactl list short sinks 2>/dev/null | grep -q Ringer; then break; fi
+  if ! kill -0 "$PA_PID" 2>/dev/null; then
+    echo "audio-env.sh: pulseaudio did not start:" >&2
+    cat "$AUDIO_HOME/pulseaudio.log" >&2
+    exit 1
+  fi
+  sleep 0.1
+done
+
+"$@"

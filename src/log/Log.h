@@ -1,0 +1,39 @@
+// The one log call of the console and the start of its writer threads.
+#pragma once
+
+#include <QString>
+
+// Log kinds (channels other than GENERAL).
+constexpr int LOG_APP = 1;
+constexpr int LOG_VALIDATE = 2;
+constexpr int LOG_HELPERSQL = 3;
+constexpr int LOG_DATATALK = 4;
+constexpr int LOG_INTEGRATOR = 5;
+constexpr int LOG_NAVIGATE = 6;
+constexpr int LOG_DTMF = 7;
+constexpr int LOG_SIP = 8;
+
+// Log levels.
+constexpr int LOG_ERROR = 0;
+constexpr int LOG_WARNING = 1;
+constexpr int LOG_NOTICE = 2;
+constexpr int LOG_VERBOSE = 3;
+constexpr int LOG_INTENSIVE = 99;
+
+// Creates the log folder and starts the nine writers; False on failure.
+bool StartLogging();
+
+// Formats one line and queues it; never blocks on disk, callable from any
+// thread. Ignored before StartLogging and once MyAppInfo.bIsRunning is False.
+void WriteLog(const QString &source, int kind, const QString &text, int level);
+
+// Logs the guard line every operation writes when it fails unexpectedly:
+// "Error: " + message + " during " + operation + " Process." at ERROR.
+void LogOperationError(const QString &source, int kind, const QString &message,
+                       const QString &operation);
+
+// Tabs to blanks, then runs of blanks to one blank.
+QString NormalizeLogText(const QString &text);
+
+// The log folder: MyAppInfo.sAppFilePath + "Log".
+QString GetLogDirectory();
