@@ -1,0 +1,18 @@
+// Small text helpers shared by several subsystems.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Splits at the delimiter only; blanks stay part of the entries, empty
+// entries are kept ("a,,b" gives three entries).
+QStringList SplitDelimited(QChar delimiter, const QString &text);
+
+// Seconds of an "hh:nn:ss" text; 0 when the text is not such a time.
+int TimeTextToSeconds(const QString &text);
+
+// The dial characters (0-9, * and #) of the text, in their order.
+QString FilterDialDigits(const QString &text);
+
+// True when the trimmed, upper-cased text is Y, YES, TRUE, 1, S or SIM.
+bool TextToBool(const QString &text);

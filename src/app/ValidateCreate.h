@@ -1,0 +1,25 @@
+// TValidate.Create: the start-up checks. Problems are collected and shown
+// together in one error box, after which the application ends.
+#pragma once
+
+#include <functional>
+
+// What the checks call on the window and on later subsystems. Every hook
+// may be left empty; an empty hook counts as success.
+struct TStartupHooks {
+    std::function<void()> HideMainWindow;              // window, tbrMain, pgcMain
+    std::function<void()> RequestAppEnd;               // main loop returns at once
+    std::function<bool()> SetWindowLanguage;           // captions and cards
+    std::function<bool()> StartTimers;                 // main and one-second timers
+    std::function<bool(const QString &, int)> StartSocketClient;  // CTI client
+    std::function<int()> CountAudioOutputDevices;      // -1: use the platform count
+    std::function<int()> CountAudioInputDevices;       // -1: use the platform count
+};
+
+namespace TValidate {
+// Runs the checks; returns True when the console may go on, False when an
+// application end has been requested (the error box was already shown).
+bool Create(const TStartupHooks &hooks);
+// Releases what Create set up (cipher).
+void Destroy();
+}  // namespace TValidate
