@@ -2,6 +2,8 @@
 // together in one error box, after which the application ends.
 #pragma once
 
+#include <QString>
+
 #include <functional>
 
 // What the checks call on the window and on later subsystems. Every hook
