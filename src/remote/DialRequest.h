@@ -1,0 +1,22 @@
+// Dial requests from tel:/callto: links handed to the console.
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+// What a dial request calls on the rest of the console.
+struct TDialRequestHooks {
+    std::function<void()> BringForward;             // tryPrincipalClick + SetWindowFlash(True)
+    std::function<void(const QString &)> Dial;      // TValidateTelephony.Dial
+};
+
+void SetDialRequestHooks(const TDialRequestHooks &hooks);
+
+// The number text of a "dial_string=tel:" / "dial_string=callto:" argument
+// (the argument less the prefix's length); empty when it is no dial request.
+QString DialRequestNumberText(const QString &argument);
+
+// Dials the argument's number (after the configured prefix) unless the
+// ignore flag is set or tel: requests are switched off. False on failure.
+bool ProcessDialRequest(const QString &argument, bool bIgnore);
