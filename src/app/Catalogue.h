@@ -3,24 +3,29 @@
 // exactly as the console shows them, placeholders ("....") and empty ones
 // included; nLanguageIndex picks the variant when a text is used.
 //
-// Naming of the entries (all in namespace Cat):
+// Naming of the entries (all in namespace Cat), grouped below by area:
 //   PRODUCT_NAME, VERSION        the fixed entries.
-//   MSG_<code>                   a numbered operator message, e.g. MSG_1002;
+//   MSG_<code>                   a numbered operator message, e.g. MSG_1002.
 //   MSG_<code>_END               the second half of a message the caller
 //                                assembles around a value (0001, 0006, 2001).
-//   <MEANING>                    unnumbered prompts and log/status texts,
-//                                e.g. CLOSE_QUESTION, CTI_CONNECTED.
-//   UI_<control>_<Property>      a window control's text, named after the
-//                                control and the property it fills
-//                                (Caption, Hint, Text), e.g.
-//                                UI_lblTelephonyHold_Caption.
-//   UI_<MEANING>                 other window texts not tied to one control
-//                                (balloons, status texts, default names).
+//   <MEANING>                    unnumbered prompts, headers and log texts,
+//                                e.g. CLOSE_QUESTION, CTI_CONNECTED, and the
+//                                status-bar version label STATUS_VERSION.
+//   UI_<control>_<Property>      a window text set once at start-up, named
+//                                after the control it belongs to and what it
+//                                fills (Caption, Hint, Placeholder, Item<n>),
+//                                e.g. UI_imgTelephonyHold_Hint. Where several
+//                                controls share a text, the entry is named
+//                                after the first and its comment lists the rest.
+//   UI_<MEANING>                 window texts that change at run time or are
+//                                not tied to one control: telephone states
+//                                (UI_STATE_*), CTI status (UI_CTI_*), tray
+//                                balloons (UI_BALLOON_*), default names
+//                                (UI_DEFAULT_*).
 // Every entry is also listed in CatalogueEntries(), so tests can walk them.
 #pragma once
 
 #include <QString>
-
 #include <vector>
 
 struct TCatalogueEntry {
@@ -40,12 +45,13 @@ struct TCatalogueItem {
 // Every entry of the catalogue, in declaration order.
 const std::vector<TCatalogueItem> &CatalogueEntries();
 
-namespace Cat {
+namespace Cat
+{
 // Fixed entries.
-extern const TCatalogueEntry PRODUCT_NAME;
-extern const TCatalogueEntry VERSION;
+extern const TCatalogueEntry PRODUCT_NAME;  // message box and window caption
+extern const TCatalogueEntry VERSION;       // server version expected from the CTI manager
 
-// Start-up (00xx).
+// Operator messages: start-up (00xx).
 extern const TCatalogueEntry MSG_0001;
 extern const TCatalogueEntry MSG_0001_END;
 extern const TCatalogueEntry MSG_0002;
@@ -69,7 +75,7 @@ extern const TCatalogueEntry MSG_0024;
 extern const TCatalogueEntry MSG_0025;
 extern const TCatalogueEntry MSG_0026;
 
-// Telephony actions (10xx).
+// Operator messages: telephony actions (10xx).
 extern const TCatalogueEntry MSG_1001;
 extern const TCatalogueEntry MSG_1002;
 extern const TCatalogueEntry MSG_1003;
@@ -80,7 +86,7 @@ extern const TCatalogueEntry MSG_1007;
 extern const TCatalogueEntry MSG_1008;
 extern const TCatalogueEntry MSG_1009;
 
-// Configuration dialog (20xx).
+// Operator messages: configuration dialog (20xx).
 extern const TCatalogueEntry MSG_2001;
 extern const TCatalogueEntry MSG_2001_END;
 extern const TCatalogueEntry MSG_2003;
@@ -88,12 +94,12 @@ extern const TCatalogueEntry MSG_2006;
 extern const TCatalogueEntry MSG_2007;
 extern const TCatalogueEntry MSG_2008;
 
-// Integrator and audio devices (30xx).
+// Operator messages: integrator and audio devices (30xx).
 extern const TCatalogueEntry MSG_3001;
 extern const TCatalogueEntry MSG_3002;
 extern const TCatalogueEntry MSG_3003;
 
-// SIP engine errors (40xx).
+// Operator messages: SIP engine errors (40xx).
 extern const TCatalogueEntry MSG_4001;
 extern const TCatalogueEntry MSG_4002;
 extern const TCatalogueEntry MSG_4004;
@@ -128,14 +134,14 @@ extern const TCatalogueEntry MSG_4034;
 extern const TCatalogueEntry MSG_4035;
 extern const TCatalogueEntry MSG_4036;
 
-// Transfer and parking (60xx).
+// Operator messages: transfer and parking (60xx).
 extern const TCatalogueEntry MSG_6001;
 extern const TCatalogueEntry MSG_6002;
 extern const TCatalogueEntry MSG_6003;
 extern const TCatalogueEntry MSG_6004;
 extern const TCatalogueEntry MSG_6005;
 
-// CTI socket (70xx).
+// Operator messages: CTI socket (70xx).
 extern const TCatalogueEntry MSG_7001;
 
 // Unnumbered prompts, headers and CTI connection texts.
@@ -151,6 +157,120 @@ extern const TCatalogueEntry CTI_CLOSED_BY_SERVER;
 extern const TCatalogueEntry WHERE_AM_I;
 extern const TCatalogueEntry FINISHING_LOGOFF;
 
-// Status bar.
+// Status bar: panel 3 starts with this text.
 extern const TCatalogueEntry STATUS_VERSION;
+
+// Main window: operator panel (caption/hint texts set at start-up).
+// Also the name before ": " in the telephone status panel.
+extern const TCatalogueEntry UI_lblTelephonist_Caption;
+extern const TCatalogueEntry UI_lblTelephonyConfig_Caption;
+extern const TCatalogueEntry UI_imgUserName_Hint;          // also lblUserName's hint
+extern const TCatalogueEntry UI_imgUserLoginTime_Hint;     // also lblUserLoginTime's hint
+extern const TCatalogueEntry UI_imgUserDurLastLogin_Hint;  // also lblUserDurLastLogin's hint
+// Also lblPauseDuration's hint; hidden control.
+extern const TCatalogueEntry UI_imgPauseDuration_Hint;
+// Also lblPauseMaxDuration's hint; hidden control.
+extern const TCatalogueEntry UI_imgPauseMaxDuration_Hint;
+extern const TCatalogueEntry UI_cboPause_Hint;               // hidden control
+extern const TCatalogueEntry UI_lblPauseManagement_Caption;  // hidden control
+
+// Main window: number box and the hidden transfer, conference and route panels.
+// Also the captions of lblTelephonyBlindTransferDial, lblTelephonyAttendedTransferDial,
+// lblTelephonySwappedTransferDial.
+extern const TCatalogueEntry UI_cboTelephonyNumber_Placeholder;
+// Also lblTelephonyAttendedTransferExten, lblTelephonySwappedTransferExten.
+extern const TCatalogueEntry UI_lblTelephonyBlindTransferExten_Caption;
+// Also cmdTelephonyAttendedTransferJoin, cmdTelephonySwappedTransferJoin.
+extern const TCatalogueEntry UI_cmdTelephonyBlindTransfer_Caption;
+// Also cmdTelephonySwappedTransferDial.
+extern const TCatalogueEntry UI_cmdTelephonyAttendedTransferDial_Caption;
+// Also cmdTelephonySwappedTransferCancel.
+extern const TCatalogueEntry UI_cmdTelephonyAttendedTransferCancel_Caption;
+extern const TCatalogueEntry UI_optTelephonySwappedTransfer_Caption;
+extern const TCatalogueEntry UI_optTelephonySwappedTransfer_Item1;  // the three items in order
+extern const TCatalogueEntry UI_optTelephonySwappedTransfer_Item2;
+extern const TCatalogueEntry UI_optTelephonySwappedTransfer_Item3;
+extern const TCatalogueEntry UI_lblTelephonyConference_Caption;
+extern const TCatalogueEntry UI_cmdTelephonyConference_Caption;
+extern const TCatalogueEntry UI_lblTelephonyRoute_Caption;
+
+// Main window: action-bar hints.
+extern const TCatalogueEntry UI_imgTelephonyAutoAnswer_Hint;
+extern const TCatalogueEntry UI_imgTelephonyDND_Hint;
+extern const TCatalogueEntry UI_imgTelephonyHold_Hint;
+extern const TCatalogueEntry UI_imgTelephonyRecord_Hint;
+extern const TCatalogueEntry UI_imgTelephonyBlindTransfer_Hint;     // hidden control
+extern const TCatalogueEntry UI_imgTelephonyAttendedTransfer_Hint;  // hidden control
+extern const TCatalogueEntry UI_imgTelephonySwappedTransfer_Hint;   // hidden control
+extern const TCatalogueEntry UI_imgTelephonyConference_Hint;        // hidden control
+extern const TCatalogueEntry UI_imgTelephonyVoiceMail_Hint;  // also the hint once no message waits
+// While messages wait (blink timer).
+extern const TCatalogueEntry UI_imgTelephonyVoiceMail_HintWaiting;
+extern const TCatalogueEntry UI_imgTelephonyAudioControl_Hint;
+extern const TCatalogueEntry UI_imgTelephonyRoute_Hint;  // hidden control
+extern const TCatalogueEntry UI_imgTelephonyDialPad_Hint;
+extern const TCatalogueEntry UI_imgTelephonyDialHangup_Hint;
+extern const TCatalogueEntry UI_imgTelephonyMicMute_Hint;
+extern const TCatalogueEntry UI_imgTelephonyCallRingingReject_Hint;
+
+// Main window: column titles, tabs and card texts.
+extern const TCatalogueEntry UI_lblTelephonyParkinglotTitle_Caption;
+extern const TCatalogueEntry UI_pnlTelephonyLeftInfoTabQueue_Caption;
+extern const TCatalogueEntry UI_pnlTelephonyLeftInfoTabConference_Caption;
+extern const TCatalogueEntry UI_lblNoCallers_Caption;         // every queue card
+extern const TCatalogueEntry UI_pnlTelephonyUserTab_Caption;  // followed by the page number
+extern const TCatalogueEntry UI_lblTelephonyUserFeatured_Caption;
+extern const TCatalogueEntry UI_lblTelephonyUserGeneral_Caption;  // every extension page
+
+// Telephone state: the call display (lblTelephonyCurrentCallNumber caption and hint),
+// the telephone status panel and the consultation balloons share these texts.
+// Where a comment says our own translation the variant was not fixed with the
+// product texts; it is filled so the operator always sees the phone's state.
+extern const TCatalogueEntry UI_STATE_UNREGISTERED;    // Spanish: our own translation
+extern const TCatalogueEntry UI_STATE_WAITING_HANGUP;  // Spanish: our own translation
+// Also lblTelephonyCurrentCallNumber's start caption and hint.
+extern const TCatalogueEntry UI_STATE_AVAILABLE;
+extern const TCatalogueEntry UI_STATE_REGISTERING;  // Spanish: our own translation
+extern const TCatalogueEntry UI_STATE_IN_USE;       // Spanish: our own translation
+// Spanish: our own translation; also the balloon while the consultation dials.
+extern const TCatalogueEntry UI_STATE_DIALING;
+// Spanish: our own translation; also the consultation balloon.
+extern const TCatalogueEntry UI_STATE_DEST_BUSY;
+// Spanish: our own translation; also the consultation balloon.
+extern const TCatalogueEntry UI_STATE_DEST_NO_ANSWER;
+// Spanish: our own translation; also the consultation balloon, followed by " (" + code + ")".
+extern const TCatalogueEntry UI_STATE_DIAL_FAILED;
+extern const TCatalogueEntry UI_STATE_RINGING;  // Spanish: our own translation
+// English and Spanish are our own translation.
+extern const TCatalogueEntry UI_BALLOON_DEST_ANSWERED;
+
+// Tray balloons of the parking and extension cards.
+extern const TCatalogueEntry UI_BALLOON_PICKUP_PARKED;
+extern const TCatalogueEntry UI_BALLOON_PICKUP_USER;   // followed by the extension
+extern const TCatalogueEntry UI_BALLOON_DIALING_USER;  // followed by the extension
+extern const TCatalogueEntry UI_BALLOON_PARKING_CALL;
+
+// CTI status panel: UI_CTI_PREFIX + the state text; while running also
+// " (" + UI_CTI_TOTAL_PROCESSED + read + "/" + processed + ")".
+extern const TCatalogueEntry UI_CTI_PREFIX;
+extern const TCatalogueEntry UI_CTI_STATE_NONE;
+extern const TCatalogueEntry UI_CTI_STATE_STARTING;
+extern const TCatalogueEntry UI_CTI_STATE_STEP1;
+extern const TCatalogueEntry UI_CTI_STATE_STEP2;
+extern const TCatalogueEntry UI_CTI_STATE_STEP3;
+extern const TCatalogueEntry UI_CTI_STATE_STEP4;
+extern const TCatalogueEntry UI_CTI_STATE_STEP5;
+extern const TCatalogueEntry UI_CTI_STATE_RUNNING;
+extern const TCatalogueEntry UI_CTI_STATE_CLOSING;
+extern const TCatalogueEntry UI_CTI_TOTAL_PROCESSED;
+
+// Default names of settings left empty.
+// Parking-lot name; English and Spanish are our own translation.
+extern const TCatalogueEntry UI_DEFAULT_NAME;
+// Audio device names; Spanish is our own translation.
+extern const TCatalogueEntry UI_DEFAULT_DEVICE;
+// Followed by a blank and the number; English and Spanish are our own translation.
+extern const TCatalogueEntry UI_DEFAULT_PARKING_SPACE;
+// Followed by a blank and the number; English and Spanish are our own translation.
+extern const TCatalogueEntry UI_DEFAULT_QUEUE;
 }  // namespace Cat
