@@ -1,25 +1,238 @@
-// Start-up and shut-down of the console.
+// Start-up and shut-down of the console: single-instance test, process
+// set-up, logging, the main window, the start-up checks, the main loop.
 #include "Startup.h"
 
 #include "AppMessage.h"
+#include "AppPaths.h"
 #include "Catalogue.h"
+#include "CloseSequence.h"
+#include "DialRequest.h"
 #include "Log.h"
 #include "MainWindow.h"
 #include "MessagePresenter.h"
 #include "Records.h"
+#include "SessionEndWatcher.h"
+#include "SingleInstance.h"
+#include "ValidateCreate.h"
 
 #include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <exception>
+
+#include <sys/resource.h>
+
+namespace {
+
+bool g_appEndRequested = false;
+
+void RequestAppEnd()
+{
+    g_appEndRequested = true;
+    QCoreApplication::quit();
+}
+
+// Any error that escapes an event handler ends here: the operator sees
+// message 1001 with the error's text and the console goes on.
+void TrataExceptionGeral(const QString &message)
+{
+    ShowAppMessage(MSGKIND_ERROR, CatalogueText(Cat::MSG_1001) + message);
+}
+
+class ConsoleApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject *receiver, QEvent *event) override
+    {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (const std::exception &e) {
+            TrataExceptionGeral(QString::fromLocal8Bit(e.what()));
+        } catch (...) {
+            TrataExceptionGeral(QStringLiteral("Unknown error"));
+        }
+        return false;
+    }
+};
+
+void ProcessMessagesFor(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+void HideMainWindow(MainWindow &window)
+{
+    window.hide();
+}
+
+// Shows and restores the window and asks the desktop for attention.
+void BringForward(MainWindow &window)
+{
+    window.showNormal();
+    window.raise();
+    QApplication::alert(&window);
+}
+
+// The telephony controller arrives with the SIP engine; until then a dial
+// request is only logged.
+void DialNotYetAvailable(const QString &number)
+{
+    WriteLog(QStringLiteral("TValidateTelephony.Dial"), LOG_VALIDATE,
+             QStringLiteral("Dial requested: ") + number, LOG_NOTICE);
+}
+
+// Placeholder of the telephony controller's creation: reports success.
+bool CreateTelephonyController()
+{
+    return true;
+}
+
+void FormCreate(MainWindow &window, const QStringList &arguments)
+{
+    try {
+        window.resize(1024, 708);
+        MyWindowComponentInfo.bIsMaximized = false;
+        // The console never dials its own start-up arguments.
+        for (const QString &argument : arguments)
+            ProcessDialRequest(argument, true);
+    } catch (const std::exception &e) {
+        LogOperationError(QStringLiteral("TfrmPrincipal.ShowConfig"), LOG_APP,
+                          QString::fromLocal8Bit(e.what()), QStringLiteral("ShowConfig"));
+    }
+}
+
+void FillStatusBar(MainWindow &window)
+{
+    window.setStatusPanelText(1, QString());
+    window.setStatusPanelText(2, QString());
+    window.setStatusPanelText(3, CatalogueText(Cat::STATUS_VERSION) +
+                                     QCoreApplication::applicationVersion() +
+                                     MyAppInfo.sCustomBuild);
+    window.setStatusPanelText(4,
+                              QStringLiteral("SN: ") + QString::number(MyAppInfo.nCountSIPMsgNotify));
+}
+
+// Windows' log-off path on this desktop: SIGTERM, SIGINT or the session
+// manager ending the session. Closes without the question, saving what the
+// close saves. Returns 1 (the session may go on ending).
+int ExecQueryEndSession(MainWindow &window)
+{
+    try {
+        MyAppInfo.bForceAppTerminate = true;
+        window.close();
+        RequestAppEnd();
+        return 1;
+    } catch (...) {
+        return 0;
+    }
+}
+
+}  // namespace
 
 int RunConsole(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    InitProcessStartValues();
+    ConsoleApplication app(argc, argv);
+    app.setQuitOnLastWindowClosed(false);
+    app.setApplicationVersion(QStringLiteral(NUO_PRODUCT_VERSION));
+    const QStringList arguments = app.arguments().mid(1);
+
+    // The application title stays empty until this copy knows it is the only one.
+    app.setApplicationName(QString());
+    nLanguageIndex = 0;
     MessagePresenter presenter;
     SetMessagePresenter(&presenter);
-    StartLogging();
+
+    const QString serverName = SingleInstanceServerName();
+    if (HandOverToRunningConsole(serverName, arguments) == THandOverResult::Handled) {
+        if (arguments.isEmpty())
+            ShowAppMessage(MSGKIND_ERROR, CatalogueText(Cat::MSG_0002));
+        SetMessagePresenter(nullptr);
+        return 0;
+    }
+
+    app.setApplicationName(CatalogueText(Cat::PRODUCT_NAME));
+    // A higher priority keeps audio and the panels smooth; not granted to
+    // every user, and the console runs fine without it.
+    setpriority(PRIO_PROCESS, 0, -5);
+
+    InitProcessStartValues();
+
+    if (!StartLogging()) {
+        WriteLog(QStringLiteral("TValidate.Create"), LOG_APP, CatalogueText(Cat::MSG_0018),
+                 LOG_WARNING);
+        ShowAppMessage(MSGKIND_ERROR, CatalogueText(Cat::MSG_0018));
+        RequestAppEnd();
+    }
+
     MainWindow window;
-    window.show();
-    const int rc = app.exec();
+    window.onCloseQuery = [] { return FormCloseQuery(); };
+    window.onClosed = [] { RequestAppEnd(); };
+    FormCreate(window, arguments);
+
+    SingleInstanceServer instanceServer;
+    instanceServer.onDialRequest = [](const QString &text) { ProcessDialRequest(text, false); };
+    instanceServer.onInvalidBlock = [](const QString &error) { TrataExceptionGeral(error); };
+    if (!instanceServer.listen(serverName))
+        WriteLog(QStringLiteral("TfrmPrincipal.FormCreate"), LOG_APP,
+                 QStringLiteral("Cannot listen for dial requests of other copies: ") +
+                     instanceServer.errorString(),
+                 LOG_WARNING);
+    SetDialRequestHooks({[&window] { BringForward(window); }, DialNotYetAvailable});
+
+    QTimer oneSecondTimer;
+    oneSecondTimer.setInterval(1000);
+    QObject::connect(&oneSecondTimer, &QTimer::timeout, [] { CloseCountdownTick(); });
+
+    TStartupHooks hooks;
+    hooks.HideMainWindow = [&window] { HideMainWindow(window); };
+    hooks.RequestAppEnd = RequestAppEnd;
+    hooks.StartTimers = [&oneSecondTimer] {
+        oneSecondTimer.start();
+        return true;
+    };
+    TValidate::Create(hooks);
+
+    try {
+        if (!CreateTelephonyController())
+            throw std::runtime_error("telephony controller");
+    } catch (...) {
+        WriteLog(QStringLiteral("TValidateTelephony.Create"), LOG_VALIDATE,
+                 CatalogueText(Cat::MSG_0020), LOG_WARNING);
+        ShowAppMessage(MSGKIND_ERROR, CatalogueText(Cat::MSG_0020));
+        HideMainWindow(window);
+        RequestAppEnd();
+    }
+
+    FillStatusBar(window);
+
+    TShutdownHooks shutdown;
+    shutdown.HideAndMinimiseWindow = [&window] {
+        window.hide();
+        window.showMinimized();
+        window.hide();
+    };
+    shutdown.ShowClosingBalloon = [](const QString &text) {
+        EchoOperatorMessage(QStringLiteral("balloon-info"), text);
+    };
+    shutdown.ProcessMessagesFor = ProcessMessagesFor;
+    SetShutdownHooks(shutdown);
+
+    SessionEndWatcher sessionEnd;
+    QObject::connect(&sessionEnd, &SessionEndWatcher::sessionEnding,
+                     [&window] { ExecQueryEndSession(window); });
+
+    if (!g_appEndRequested) {
+        window.show();
+        app.exec();
+    }
+
+    SetShutdownHooks({});
+    SetDialRequestHooks({});
+    TValidate::Destroy();
     SetMessagePresenter(nullptr);
-    return rc;
+    return 0;
 }

@@ -3,7 +3,10 @@
 
 #include <QMainWindow>
 
+#include <array>
 #include <functional>
+
+class QLabel;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -15,6 +18,14 @@ public:
     // Told once the window has closed.
     std::function<void()> onClosed;
 
+    static constexpr int kStatusPanels = 5;
+    void setStatusPanelText(int panel, const QString &text);
+    QString statusPanelText(int panel) const;
+
 protected:
     void closeEvent(QCloseEvent *event) override;
+
+private:
+    std::array<QLabel *, kStatusPanels> m_statusPanels{};
+    bool m_closing = false;
 };

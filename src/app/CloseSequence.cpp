@@ -1,0 +1,90 @@
+// Close query and close sequence of the main window.
+#include "CloseSequence.h"
+
+#include "AppMessage.h"
+#include "Catalogue.h"
+#include "Log.h"
+#include "Records.h"
+
+#include <exception>
+
+namespace {
+TShutdownHooks g_hooks;
+constexpr int kCloseSeconds = 4;
+}  // namespace
+
+void SetShutdownHooks(const TShutdownHooks &hooks)
+{
+    g_hooks = hooks;
+}
+
+bool TValidate::CheckServicesRunning(bool)
+{
+    const TTelephonyInfo &phone = MyAppControl.MyTelephonyInfo;
+    switch (phone.tSIPState) {
+    case STATE_NONE:
+    case STATE_ONLINE:
+    case STATE_OFFLINE:
+    case STATE_REGISTERING:
+        break;
+    default:
+        return true;
+    }
+    return phone.MyTransferCallInfo.tTransferState != TRANSFER_NONE;
+}
+
+bool FormCloseQuery()
+{
+    try {
+        if (MyAppInfo.bForceAppTerminate) {
+            RunCloseSequence();
+            return true;
+        }
+        if (TValidate::CheckServicesRunning(false)) {
+            ShowAppMessage(MSGKIND_ERROR, CatalogueText(Cat::MSG_1009));
+            return false;
+        }
+        if (ShowAppMessage(MSGKIND_YESNO, CatalogueText(Cat::CLOSE_QUESTION)) != ID_YES)
+            return false;
+        RunCloseSequence();
+        return true;
+    } catch (const std::exception &e) {
+        LogOperationError(QStringLiteral("TfrmPrincipal.FormCloseQuery"), LOG_APP,
+                          QString::fromLocal8Bit(e.what()), QStringLiteral("FormCloseQuery"));
+        return false;
+    }
+}
+
+void RunCloseSequence()
+{
+    MyAppInfo.nTimesToClose = 0;
+    // From here on WriteLog is silent and every worker loop ends.
+    MyAppInfo.bIsRunning = false;
+    if (g_hooks.HideAndMinimiseWindow)
+        g_hooks.HideAndMinimiseWindow();
+    if (g_hooks.ShowClosingBalloon)
+        g_hooks.ShowClosingBalloon(CatalogueText(Cat::FINISHING_LOGOFF));
+    if (g_hooks.SaveGeneralIniCloseApp)
+        g_hooks.SaveGeneralIniCloseApp();
+    if (MyAppControl.MyCTIManagerInfo.tMainSocketClientStateMachine ==
+            MAIN_SOCKET_CLIENT_STATE_MACHINE_RUNNING &&
+        g_hooks.StopSocketClientFinal)
+        g_hooks.StopSocketClientFinal();
+    if (g_hooks.DestroyTelephony) {
+        try {
+            g_hooks.DestroyTelephony();
+        } catch (...) {
+            // The telephony layer is going away either way.
+        }
+    }
+    if (!g_hooks.ProcessMessagesFor)
+        return;
+    while (MyAppInfo.nTimesToClose < kCloseSeconds)
+        g_hooks.ProcessMessagesFor(100);
+}
+
+void CloseCountdownTick()
+{
+    if (!MyAppInfo.bIsRunning)
+        ++MyAppInfo.nTimesToClose;
+}
