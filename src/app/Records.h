@@ -2,6 +2,7 @@
 // writes these directly; the controllers carry no instance data of their own.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -110,6 +111,20 @@ enum TMainSocketClientStateMachine_OPT : uint8_t {
     MAIN_SOCKET_CLIENT_STATE_MACHINE_AUTHENTICATING_STEP5,
     MAIN_SOCKET_CLIENT_STATE_MACHINE_RUNNING,
     MAIN_SOCKET_CLIENT_STATE_MACHINE_CLOSING,
+};
+
+// Extension states as the CTI event stream reports them (codes 3, 8, 9
+// and 10 are never produced).
+enum TPeerState_OPT : uint8_t {
+    PEER_STATE_UNREGISTERED = 0,
+    PEER_STATE_DOWN = 1,
+    PEER_STATE_OTHER = 2,
+    PEER_STATE_DIALING = 4,
+    PEER_STATE_RING = 5,
+    PEER_STATE_RINGING = 6,
+    PEER_STATE_UP = 7,
+    PEER_STATE_AVAILABLE = 11,
+    PEER_STATE_ERROR = 12,
 };
 
 enum TTrayMessages_OPT : uint8_t {
@@ -312,7 +327,11 @@ struct TCTIManagerInfo {
     TClientSocketInfo MyClientSocketInfo;
     TMainSocketClientStateMachine_OPT tMainSocketClientStateMachine =
         MAIN_SOCKET_CLIENT_STATE_MACHINE_NONE;
-    QString sSaveLastPartOfMessage;
+    // Unfinished tail of the event stream, kept as the bytes received.
+    QByteArray sSaveLastPartOfMessage;
+    // An event block outgrew the tail limit: its bytes are skipped up to
+    // its terminator.
+    bool bSaveLastPartOverflow = false;
     int nTotalSocketReadEvents = 0;
     int nTotalProcessedEvents = 0;
     bool bReconnecting = false;
