@@ -21,10 +21,22 @@ constexpr int LOG_VERBOSE = 3;
 constexpr int LOG_INTENSIVE = 99;
 
 // Creates the log folder and starts the nine writers; False on failure.
+// Called again it first stops the running writers (see StopLogging).
 bool StartLogging();
 
-// Formats one line and queues it; never blocks on disk, callable from any
-// thread. Ignored before StartLogging and once MyAppInfo.bIsRunning is False.
+// Stops the nine writers and waits for them; lines still queued are not
+// written and WriteLog is ignored until StartLogging runs again. Also runs
+// at process exit, so no writer outlives the process's globals.
+void StopLogging();
+
+// Waits until every running writer has written all its queued lines.
+// False when timeoutMs passes first.
+bool WaitLogIdle(int timeoutMs);
+
+// Formats one line and queues it; callable from any thread. Ignored before
+// StartLogging and once MyAppInfo.bIsRunning is False. A full queue is shown
+// once on the UI thread ("FIFO FULL (...) - " + index) and the line is lost;
+// the caller waits only when a queue is full, briefly, for room.
 void WriteLog(const QString &source, int kind, const QString &text, int level);
 
 // Logs the guard line every operation writes when it fails unexpectedly:
@@ -35,5 +47,6 @@ void LogOperationError(const QString &source, int kind, const QString &message,
 // Tabs to blanks, then runs of blanks to one blank.
 QString NormalizeLogText(const QString &text);
 
-// The log folder: MyAppInfo.sAppFilePath + "Log".
+// The log folder: MyAppInfo.sAppFilePath + "Log". Also logs
+// "Returning Log Directory: " + folder (VALIDATE, VERBOSE).
 QString GetLogDirectory();
