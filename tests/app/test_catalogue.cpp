@@ -2,12 +2,15 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <cstdio>
 #include <functional>
+#include <ostream>
 #include <stdexcept>
 
 #include "AppMessage.h"
@@ -47,6 +50,10 @@ struct VariantCase {
     int language;
     const char *expected;
 };
+void PrintTo(const VariantCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class CatalogueVariant : public LanguageFixture, public ::testing::WithParamInterface<VariantCase>
 {
@@ -187,6 +194,10 @@ struct LanguageCase {
     int level;
     const char *logText;
 };
+void PrintTo(const LanguageCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class LanguageSelection : public LanguageFixture, public ::testing::WithParamInterface<LanguageCase>
 {
@@ -237,6 +248,44 @@ TEST_F(LanguageFixture, SelectedLanguageReachesTheMessages)
     EXPECT_EQ(CatalogueText(Cat::MSG_0005),
               QString::fromUtf8("0005 - Erro ao ler o arquivo de configuração.\rContate o "
                                 "administrador do sistema."));
+}
+
+// The choice is recorded on the VALIDATE channel: a warning for an unknown
+// code, a verbose line for a known one.
+TEST_F(LanguageFixture, ChoiceIsLoggedUnderValidateCreate)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString savedAppPath = MyAppInfo.sAppFilePath;
+    const bool savedRunning = MyAppInfo.bIsRunning;
+    const int savedVerbose = MyConfigInfo.nLogVerbose;
+    MyAppInfo.sAppFilePath = dir.path() + "/";
+    MyAppInfo.bIsRunning = true;
+    MyConfigInfo.nLogVerbose = 99;
+    ASSERT_TRUE(StartLogging());
+
+    MyConfigInfo.sLanguage = QStringLiteral("br");
+    EXPECT_TRUE(SelectLanguage());
+    MyConfigInfo.sLanguage = QStringLiteral("US");
+    EXPECT_TRUE(SelectLanguage());
+    EXPECT_TRUE(WaitLogIdle(10000));
+    StopLogging();
+    MyAppInfo.sAppFilePath = savedAppPath;
+    MyAppInfo.bIsRunning = savedRunning;
+    MyConfigInfo.nLogVerbose = savedVerbose;
+
+    const QStringList files =
+        QDir(dir.path() + "/Log").entryList({QStringLiteral("VALIDATE_*.log")}, QDir::Files);
+    ASSERT_EQ(files.size(), 1);
+    QFile file(dir.path() + "/Log/" + files.first());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    const int warning = text.indexOf(
+        "] WARNING[001] TValidate.Create: Error Reading Config Language, Set Default to BR.\r\n");
+    const int verbose =
+        text.indexOf("] VERBOSE[003] TValidate.Create: Set Default Language to US.\r\n");
+    EXPECT_GE(warning, 0) << text.constData();
+    EXPECT_GT(verbose, warning) << text.constData();
 }
 
 // ---------------------------------------------------------------------------
