@@ -1,6 +1,8 @@
 // Shared text helpers.
 #include "TextUtil.h"
 
+#include <cmath>
+
 QStringList SplitDelimited(QChar delimiter, const QString &text)
 {
     return text.split(delimiter, Qt::KeepEmptyParts);
@@ -40,4 +42,19 @@ bool TextToBool(const QString &text)
     const QString t = text.trimmed().toUpper();
     return t == QLatin1String("Y") || t == QLatin1String("YES") || t == QLatin1String("TRUE") ||
            t == QLatin1String("1") || t == QLatin1String("S") || t == QLatin1String("SIM");
+}
+
+int RoundHalfEven(double x)
+{
+    // The default floating-point rounding mode is to nearest, ties to even.
+    return static_cast<int>(std::nearbyint(x));
+}
+
+QString FitTextToWidth(const QString &text, int width)
+{
+    if (width < 20)
+        return QStringLiteral("?");
+    if (width < 7 * text.size())
+        return text.left(RoundHalfEven((width - 12) / 7.0)) + QStringLiteral("...");
+    return text;
 }

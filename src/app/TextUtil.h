@@ -16,3 +16,13 @@ QString FilterDialDigits(const QString &text);
 
 // True when the trimmed, upper-cased text is Y, YES, TRUE, 1, S or SIM.
 bool TextToBool(const QString &text);
+
+// x rounded to the nearest integer, halves to the even neighbour
+// (32.5 gives 32, 33.5 gives 34); the rounding every window size uses.
+int RoundHalfEven(double x);
+
+// Shortens a text to a width in pixels, counting 7 pixels a character:
+// "?" below 20 pixels; a text longer than width / 7 characters keeps its
+// first RoundHalfEven((width - 12) / 7) characters followed by "...";
+// a text that fits comes back unchanged.
+QString FitTextToWidth(const QString &text, int width);
