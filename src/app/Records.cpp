@@ -12,6 +12,7 @@ TAppControl MyAppControl;
 TConfigInfo MyConfigInfo;
 TConfigFeaturesInfo MyConfigFeaturesInfo;
 TWindowComponentInfo MyWindowComponentInfo;
+TMainTimerInfo MyMainTimer;
 int nLanguageIndex = 0;
 
 std::recursive_mutex crsInHangupProcess;

@@ -576,6 +576,27 @@ struct TWindowComponentInfo {
 };
 
 // ---------------------------------------------------------------------------
+// The five-second main timer's duties (keep-alive, registration retry,
+// audio-device check, CTI reconnection)
+// ---------------------------------------------------------------------------
+
+struct TControlTimerInfo {
+    bool bKeepAliveEnabled = false;
+    bool bRetryRegisterEnabled = false;
+    int nKeepAliveInterval = 0;           // seconds
+    int nRetryRegisterInterval = 0;       // seconds
+    int nInvalidAudioDeviceInterval = 0;  // seconds
+};
+
+struct TMainTimerInfo {
+    int nKeepAliveCount = 0;
+    int nRetryRegisterCount = 0;
+    int nInvalidAudioDeviceCount = 0;
+    int nReconnectCount = 0;
+    TControlTimerInfo MyControlTimer;
+};
+
+// ---------------------------------------------------------------------------
 // Global instances
 // ---------------------------------------------------------------------------
 
@@ -587,6 +608,7 @@ extern TAppControl MyAppControl;
 extern TConfigInfo MyConfigInfo;
 extern TConfigFeaturesInfo MyConfigFeaturesInfo;
 extern TWindowComponentInfo MyWindowComponentInfo;
+extern TMainTimerInfo MyMainTimer;
 extern int nLanguageIndex;
 
 // Locks shared with worker threads (no code holds two at once).
