@@ -1,0 +1,147 @@
+// Configuration file reads and atomic writes (temporary file, fsync, rename).
+#include "ConfigFileStore.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+void (*g_interruptHook)() = nullptr;
+
+bool fail(QString *error, const QString &why)
+{
+    if (error)
+        *error = why;
+    return false;
+}
+
+QString errnoText(const QString &what, int code)
+{
+    return what + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(code));
+}
+
+// The process umask, read without changing it (umask() itself would race
+// with other threads creating files).
+mode_t currentUmask()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith("Umask:")) {
+                bool ok = false;
+                const uint mask = line.mid(6).trimmed().toUInt(&ok, 8);
+                if (ok)
+                    return static_cast<mode_t>(mask);
+            }
+        }
+    }
+    return 022;
+}
+
+bool writeAll(int fd, const QByteArray &bytes)
+{
+    const char *data = bytes.constData();
+    qint64 left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, data, static_cast<size_t>(left));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += n;
+        left -= n;
+    }
+    return true;
+}
+
+// The file a path finally names, so that a link is not replaced by a file.
+QString resolvedTarget(const QString &path)
+{
+    QFileInfo info(path);
+    if (info.isSymLink()) {
+        const QString target = info.canonicalFilePath();
+        if (!target.isEmpty())
+            return target;
+    }
+    return info.absoluteFilePath();
+}
+
+}  // namespace
+
+void SetConfigWriteInterruptHook(void (*hook)())
+{
+    g_interruptHook = hook;
+}
+
+bool ReadConfigFileBytes(const QString &path, QByteArray *bytes, QString *error)
+{
+    bytes->clear();
+    QFileInfo info(path);
+    if (!info.exists())
+        return true;
+    if (info.isDir())
+        return fail(error, path + QStringLiteral(" is a folder"));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(error, path + QStringLiteral(": ") + file.errorString());
+    *bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return fail(error, path + QStringLiteral(": ") + file.errorString());
+    return true;
+}
+
+bool WriteConfigFileAtomically(const QString &path, const QByteArray &bytes, QString *error)
+{
+    const QString target = resolvedTarget(path);
+    const QFileInfo info(target);
+    const QString folder = info.absolutePath();
+    QByteArray tempName =
+        QFile::encodeName(folder + QStringLiteral("/.") + info.fileName() + QStringLiteral(".tmp-XXXXXX"));
+    const int fd = ::mkstemp(tempName.data());
+    if (fd < 0)
+        return fail(error, errnoText(QStringLiteral("cannot create a temporary file in ") + folder, errno));
+
+    auto abandon = [&](const QString &what, int code) {
+        ::close(fd);
+        ::unlink(tempName.constData());
+        return fail(error, errnoText(what, code));
+    };
+
+    struct stat st {};
+    const QByteArray targetName = QFile::encodeName(target);
+    const mode_t mode = ::stat(targetName.constData(), &st) == 0 ? (st.st_mode & 07777)
+                                                                  : (0666 & ~currentUmask());
+    if (::fchmod(fd, mode) != 0)
+        return abandon(QStringLiteral("cannot set the permissions of ") + target, errno);
+    if (!writeAll(fd, bytes))
+        return abandon(QStringLiteral("cannot write ") + target, errno);
+    if (::fsync(fd) != 0)
+        return abandon(QStringLiteral("cannot flush ") + target, errno);
+    if (::close(fd) != 0) {
+        const int code = errno;
+        ::unlink(tempName.constData());
+        return fail(error, errnoText(QStringLiteral("cannot close ") + target, code));
+    }
+    if (g_interruptHook)
+        g_interruptHook();
+    if (::rename(tempName.constData(), targetName.constData()) != 0) {
+        const int code = errno;
+        ::unlink(tempName.constData());
+        return fail(error, errnoText(QStringLiteral("cannot replace ") + target, code));
+    }
+    // Make the rename itself durable.
+    const int dirFd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+    return true;
+}

@@ -1,0 +1,23 @@
+// Whole-file reads and crash-safe whole-file writes of configuration files.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Reads the whole file. A missing file gives empty bytes and True; False,
+// with the reason in *error, when the file exists but cannot be read.
+bool ReadConfigFileBytes(const QString &path, QByteArray *bytes, QString *error = nullptr);
+
+// Replaces the file's contents so that a crash or power loss at any moment
+// leaves either the old or the new contents: the bytes go to a temporary
+// file in the same folder, which is flushed to disk and then renamed over
+// the file. An existing file keeps its permissions; a symbolic link keeps
+// pointing at the file it names. False, with the reason in *error and the
+// old file untouched, on any failure.
+bool WriteConfigFileAtomically(const QString &path, const QByteArray &bytes,
+                               QString *error = nullptr);
+
+// Test hook: called after the temporary file is on disk and before the
+// rename (a test ends the process there to simulate a crash). nullptr
+// removes it.
+void SetConfigWriteInterruptHook(void (*hook)());

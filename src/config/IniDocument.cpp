@@ -1,0 +1,223 @@
+// INI parsing and editing over Windows-1252 bytes.
+#include "IniDocument.h"
+
+#include <QTextCodec>
+
+namespace {
+
+QTextCodec *codec1252()
+{
+    static QTextCodec *codec = QTextCodec::codecForName("Windows-1252");
+    return codec;
+}
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+// A file saved with a UTF-8 byte order mark must still have its first
+// section found.
+int bomLength(const QByteArray &text)
+{
+    return text.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+}
+
+TIniLine parseLine(const QByteArray &text, int start, int end)
+{
+    TIniLine line;
+    line.nStart = start;
+    line.nEnd = end;
+    int first = start;
+    while (first < end && isBlank(text[first]))
+        ++first;
+    if (first >= end)
+        return line;
+    const char lead = text[first];
+    if (lead == ';' || lead == '#')
+        return line;
+    if (lead == '[') {
+        const int close = text.indexOf(']', first + 1);
+        if (close < 0 || close >= end)
+            return line;
+        line.tKind = TIniLine::INI_SECTION;
+        line.sName = DecodeWindows1252(text.mid(first + 1, close - first - 1)).trimmed();
+        return line;
+    }
+    const int equals = text.indexOf('=', first);
+    if (equals < 0 || equals >= end)
+        return line;
+    const QString key = DecodeWindows1252(text.mid(first, equals - first)).trimmed();
+    if (key.isEmpty())
+        return line;
+    line.tKind = TIniLine::INI_ENTRY;
+    line.sName = key;
+    int valueStart = equals + 1;
+    while (valueStart < end && isBlank(text[valueStart]))
+        ++valueStart;
+    line.nValueStart = valueStart;
+    line.sValue = DecodeWindows1252(text.mid(valueStart, end - valueStart)).trimmed();
+    return line;
+}
+
+bool sameName(const QString &a, const QString &b)
+{
+    return QString::compare(a, b, Qt::CaseInsensitive) == 0;
+}
+
+// Index of the first section header with that name, or -1.
+int findSection(const TIniDocument &doc, const QString &section)
+{
+    for (int i = 0; i < doc.vLines.size(); ++i) {
+        const TIniLine &line = doc.vLines[i];
+        if (line.tKind == TIniLine::INI_SECTION && sameName(line.sName, section))
+            return i;
+    }
+    return -1;
+}
+
+// The line break the text already uses; "\n" for a text without any.
+QByteArray lineBreakOf(const QByteArray &text)
+{
+    const int lf = text.indexOf('\n');
+    if (lf > 0 && text[lf - 1] == '\r')
+        return QByteArrayLiteral("\r\n");
+    return QByteArrayLiteral("\n");
+}
+
+bool hasLineBreak(const QString &text)
+{
+    return text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
+}
+
+bool fail(QString *error, const QString &why)
+{
+    if (error)
+        *error = why;
+    return false;
+}
+
+}  // namespace
+
+QString DecodeWindows1252(const QByteArray &bytes)
+{
+    return codec1252()->toUnicode(bytes);
+}
+
+QByteArray EncodeWindows1252(const QString &text)
+{
+    return codec1252()->fromUnicode(text);
+}
+
+TIniDocument ParseIniDocument(const QByteArray &text)
+{
+    TIniDocument doc;
+    doc.sText = text;
+    int pos = bomLength(text);
+    const int size = text.size();
+    while (pos < size) {
+        const int lf = text.indexOf('\n', pos);
+        int end = lf < 0 ? size : lf;
+        const int breakEnd = lf < 0 ? size : lf + 1;
+        if (lf >= 0 && end > pos && text[end - 1] == '\r')
+            --end;
+        TIniLine line = parseLine(text, pos, end);
+        line.nBreakEnd = breakEnd;
+        doc.vLines.append(line);
+        pos = breakEnd;
+    }
+    return doc;
+}
+
+std::optional<QString> IniReadValue(const TIniDocument &doc, const QString &section,
+                                    const QString &key)
+{
+    const int header = findSection(doc, section);
+    if (header < 0)
+        return std::nullopt;
+    for (int i = header + 1; i < doc.vLines.size(); ++i) {
+        const TIniLine &line = doc.vLines[i];
+        if (line.tKind == TIniLine::INI_SECTION)
+            break;
+        if (line.tKind == TIniLine::INI_ENTRY && sameName(line.sName, key))
+            return line.sValue;
+    }
+    return std::nullopt;
+}
+
+bool IniWriteValue(TIniDocument &doc, const QString &section, const QString &key,
+                   const QString &value, QString *error)
+{
+    const QString sectionName = section.trimmed();
+    const QString keyName = key.trimmed();
+    if (sectionName.isEmpty() || keyName.isEmpty())
+        return fail(error, QStringLiteral("section and key must not be empty"));
+    if (hasLineBreak(section) || hasLineBreak(key) || hasLineBreak(value))
+        return fail(error, QStringLiteral("line breaks are not allowed in a section, key or value"));
+    if (section.contains(QLatin1Char(']')) || section.contains(QLatin1Char('[')))
+        return fail(error, QStringLiteral("a section name must not contain \"[\" or \"]\""));
+    if (key.contains(QLatin1Char('=')))
+        return fail(error, QStringLiteral("a key must not contain \"=\""));
+    const QChar lead = keyName.at(0);
+    if (lead == QLatin1Char(';') || lead == QLatin1Char('#') || lead == QLatin1Char('['))
+        return fail(error, QStringLiteral("a key must not start with \";\", \"#\" or \"[\""));
+
+    const QByteArray encoded = EncodeWindows1252(value);
+    QByteArray text = doc.sText;
+    const int header = findSection(doc, sectionName);
+    if (header >= 0) {
+        int lastEntry = header;
+        for (int i = header + 1; i < doc.vLines.size(); ++i) {
+            const TIniLine &line = doc.vLines[i];
+            if (line.tKind == TIniLine::INI_SECTION)
+                break;
+            if (line.tKind != TIniLine::INI_ENTRY)
+                continue;
+            if (sameName(line.sName, keyName)) {
+                text.replace(line.nValueStart, line.nEnd - line.nValueStart, encoded);
+                doc = ParseIniDocument(text);
+                return true;
+            }
+            lastEntry = i;
+        }
+        // New key: right after the last entry of the section.
+        const TIniLine &after = doc.vLines[lastEntry];
+        const QByteArray lineBreak = lineBreakOf(text);
+        QByteArray insert;
+        if (after.nBreakEnd == after.nEnd)  // last line of the text, no break yet
+            insert += lineBreak;
+        insert += EncodeWindows1252(keyName) + '=' + encoded + lineBreak;
+        text.insert(after.nBreakEnd, insert);
+        doc = ParseIniDocument(text);
+        return true;
+    }
+    // New section at the end, set off by a blank line.
+    const QByteArray lineBreak = lineBreakOf(text);
+    QByteArray append;
+    if (!text.isEmpty() && text.size() > bomLength(text)) {
+        if (!text.endsWith('\n'))
+            append += lineBreak;
+        append += lineBreak;
+    }
+    append += '[' + EncodeWindows1252(sectionName) + ']' + lineBreak;
+    append += EncodeWindows1252(keyName) + '=' + encoded + lineBreak;
+    text += append;
+    doc = ParseIniDocument(text);
+    return true;
+}
+
+QVector<TIniEntry> IniListEntries(const TIniDocument &doc)
+{
+    QVector<TIniEntry> entries;
+    QString current;
+    bool inSection = false;
+    for (const TIniLine &line : doc.vLines) {
+        if (line.tKind == TIniLine::INI_SECTION) {
+            current = line.sName;
+            inSection = true;
+        } else if (line.tKind == TIniLine::INI_ENTRY && inSection) {
+            entries.append({current, line.sName, line.sValue});
+        }
+    }
+    return entries;
+}
