@@ -12,6 +12,7 @@
 #include <QStringBuilder>
 #include <QTextCodec>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 
@@ -203,16 +204,30 @@ QString NormalizeLogText(const QString &text)
     try {
         // One pass: tabs become blanks and every run of blanks becomes one,
         // the same result as replacing "  " by " " until none is left.
-        QString out;
-        out.reserve(text.size());
-        bool lastBlank = false;
-        for (const QChar ch : text) {
-            const bool blank = ch == QLatin1Char(' ') || ch == QLatin1Char('\t');
-            if (blank && lastBlank)
-                continue;
-            out.append(blank ? QLatin1Char(' ') : ch);
+        const QChar *in = text.constData();
+        const int size = text.size();
+        int first = 0;  // first character that changes
+        for (bool lastBlank = false; first < size; ++first) {
+            const bool blank = in[first] == QLatin1Char(' ') || in[first] == QLatin1Char('\t');
+            if (in[first] == QLatin1Char('\t') || (blank && lastBlank))
+                break;
             lastBlank = blank;
         }
+        if (first == size)
+            return text;
+        QString out(size, Qt::Uninitialized);
+        QChar *dst = out.data();
+        std::copy(in, in + first, dst);
+        int length = first;
+        bool lastBlank = first > 0 && in[first - 1] == QLatin1Char(' ');
+        for (int i = first; i < size; ++i) {
+            const bool blank = in[i] == QLatin1Char(' ') || in[i] == QLatin1Char('\t');
+            if (blank && lastBlank)
+                continue;
+            dst[length++] = blank ? QChar(QLatin1Char(' ')) : in[i];
+            lastBlank = blank;
+        }
+        out.truncate(length);
         return out;
     } catch (...) {
         return text;

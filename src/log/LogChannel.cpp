@@ -3,6 +3,7 @@
 
 #include "Log.h"
 #include "LogClock.h"
+#include "LogTestHooks.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,9 +25,30 @@ constexpr std::chrono::milliseconds kFullGrace{100};
 // Longest sleep of an idle writer before it looks at bIsRunning again.
 constexpr std::chrono::milliseconds kIdleCheck{20};
 
+std::atomic<int> g_roomWaits{0};
+
 int nextIndex(int index)
 {
     return index + 1 == FIFO_SLOTS ? 0 : index + 1;
+}
+
+// Appends the line in Windows-1252. ASCII is the same in that code page and
+// most lines are plain ASCII, so those skip the codec.
+void appendAnsi(QByteArray &out, const QString &line, QTextEncoder &encoder)
+{
+    const QChar *chars = line.constData();
+    const int size = line.size();
+    for (int i = 0; i < size; ++i) {
+        if (chars[i].unicode() >= 0x80) {
+            out += encoder.fromUnicode(line);
+            return;
+        }
+    }
+    const int start = out.size();
+    out.resize(start + size);
+    char *dst = out.data() + start;
+    for (int i = 0; i < size; ++i)
+        dst[i] = static_cast<char>(chars[i].unicode());
 }
 
 }  // namespace
@@ -34,6 +56,11 @@ int nextIndex(int index)
 bool LogAppIsRunning()
 {
     return std::atomic_ref<bool>(MyAppInfo.bIsRunning).load(std::memory_order_relaxed);
+}
+
+int LogRoomWaitCount()
+{
+    return g_roomWaits.load(std::memory_order_relaxed);
 }
 
 LogChannel::LogChannel(const char *filePrefix, const char *fullQueueText)
@@ -82,6 +109,7 @@ bool LogChannel::enqueue(const QString &line, int *fullIndex)
     int next = nextIndex(m_fifo.nWP);
     if (next == m_fifo.nRP && !m_stalled && m_writerActive && !m_stop) {
         // A burst outran the writer (or it was not scheduled): let it run.
+        g_roomWaits.fetch_add(1, std::memory_order_relaxed);
         m_wake.notify_one();
         m_progress.wait_for(lock, kFullGrace, [&] {
             return nextIndex(m_fifo.nWP) != m_fifo.nRP || !m_writerActive || m_stop;
@@ -172,7 +200,7 @@ void LogChannel::writeBatch(const std::vector<QString> &batch, QTextEncoder &enc
 {
     QByteArray bytes;
     for (const QString &line : batch) {
-        bytes += encoder.fromUnicode(NormalizeLogText(line));
+        appendAnsi(bytes, NormalizeLogText(line), encoder);
         bytes += "\r\n";
     }
     // The whole batch is written at one moment, so one date serves it.

@@ -13,3 +13,7 @@ void PauseLogChannelForTests(int channel, bool paused);
 // How many lines were refused by a full queue since the process started
 // (whether or not a box was shown for them).
 int LogFullQueueCount();
+
+// How many times a caller found a queue full and waited for its writer to
+// make room (each wait is short and the line is kept if room appears).
+int LogRoomWaitCount();

@@ -151,6 +151,10 @@ TEST(NormalizeLogText, TabsAndRunsOfBlanksBecomeOneBlank)
         {"a \t  b", "a b"},
         {"a     b", "a b"},
         {"\t", " "},
+        {"\tlead", " lead"},
+        {"trail  ", "trail "},
+        {"x \t", "x "},
+        {"a b  c\td", "a b c d"},
     };
     for (const auto &[in, out] : cases)
         EXPECT_EQ(NormalizeLogText(in), out) << in.toStdString();
