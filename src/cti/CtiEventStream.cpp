@@ -1,0 +1,156 @@
+// Cutting the CTI event stream into blocks and applying each one.
+#include "CtiEventStream.h"
+
+#include "CtiEventBlock.h"
+#include "CtiLog.h"
+#include "CtiText.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr size_t npos = std::string_view::npos;
+constexpr std::string_view kEventStart = "Event:";
+// Bytes of a tail without "Event:" that may still be the start of one.
+constexpr size_t kEventStartKeep = kEventStart.size() - 1;
+// Bytes of a skipped block that may still be the start of its terminator.
+constexpr size_t kTerminatorKeep = 2;
+
+// The first block terminator CR LF CR at or after from (an empty line, with
+// or without its final LF), or npos.
+size_t FindTerminator(std::string_view text, size_t from)
+{
+    const char *p = text.data();
+    const size_t n = text.size();
+    // A LF at i closes a block when p[i-1] is CR and p[i+1] is CR.
+    size_t i = from + 1;
+    while (i + 1 < n) {
+        const void *lf = std::memchr(p + i, '\n', n - 1 - i);
+        if (!lf)
+            return npos;
+        i = static_cast<size_t>(static_cast<const char *>(lf) - p);
+        if (p[i - 1] == '\r' && p[i + 1] == '\r')
+            return i - 1;
+        ++i;
+    }
+    return npos;
+}
+
+}  // namespace
+
+TCtiCutResult CutEventStream(QByteArray &tail, bool &bOverflow, std::string_view chunk,
+                             CtiBlockSink &sink)
+{
+    TCtiCutResult result;
+    // Work on the chunk itself when nothing is pending; otherwise on the tail
+    // with the chunk appended, resuming the terminator search where the
+    // previous read stopped (a pending block's tail starts with "Event:" and
+    // holds no terminator).
+    const bool pending = !tail.isEmpty();
+    std::string_view text = chunk;
+    size_t scanFrom = 0;
+    if (pending) {
+        const size_t old = static_cast<size_t>(tail.size());
+        tail.append(chunk.data(), static_cast<int>(chunk.size()));
+        text = CtiView(tail);
+        if (!bOverflow && text.substr(0, kEventStart.size()) == kEventStart)
+            scanFrom = std::max(kEventStart.size(), old >= kTerminatorKeep ? old - kTerminatorKeep : 0);
+    }
+
+    size_t pos = 0;
+    size_t keep = 0;  // the kept tail is text[keep..]
+    for (;;) {
+        if (bOverflow) {
+            const size_t end = FindTerminator(text, std::max(pos, scanFrom));
+            if (end == npos) {
+                keep = std::max(pos, text.size() >= kTerminatorKeep ? text.size() - kTerminatorKeep : 0);
+                result.nDroppedBytes += static_cast<qsizetype>(keep - pos);
+                break;
+            }
+            result.nDroppedBytes += static_cast<qsizetype>(end + 3 - pos);
+            bOverflow = false;
+            pos = end + 3;
+            scanFrom = 0;
+            continue;
+        }
+        const size_t start = text.find(kEventStart, pos);
+        if (start == npos) {
+            keep = std::max(pos, text.size() >= kEventStartKeep ? text.size() - kEventStartKeep : 0);
+            break;
+        }
+        const size_t end = FindTerminator(text, std::max(start + kEventStart.size(), scanFrom));
+        if (end == npos) {
+            keep = start;
+            if (text.size() - start > static_cast<size_t>(CTI_TAIL_LIMIT)) {
+                bOverflow = true;
+                result.bOverflowStarted = true;
+                pos = start;
+                // Searched already: only a terminator begun in the last two
+                // bytes can still be completed by the next read.
+                scanFrom = std::max(start, text.size() - kTerminatorKeep);
+                continue;
+            }
+            break;
+        }
+        ++result.nBlocks;
+        sink.eventBlock(text.substr(start, end + 2 - start));
+        pos = end + 3;
+        scanFrom = 0;
+    }
+
+    if (pending)
+        tail.remove(0, static_cast<int>(keep));
+    else
+        tail.append(text.data() + keep, static_cast<int>(text.size() - keep));
+    return result;
+}
+
+namespace TValidateCTIManager {
+
+namespace {
+
+class ApplySink : public CtiBlockSink {
+public:
+    ApplySink(TCTIManagerInfo &info, CtiPanelView &view) : m_info(info), m_view(view) {}
+
+    void eventBlock(std::string_view block) override
+    {
+        // The counter wraps instead of overflowing on a very long connection.
+        m_info.nTotalProcessedEvents =
+            static_cast<int>(static_cast<unsigned>(m_info.nTotalProcessedEvents) + 1u);
+        if (CtiVerboseLogOn())
+            WriteLog(QStringLiteral("TValidateCTIManager.SocketClientRead"), LOG_VALIDATE,
+                     QStringLiteral("Recebendo: \r\n") + CtiBytesToText(block), LOG_VERBOSE);
+        ApplyEventBlock(m_info.MyClientSocketInfo, block, m_view);
+    }
+
+private:
+    TCTIManagerInfo &m_info;
+    CtiPanelView &m_view;
+};
+
+}  // namespace
+
+int ProcessEventStream(TCTIManagerInfo &info, std::string_view chunk, CtiPanelView &view)
+{
+    ApplySink sink(info, view);
+    TCtiCutResult result;
+    try {
+        result = CutEventStream(info.sSaveLastPartOfMessage, info.bSaveLastPartOverflow, chunk, sink);
+    } catch (...) {
+        // The blocks after the failing one are lost, as is the pending tail.
+        info.sSaveLastPartOfMessage.clear();
+        info.bSaveLastPartOverflow = false;
+        throw;
+    }
+    if (result.bOverflowStarted)
+        WriteLog(QStringLiteral("TValidateCTIManager.SocketClientRead"), LOG_VALIDATE,
+                 QStringLiteral("Event block longer than %1 bytes without its end: "
+                                "dropped up to its end.")
+                     .arg(CTI_TAIL_LIMIT),
+                 LOG_WARNING);
+    return result.nBlocks;
+}
+
+}  // namespace TValidateCTIManager

@@ -1,0 +1,51 @@
+// Marks the followed queues, extensions and parking spaces from list texts.
+#include "CtiTableFlags.h"
+
+#include "TextUtil.h"
+
+namespace {
+constexpr int kMaxQueues = 3;
+constexpr int kMaxPeers = 150;
+}  // namespace
+
+void MarkCtiTablesFromLists(TClientSocketInfo &tables, const QString &sQueues,
+                            const QString &sPeers, int nParkinglotEXT)
+{
+    for (int space = PARKING_FIRST; space <= PARKING_LAST; ++space)
+        tables.vParkinglotList[space].bParkinglotUsed = false;
+    for (int i = 0; i < PARKING_CARDS; ++i) {
+        const qint64 space = qint64(nParkinglotEXT) + i + 1;
+        if (space < PARKING_FIRST || space > PARKING_LAST)
+            continue;
+        tables.vParkinglotList[int(space)].bParkinglotUsed = true;
+        tables.vParkinglotList[int(space)].tParkinglotState = PARKINGLOT_STATE_NOTINUSE;
+    }
+
+    for (int queue = QUEUE_FIRST; queue <= QUEUE_LAST; ++queue)
+        tables.vQueueList[queue].bQueueUsed = false;
+    const QStringList queues = SplitDelimited(QLatin1Char(','), sQueues);
+    for (int i = 0; i < kMaxQueues && i < queues.size() && !queues[i].isEmpty(); ++i) {
+        bool ok = false;
+        const int queue = queues[i].trimmed().toInt(&ok);
+        if (!ok || !tables.vQueueList.contains(queue))
+            continue;
+        tables.vQueueList[queue].bQueueUsed = true;
+        tables.vQueueList[queue].nLastInsertCounter = 0;
+    }
+
+    for (int peer = PEER_FIRST; peer <= PEER_LAST; ++peer)
+        tables.vPeerList[peer].bPeerUsed = false;
+    int accepted = 0;
+    for (const QString &entry : SplitDelimited(QLatin1Char(','), sPeers)) {
+        if (accepted >= kMaxPeers)
+            break;
+        if (entry.isEmpty())
+            continue;
+        bool ok = false;
+        const int peer = entry.trimmed().toInt(&ok);
+        if (!ok || !tables.vPeerList.contains(peer) || tables.vPeerList[peer].bPeerUsed)
+            continue;
+        tables.vPeerList[peer].bPeerUsed = true;
+        ++accepted;
+    }
+}

@@ -1,0 +1,38 @@
+// Windows-1252 conversions of the CTI manager's protocol text.
+#include "CtiText.h"
+
+#include <QTextCodec>
+
+namespace {
+
+QTextCodec *Codec()
+{
+    static QTextCodec *codec = QTextCodec::codecForName("Windows-1252");
+    return codec;
+}
+
+bool IsAscii(std::string_view bytes)
+{
+    for (const char c : bytes) {
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+QString CtiBytesToText(std::string_view bytes)
+{
+    const int size = static_cast<int>(bytes.size());
+    if (IsAscii(bytes) || !Codec())
+        return QString::fromLatin1(bytes.data(), size);
+    return Codec()->toUnicode(bytes.data(), size);
+}
+
+QByteArray CtiTextToBytes(const QString &text)
+{
+    if (!Codec())
+        return text.toLatin1();
+    return Codec()->fromUnicode(text);
+}
