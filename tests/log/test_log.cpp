@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <thread>
 
 namespace {
@@ -343,6 +344,20 @@ TEST_F(LogTest, NothingIsWrittenOnceShutDownBegan)
     EXPECT_EQ(logLines("GENERAL_"), QList<QByteArray>({"[09:05:03] ERROR[000] T.Close: written",
                                                        "[09:05:03] ERROR[000] T.Close: queued"}));
     EXPECT_TRUE(m_presenter.boxes.isEmpty());
+}
+
+TEST_F(LogTest, ProcessEndsCleanlyWhileWritersRun)
+{
+    // The child process exits in the middle of a burst without stopping
+    // the writers; the exit must neither crash nor hang.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            for (int i = 0; i < 3000; ++i)
+                WriteLog("T.Exit", LOG_APP, QString("line %1").arg(i), LOG_ERROR);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(LogTest, StartFailsWhenTheFolderCannotBeCreated)
