@@ -84,12 +84,16 @@ void BM_WriteLog(benchmark::State &state)
 }
 BENCHMARK(BM_WriteLog);
 
-// 100 000 lines as fast as one caller can produce them, timed until the
-// writer has them on disk. A kind-8 line with only another kind's switch
+// Lines per second one writer drains to disk: range(0) lines, timed until
+// they are all on disk. range(1) = 0 produces them as fast as one caller
+// can (the writer's ceiling); range(1) = n paces the caller at n lines per
+// millisecond (100 is the 100 000 lines/s target, where caller_waits and
+// full_queue should stay 0). A kind-8 line with only another kind's switch
 // on goes to GENERAL alone, so exactly one channel is measured.
 void BM_LogSustained(benchmark::State &state)
 {
     const int lines = static_cast<int>(state.range(0));
+    const int perMs = static_cast<int>(state.range(1));
     LogSession session;
     if (!session.started()) {
         state.SkipWithError("StartLogging failed");
@@ -97,8 +101,14 @@ void BM_LogSustained(benchmark::State &state)
     }
     MyConfigInfo.bLogIntegratorAct = true;
     for (auto _ : state) {
-        for (int i = 0; i < lines; ++i)
+        auto tick = std::chrono::steady_clock::now();
+        for (int i = 0; i < lines; ++i) {
             WriteLog(kSource, LOG_SIP, kText, LOG_VERBOSE);
+            if (perMs > 0 && (i + 1) % perMs == 0) {
+                tick += std::chrono::milliseconds(1);
+                std::this_thread::sleep_until(tick);
+            }
+        }
         if (!WaitLogIdle(60000))
             state.SkipWithError("writer did not drain");
         state.PauseTiming();
@@ -109,35 +119,10 @@ void BM_LogSustained(benchmark::State &state)
     state.counters["full_queue"] = session.fullSinceStart();
     state.counters["caller_waits"] = session.waitsSinceStart();
 }
-BENCHMARK(BM_LogSustained)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// The target load: 100 000 lines in one second on one channel, 100 lines
-// every millisecond. caller_waits and full_queue should both stay 0.
-void BM_LogSustainedPaced(benchmark::State &state)
-{
-    LogSession session;
-    if (!session.started()) {
-        state.SkipWithError("StartLogging failed");
-        return;
-    }
-    MyConfigInfo.bLogIntegratorAct = true;
-    for (auto _ : state) {
-        auto tick = std::chrono::steady_clock::now();
-        for (int ms = 0; ms < 1000; ++ms) {
-            for (int i = 0; i < 100; ++i)
-                WriteLog(kSource, LOG_SIP, kText, LOG_VERBOSE);
-            tick += std::chrono::milliseconds(1);
-            std::this_thread::sleep_until(tick);
-        }
-        WaitLogIdle(60000);
-        state.PauseTiming();
-        session.truncateFiles();
-        state.ResumeTiming();
-    }
-    state.SetItemsProcessed(state.iterations() * 100000);
-    state.counters["full_queue"] = session.fullSinceStart();
-    state.counters["caller_waits"] = session.waitsSinceStart();
-}
-BENCHMARK(BM_LogSustainedPaced)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_LogSustained)
+    ->Args({100000, 0})
+    ->Args({100000, 100})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
