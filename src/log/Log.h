@@ -29,8 +29,8 @@ bool StartLogging();
 // at process exit, so no writer outlives the process's globals.
 void StopLogging();
 
-// Waits until every running writer has written all its queued lines.
-// False when timeoutMs passes first.
+// Waits until every running writer has written all its queued lines (a
+// paused writer counts as idle). False when timeoutMs passes first.
 bool WaitLogIdle(int timeoutMs);
 
 // Formats one line and queues it; callable from any thread. Ignored before
