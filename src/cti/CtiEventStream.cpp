@@ -12,8 +12,6 @@ namespace {
 
 constexpr size_t npos = std::string_view::npos;
 constexpr std::string_view kEventStart = "Event:";
-// Bytes of a tail without "Event:" that may still be the start of one.
-constexpr size_t kEventStartKeep = kEventStart.size() - 1;
 // Bytes of a skipped block that may still be the start of its terminator.
 constexpr size_t kTerminatorKeep = 2;
 
@@ -35,6 +33,17 @@ size_t FindTerminator(std::string_view text, size_t from)
         ++i;
     }
     return npos;
+}
+
+// Length of the longest end of text that "Event:" could continue (text
+// holds no "Event:"); the rest of such text is discarded.
+size_t PendingEventStart(std::string_view text)
+{
+    for (size_t n = std::min(text.size(), kEventStart.size() - 1); n > 0; --n) {
+        if (text.substr(text.size() - n) == kEventStart.substr(0, n))
+            return n;
+    }
+    return 0;
 }
 
 }  // namespace
@@ -76,7 +85,7 @@ TCtiCutResult CutEventStream(QByteArray &tail, bool &bOverflow, std::string_view
         }
         const size_t start = text.find(kEventStart, pos);
         if (start == npos) {
-            keep = std::max(pos, text.size() >= kEventStartKeep ? text.size() - kEventStartKeep : 0);
+            keep = text.size() - PendingEventStart(text.substr(pos));
             break;
         }
         const size_t end = FindTerminator(text, std::max(start + kEventStart.size(), scanFrom));
