@@ -1,0 +1,12 @@
+// Test entry of the configuration tests: a QCoreApplication for the child
+// processes the tool tests start.
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
