@@ -1,0 +1,156 @@
+// The headless telephony view: changes of what the operator would see go
+// to the APP log (control states only at the intensive level).
+#include "LoggingTelephonyView.h"
+
+#include "AppMessage.h"
+#include "Log.h"
+
+namespace {
+
+void Note(const QString &text, int level = LOG_VERBOSE)
+{
+    WriteLog(QStringLiteral("TelephonyView"), LOG_APP, text, level);
+}
+
+QString OnOff(bool value)
+{
+    return value ? QStringLiteral("True") : QStringLiteral("False");
+}
+
+}  // namespace
+
+void LoggingTelephonyView::SetCallNumber(const QString &caption, const QString &hint)
+{
+    if (caption == m_callCaption)
+        return;
+    m_callCaption = caption;
+    Note(QStringLiteral("Call display: ") + caption + QStringLiteral(" (hint: ") + hint +
+         QStringLiteral(")"));
+}
+
+void LoggingTelephonyView::SetCallPanelColour(uint32_t rgb)
+{
+    Note(QStringLiteral("Call panel colour: #") + QString::number(rgb, 16).toUpper(),
+         LOG_INTENSIVE);
+}
+
+void LoggingTelephonyView::SetCallDuration(const QString &text)
+{
+    Note(QStringLiteral("Call duration: ") + text, LOG_INTENSIVE);
+}
+
+void LoggingTelephonyView::SetControlEnabled(TTelephonyControl control, bool enabled)
+{
+    Note(QLatin1String(TelephonyControlName(control)) + QStringLiteral(".Enabled := ") +
+             OnOff(enabled),
+         LOG_INTENSIVE);
+}
+
+void LoggingTelephonyView::SetControlVisible(TTelephonyControl control, bool visible)
+{
+    Note(QLatin1String(TelephonyControlName(control)) + QStringLiteral(".Visible := ") +
+             OnOff(visible),
+         LOG_INTENSIVE);
+}
+
+void LoggingTelephonyView::SetControlReadOnly(TTelephonyControl control, bool readOnly)
+{
+    Note(QLatin1String(TelephonyControlName(control)) + QStringLiteral(".ReadOnly := ") +
+             OnOff(readOnly),
+         LOG_INTENSIVE);
+}
+
+void LoggingTelephonyView::SetDialHangupPicture(int picture)
+{
+    Note(QStringLiteral("imgTelephonyDialHangup picture := ") + QString::number(picture),
+         LOG_INTENSIVE);
+}
+
+QString LoggingTelephonyView::NumberText()
+{
+    return m_numberText;
+}
+
+void LoggingTelephonyView::SetNumberText(const QString &text)
+{
+    m_numberText = text;
+    m_numberCaret = static_cast<int>(text.size());
+    Note(QStringLiteral("Number box: ") + text);
+}
+
+int LoggingTelephonyView::NumberCaret()
+{
+    return m_numberCaret;
+}
+
+int LoggingTelephonyView::NumberSelectionLength()
+{
+    return 0;
+}
+
+void LoggingTelephonyView::SetNumberCaret(int position)
+{
+    m_numberCaret = qBound(0, position, static_cast<int>(m_numberText.size()));
+}
+
+void LoggingTelephonyView::SetNumberItems(const QStringList &items)
+{
+    Note(QStringLiteral("Last calls: ") + items.join(QStringLiteral(", ")));
+}
+
+void LoggingTelephonyView::SetStatusPanelText(int panel, const QString &text)
+{
+    if (panel >= 0 && panel < 5) {
+        if (m_statusText[panel] == text)
+            return;
+        m_statusText[panel] = text;
+    }
+    Note(QStringLiteral("Status panel ") + QString::number(panel) + QStringLiteral(": ") + text);
+}
+
+void LoggingTelephonyView::ShowTrayIconMessage(TTrayMessages_OPT type, const QString &message,
+                                               int timeoutSeconds)
+{
+    if (message.trimmed().isEmpty())
+        return;
+    static const char *const kinds[] = {"balloon-info", "balloon-warning", "balloon-error"};
+    EchoOperatorMessage(QLatin1String(kinds[type <= MSG_TRAYERROR ? type : MSG_TRAYERROR]),
+                        message);
+    Note(QStringLiteral("Balloon (") + QString::number(timeoutSeconds) + QStringLiteral(" s): ") +
+         message);
+}
+
+bool LoggingTelephonyView::SetWindowFlash(bool enable)
+{
+    Note(QStringLiteral("Window flash: ") + OnOff(enable));
+    return true;
+}
+
+void LoggingTelephonyView::ForceForegroundNoActivate()
+{
+    Note(QStringLiteral("Window raised without focus"), LOG_INTENSIVE);
+}
+
+void LoggingTelephonyView::ShowFromTray()
+{
+    Note(QStringLiteral("Window shown from the tray"));
+}
+
+void LoggingTelephonyView::SetOperatorName(const QString &text)
+{
+    Note(QStringLiteral("Operator: ") + text);
+}
+
+void LoggingTelephonyView::ShowTelephonyPage()
+{
+    Note(QStringLiteral("Telephony page shown"), LOG_INTENSIVE);
+}
+
+void LoggingTelephonyView::StartVoiceMailBlink()
+{
+    Note(QStringLiteral("Voice-mail indication blinking"));
+}
+
+void LoggingTelephonyView::RestoreCursor()
+{
+}

@@ -1,0 +1,36 @@
+// The mediastreamer2 factory of the engine: sound cards listed by number,
+// codec availability and the pump of media events onto the UI thread.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+struct _MSFactory;
+struct _MSSndCard;
+
+class SipMediaEngine {
+public:
+    SipMediaEngine();
+    ~SipMediaEngine();
+    SipMediaEngine(const SipMediaEngine &) = delete;
+    SipMediaEngine &operator=(const SipMediaEngine &) = delete;
+
+    _MSFactory *Factory() const { return pFactory; }
+
+    // Card names as "<driver> Unknown: <description>", numbered from 0.
+    QStringList CaptureNames() const;
+    QStringList PlaybackNames() const;
+    // The card of a number; -1 gives the default card. nullptr when out of range.
+    _MSSndCard *CaptureCard(int nDeviceId) const;
+    _MSSndCard *PlaybackCard(int nDeviceId) const;
+    // Scans the cards again (only call it while no stream or player uses one).
+    void ReloadCards();
+
+    bool IsCodecSupported(const char *pMime) const;
+
+    // Delivers pending filter notifications (runs their callbacks here).
+    void PumpEvents();
+
+private:
+    _MSFactory *pFactory = nullptr;
+};

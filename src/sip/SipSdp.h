@@ -1,0 +1,40 @@
+// Our SDP texts: the audio offer/answer template we hand to the SIP stack and
+// the few facts we read back from a negotiated description (pure functions).
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+struct TSdpPayload {
+    int nType = -1;        // RTP payload type number
+    QString sName;         // encoding name as written ("PCMU", "telephone-event")
+    int nClockRate = 8000;
+    QString sFmtp;
+};
+
+struct TSdpAudio {
+    bool bValid = false;       // an audio m= line was found
+    QString sAddress;          // connection address (media level wins over session level)
+    int nPort = 0;             // 0 when the stream is refused
+    QString sDirection = QStringLiteral("sendrecv");
+    QList<TSdpPayload> vPayloads;  // in m= line order
+
+    // The payload with this name and rate, or nullptr.
+    const TSdpPayload *Find(const QString &sName, int nClockRate = 8000) const;
+};
+
+// Reads the first audio stream of an SDP text.
+TSdpAudio ParseSdpAudio(const QByteArray &sdp);
+
+// Builds the audio template for one line: the codecs in preference order plus
+// telephone-event 101. sAddress may be empty (the stack fills in its own).
+// Example result:
+//   v=0 / o=- 0 0 IN IP4 127.0.0.1 / s=- / c=IN IP4 127.0.0.1 / t=0 0 /
+//   m=audio 10000 RTP/AVP 0 8 101 / a=rtpmap:0 PCMU/8000 / ... / a=fmtp:101 0-15
+QByteArray BuildAudioSdp(const QString &sAddress, int nPort, const QList<TSdpPayload> &vCodecs);
+
+// The codec to send with: the first codec of the local description that the
+// remote one also lists (named as the remote numbers it). Telephone-event and
+// comfort noise are skipped. nType is -1 when nothing is common.
+TSdpPayload ChooseSendCodec(const TSdpAudio &local, const TSdpAudio &remote);

@@ -1,0 +1,226 @@
+// The real SIP user-agent engine: Sofia-SIP NUA for signalling (its event
+// loop attached to the GLib context the Qt thread runs) and mediastreamer2 for
+// media. Internal to src/sip: the rest of the console sees TSIPUserAgent only.
+#pragma once
+
+#include "SipSdp.h"
+#include "TSIPUserAgent.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+class QTimer;
+class QEventLoop;
+class SipAudioLine;
+class SipMediaEngine;
+class SipWavPlayer;
+struct su_root_s;
+struct nua_s;
+struct nua_handle_s;
+struct sip_s;
+
+class SipUserAgent : public TSIPUserAgent {
+public:
+    SipUserAgent();
+    ~SipUserAgent() override;
+
+    bool InitializeEx(bool BindToListenIP, const QString &ListenIP, int ListenPort,
+                      const QString &UserName, const QString &Login, const QString &LoginPwd,
+                      const QString &DisplayName, const QString &DomainRealm,
+                      const QString &SIPProxy, const QString &SIPOutBoundProxy,
+                      bool UseSoundDevice, int TotalLine) override;
+    bool UnInitialize() override;
+    bool SetUserAgentSIP(const QString &UserAgentName) override;
+    bool OpenLine(int LineNo, bool BindToRTPRxIP, const QString &RTPRxIP, int RTPRxPort) override;
+    bool CloseLine(int LineNo) override;
+    bool RegisterToProxy(int Expire) override;
+    bool UnRegisterToProxy() override;
+    bool EnableKeepAlive(int Seconds) override;
+    bool Connect(int LineNo, const QString &ToURI, int InputDeviceId, int OutputDeviceId) override;
+    bool AcceptCall(int LineNo, const QString &CallId, int InputDeviceId,
+                    int OutputDeviceId) override;
+    bool RejectCall(const QString &CallId) override;
+    bool Disconnect(int LineNo) override;
+    bool HoldLine(int LineNo) override;
+    bool UnHoldLine(int LineNo) override;
+    bool IsLineHold(int LineNo) override;
+    bool IsLineBusy(int LineNo) override;
+    bool TransferCallEx(int LineNo, const QString &ToUserName) override;
+    bool JoinTwoLine(int LineNoA, int LineNoB) override;
+    bool DigitDTMF(int LineNo, const QString &Digit) override;
+    bool DeselectAllVoiceCodec() override;
+    bool SelectVoiceCodec(int CodecNo) override;
+    bool EnableEchoNoiseCancellation() override;
+    bool DisableEchoNoiseCancellation() override;
+    bool EnableAGC(int Level) override;
+    bool DisableAGC() override;
+    bool EnableMicBoost() override;
+    bool DisableMicBoost() override;
+    bool ActivateQosSIP(int PriorityQos) override;
+    bool DeactivateQosSIP() override;
+    bool ActivateQosRTP(int LineNo, int PriorityQos) override;
+    bool DeactivateQosRTP(int LineNo) override;
+    bool EnableForceInbandDTMF(int LineNo) override;
+    bool DisableForceInbandDTMF(int LineNo) override;
+    bool EnableForceRfc2833DTMF(int LineNo) override;
+    bool DisableForceRfc2833DTMF(int LineNo) override;
+    bool EnableForceInfoDTMF(int LineNo) override;
+    bool DisableForceInfoDTMF(int LineNo) override;
+    bool SetDTMFVolume(int Volume) override;
+    bool MuteMic(bool Mute) override;
+    bool MuteSpk(bool Mute) override;
+    bool SetMicVolume(int Volume) override;
+    bool SetSpkVolume(int Volume) override;
+    bool EnableDonotDisturb() override;
+    bool DisableDonotDisturb() override;
+    int GetAudioInDevTotal() override;
+    int GetAudioOutDevTotal() override;
+    QString GetAudioInDevName(int DeviceId) override;
+    QString GetAudioOutDevName(int DeviceId) override;
+    bool ResetRecording(int LineNo) override;
+    bool IsRecording(int LineNo) override;
+    bool StopRecording(int LineNo) override;
+    bool StartRecording(int LineNo, int RecordVoice, bool RecordCompress) override;
+    bool SaveRecordingToWaveFile(int LineNo, const QString &FileName) override;
+    bool PlayerIsActive() override;
+    bool PlayerSetDevice(int DeviceId) override;
+    bool PlayerSetVolume(int Volume) override;
+    bool PlayerPlay(const QString &FileName) override;
+    bool PlayerStop() override;
+    int GetLastErrorCode() override { return nLastError; }
+
+    // Entry of every NUA event (called from the C callback).
+    void HandleEvent(int nEvent, int nStatus, const char *pPhrase, nua_s *pNua, nua_handle_s *nh,
+                     const sip_s *sip, void *pTags);
+
+private:
+    enum TLineState { LINE_IDLE, LINE_CALLING, LINE_ANSWERING, LINE_CONNECTED };
+
+    struct TLine {
+        bool bOpen = false;
+        std::unique_ptr<SipAudioLine> pAudio;
+        nua_handle_s *nh = nullptr;
+        TLineState tState = LINE_IDLE;
+        bool bHold = false;
+        bool bForceInband = false;
+        bool bForceRfc2833 = false;
+        bool bForceInfo = false;
+        int nDscp = -1;
+        int nInputDevice = -1;
+        int nOutputDevice = -1;
+        int nAuthTries = 0;
+        QByteArray localSdp;
+        QByteArray remoteSdp;
+        QString sAudioKey;  // what the running audio was started with
+        bool bRecording = false;
+        QString sRecordTemp;
+        bool bRecordReady = false;
+    };
+
+    struct TIncoming {
+        nua_handle_s *nh = nullptr;
+        QString sCallId;
+        bool bRinging = false;
+    };
+
+    // A handle no longer on a line (cancelled or hung up by us) and its line.
+    struct TGhost {
+        int nLine = 0;
+        int nAuthTries = 0;
+    };
+
+    std::unique_ptr<SipMediaEngine> pMedia;
+    std::unique_ptr<SipWavPlayer> pPlayer;
+    su_root_s *pRoot = nullptr;
+    bool bGlibRoot = false;
+    nua_s *pNua = nullptr;
+    QList<nua_s *> vDyingStacks;  // shut down but not yet destroyed
+    QList<nua_s *> vDeadStacks;   // shut down completely, to destroy
+    QEventLoop *pShutdownLoop = nullptr;
+    int nCallbackDepth = 0;
+    QTimer *pPumpTimer = nullptr;    // media iteration (and Sofia when not on GLib)
+    QTimer *pKeepAliveTimer = nullptr;
+
+    int nLastError = 0;
+    std::vector<TLine> vLines;
+    QList<TIncoming> vIncoming;
+    QHash<nua_handle_s *, TGhost> vGhosts;
+
+    // Account and transport
+    QString sListenIP;
+    bool bBindListenIP = false;
+    int nListenPort = 0;
+    QString sUserName, sLogin, sPassword, sDisplayName, sDomain, sProxy, sOutboundProxy;
+    bool bUseSoundDevice = true;
+    QString sUserAgentName = QStringLiteral("NuoConsole");
+
+    // Registration
+    nua_handle_s *nhRegister = nullptr;
+    nua_handle_s *nhKeepAlive = nullptr;
+    bool bRegistered = false;
+    int nRegisterAuthTries = 0;
+
+    // Media settings
+    QList<TSdpPayload> vCodecs;
+    bool bEchoNoise = false;
+    bool bAGC = false;
+    bool bMicBoost = false;
+    int nSipTos = -1;
+    bool bMicMute = false;
+    bool bSpkMute = false;
+    int nMicVolume = 130;
+    int nSpkVolume = 130;
+    int nDtmfVolume = 128;
+    bool bDoNotDisturb = false;
+    int nPlayerDevice = -1;
+    int nPlayerVolume = 100;
+    qint64 nCardsLoadedMs = 0;
+    int nRecordCounter = 0;
+
+    bool Fail(int nCode)
+    {
+        nLastError = nCode;
+        return false;
+    }
+    bool Ok()
+    {
+        nLastError = 0;
+        return true;
+    }
+    // Line checks: 10 not initialised, 29 bad number, 31 not open.
+    bool CheckLine(int LineNo, bool bNeedStack = true);
+    int LineOf(nua_handle_s *nh) const;
+    int IncomingOf(nua_handle_s *nh) const;
+    int IncomingOf(const QString &sCallId) const;
+    bool IsOurHandle(nua_handle_s *nh) const;
+    bool CheckDevices(int InputDeviceId, int OutputDeviceId);
+    QByteArray LineSdp(int LineNo) const;
+    QString HostOfProxy() const;
+    QString AccountUri() const;
+    void Authenticate(nua_handle_s *nh, const sip_s *sip);
+    void ReleaseLine(int LineNo, bool bGhost);
+    void StartAudio(int LineNo);
+    void ApplyGains();
+    float MicGain() const;
+    float SpeakerGain() const;
+    void Pump();
+    void SendKeepAlive();
+    void ShutdownStack(bool bWait);
+    void DestroyDyingStacks();
+    void ReapStacks();
+    void ReloadCardsWhenIdle();
+
+    void OnRegisterResponse(bool bUnregister, int nStatus, const char *pPhrase, nua_handle_s *nh,
+                            const sip_s *sip);
+    void OnInviteResponse(int nStatus, const char *pPhrase, nua_handle_s *nh, const sip_s *sip);
+    void OnIncomingInvite(nua_handle_s *nh, const sip_s *sip);
+    void OnCallState(nua_handle_s *nh, void *pTags);
+    void OnIncomingNotify(int nStatus, nua_s *pNua, nua_handle_s *nh, const sip_s *sip);
+    void OnIncomingInfo(nua_handle_s *nh, const sip_s *sip);
+    void RaiseFinalResponse(int LineNo, int nStatus, const QString &sPhrase);
+};

@@ -1,0 +1,218 @@
+// TValidateTelephony: dialling, answering, hanging up, key digits, the list
+// of last calls and the check of where a request comes from.
+#include "TValidateTelephony.h"
+
+#include "AppMessage.h"
+#include "Catalogue.h"
+#include "TVax.h"
+#include "TelephonyGuard.h"
+#include "TelephonyHooks.h"
+#include "TelephonyView.h"
+
+namespace {
+
+constexpr int kMaxDigits = 50;
+
+TTelephonyInfo &Tel()
+{
+    return MyAppControl.MyTelephonyInfo;
+}
+
+TWindowControlComponentInfo &Panel()
+{
+    return MyWindowComponentInfo.MyPanelTelephonyInfo;
+}
+
+QString Placeholder()
+{
+    return CatalogueText(Cat::UI_cboTelephonyNumber_Placeholder);
+}
+
+}  // namespace
+
+namespace TValidateTelephony {
+
+bool Dial(const QString &sNumberParam)
+{
+    return Guarded("TValidateTelephony", "Dial", LOG_VALIDATE, [&] {
+        const QString sNumber = sNumberParam.trimmed();
+        if (sNumber.isEmpty() || sNumber == Placeholder()) {
+            ShowAppMessage(MSGKIND_ERROR, CatalogueText(Cat::MSG_1003));
+            return false;
+        }
+        switch (Tel().tSIPState) {
+        case STATE_ONLINE:
+            Tel().sNumber = sNumber;
+            Tel().tCallDirection = CALL_OUTGOING;
+            if (Vax && Vax->Dial(0, sNumber))
+                TelephonyView()->SetCallNumber(sNumber, sNumber);
+            return true;  // an engine failure has been shown already
+        case STATE_NONE:
+        case STATE_OFFLINE:
+        case STATE_REGISTERING:
+            ShowAppMessage(MSGKIND_ERROR, CatalogueText(Cat::MSG_1002));
+            return true;
+        default:
+            // Busy with a call: the request is ignored.
+            return true;
+        }
+    });
+}
+
+bool Answer()
+{
+    return Guarded("TValidateTelephony", "Answer", LOG_VALIDATE, [&] {
+        const TTelephonyHooks &hooks = TelephonyHooks();
+        if (hooks.Integrator && !hooks.Integrator(Tel().MyIncomingCallInfo.sDisplayName))
+            ShowAppMessage(MSGKIND_ERROR, CatalogueText(Cat::MSG_3001));
+        if (Vax && Vax->Answer(0)) {
+            TelephonyView()->SetWindowFlash(false);
+            TelephonyView()->ForceForegroundNoActivate();
+        }
+        return true;
+    });
+}
+
+bool HangUp(bool bMissedCall, bool bCanceledCall, bool bRejectedCall)
+{
+    return Guarded("TValidateTelephony", "HangUp", LOG_VALIDATE, [&] {
+        ITelephonyView *view = TelephonyView();
+        try {
+            view->ForceForegroundNoActivate();
+        } catch (...) {
+        }
+        if (bRejectedCall)
+            Tel().tCallStartTime = TelephonyNowAsDateTime();
+        Tel().bHasMissedCall = bMissedCall;
+        UpdateLastCalls(Tel().sNumber, Tel().tCallDirection, bMissedCall, bCanceledCall,
+                        bRejectedCall, false);
+        if (!Vax || !Vax->HangUp(0, bMissedCall))
+            return true;
+
+        if (bMissedCall) {
+            // The caller's number stays ready to call back.
+            view->SetNumberText(Tel().sNumber);
+        } else {
+            Panel().sDigits.clear();
+            view->SetNumberText(Placeholder());
+            const QString sAvailable = CatalogueText(Cat::UI_STATE_AVAILABLE);
+            view->SetCallNumber(sAvailable, sAvailable);
+            view->SetWindowFlash(false);
+            view->ForceForegroundNoActivate();
+        }
+        Tel().nErrorCount = 0;
+        Tel().sNumber.clear();
+        TIncomingCallInfo &incoming = Tel().MyIncomingCallInfo;
+        incoming.sCallId.clear();
+        incoming.sDisplayName.clear();
+        incoming.sFromURI.clear();
+        incoming.sToURI.clear();
+        incoming.nRingCount = 0;
+        Tel().MyOutgoingCallInfo.nCallingCount = 0;
+        Tel().MyOutgoingCallInfo.bPlayCalling = false;
+        Tel().tCallDirection = CALL_NONE;
+        TTransferCallInfo &transfer = Tel().MyTransferCallInfo;
+        transfer.tTransferState = TRANSFER_NONE;
+        transfer.sTransferDest.clear();
+        transfer.tTransferService = TRANSFER_SERVICE_EXTENSION;
+        view->SetCallDuration(QStringLiteral("00:00:00"));
+        return true;
+    });
+}
+
+bool SendDigit(const QString &sDigit)
+{
+    return Guarded("TValidateTelephony", "SendDigit", LOG_VALIDATE, [&] {
+        QString &sDigits = Panel().sDigits;
+        if (sDigits.size() > kMaxDigits)
+            return true;
+        ITelephonyView *view = TelephonyView();
+        const QString sBoxText = view->NumberText();
+        int nPos = view->NumberCaret();
+        if (sBoxText.isEmpty() || sBoxText == Placeholder()) {
+            sDigits = sDigit;
+            nPos = 0;
+        } else if (Tel().tSIPState == STATE_INCALL) {
+            // During a call digits are always appended.
+            nPos = static_cast<int>(sBoxText.size());
+            sDigits.insert(qBound(0, nPos, static_cast<int>(sDigits.size())), sDigit);
+        } else {
+            nPos = qBound(0, nPos, static_cast<int>(sDigits.size()));
+            const int nSelected = view->NumberSelectionLength();
+            if (nSelected > 0)
+                sDigits.remove(nPos, nSelected);
+            sDigits.insert(nPos, sDigit);
+        }
+        try {
+            view->SetNumberText(sDigits);
+            view->SetNumberCaret(nPos + 1);
+        } catch (...) {
+        }
+        // Also a key tone on every open line that is not on hold.
+        for (int line = 0; line < 2 && Vax; ++line) {
+            if (!Tel().vLinesOpen[static_cast<size_t>(line)])
+                continue;
+            bool bHeld = false;
+            if (!Vax->GetIsHoldByVax(line, bHeld) || !bHeld)
+                Vax->SendDigit(line, sDigit);
+        }
+        return true;
+    });
+}
+
+bool UpdateLastCalls(const QString &sNumberParam, TCallDirection_OPT, bool, bool, bool,
+                     bool bOnlyFill)
+{
+    return Guarded("TValidateTelephony", "UpdateLastCalls", LOG_VALIDATE, [&] {
+        auto &vLastCalls = Panel().vLastCalls;
+        const QString sNumber = sNumberParam.trimmed();
+        const QString sPlaceholder = Placeholder();
+        bool bStored = false;
+        // Only a repetition of the most recent number is suppressed.
+        if (!sNumber.isEmpty() && sNumber != sPlaceholder && sNumber != vLastCalls[0]) {
+            for (size_t i = vLastCalls.size() - 1; i > 0; --i)
+                vLastCalls[i] = vLastCalls[i - 1];
+            vLastCalls[0] = sNumber;
+            bStored = true;
+        }
+        if (bStored || bOnlyFill) {
+            QStringList items;
+            for (const QString &entry : vLastCalls) {
+                if (!entry.isEmpty() && entry != sPlaceholder)
+                    items.append(entry);
+            }
+            TelephonyView()->SetNumberItems(items);
+        }
+        return true;
+    });
+}
+
+bool ValidateFromURI(const QString &sFromURI)
+{
+    return Guarded("TValidateTelephony", "ValidateFromURI", LOG_VALIDATE, [&] {
+        // "Name" <sip:2001@pbx.example:5060>;tag=… : the host is pbx.example.
+        const int nPos = static_cast<int>(sFromURI.indexOf(QStringLiteral("<sip:"), 0,
+                                                           Qt::CaseInsensitive));
+        if (nPos < 0)
+            return false;
+        const QString sRest = sFromURI.mid(nPos + 5);
+        const int nAt = static_cast<int>(sRest.indexOf(QLatin1Char('@')));
+        QString sHost;
+        if (nAt >= 0) {
+            sHost = sRest.mid(nAt + 1);
+            // The host ends at its port, its parameters or the closing ">".
+            int nEnd = static_cast<int>(sHost.size());
+            for (QChar c : {QLatin1Char(':'), QLatin1Char(';'), QLatin1Char('>')}) {
+                const int n = static_cast<int>(sHost.indexOf(c));
+                if (n >= 0 && n < nEnd)
+                    nEnd = n;
+            }
+            sHost = sHost.left(nEnd);
+        }
+        sHost = sHost.trimmed();
+        return !sHost.isEmpty() &&
+               (sHost == MyConfigInfo.sSIPProxy1 || sHost == MyConfigInfo.sSIPProxy2);
+    });
+}
+
+}  // namespace TValidateTelephony

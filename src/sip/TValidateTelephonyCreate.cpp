@@ -1,0 +1,212 @@
+// TValidateTelephony: creation and destruction of the telephone, the proxy
+// choice, the account check and the SIP stack's start and stop.
+#include "TValidateTelephony.h"
+
+#include "AppMessage.h"
+#include "Catalogue.h"
+#include "TVax.h"
+#include "TelephonyGuard.h"
+#include "TelephonyHooks.h"
+#include "TelephonyView.h"
+
+#include <memory>
+
+namespace {
+
+std::unique_ptr<TVax> g_vax;
+
+TTelephonyInfo &Tel()
+{
+    return MyAppControl.MyTelephonyInfo;
+}
+
+void RequestAppEnd()
+{
+    if (TelephonyHooks().RequestAppEnd)
+        TelephonyHooks().RequestAppEnd();
+}
+
+// With an alternative proxy configured the operator says where the console is.
+void ChooseProxy()
+{
+    TConfigInfo &cfg = MyConfigInfo;
+    cfg.sSIPProxyDefault = cfg.sSIPProxy1;
+    if (!cfg.bAlternativeProxy || cfg.sSIPProxy2.trimmed().isEmpty())
+        return;
+    const QStringList items{
+        cfg.sSIPProxyAlias1.trimmed().isEmpty() ? cfg.sSIPProxy1 : cfg.sSIPProxyAlias1,
+        cfg.sSIPProxyAlias2.trimmed().isEmpty() ? cfg.sSIPProxy2 : cfg.sSIPProxyAlias2,
+    };
+    const int nIndex = ShowChoiceDialog(CatalogueText(Cat::PRODUCT_NAME),
+                                        CatalogueText(Cat::WHERE_AM_I), items);
+    if (nIndex == 1) {
+        cfg.sSIPProxyDefault = cfg.sSIPProxy2;
+        MyAppInfo.bUsingMainProxy = false;
+    } else if (nIndex == 0) {
+        cfg.sSIPProxyDefault = cfg.sSIPProxy1;
+    }
+}
+
+void ResetTelephoneRecords()
+{
+    MyVoiceMailInfo = TVoiceMailInfo();
+    TTelephonyInfo &tel = Tel();
+    tel.bInHangupProcess = false;
+    tel.nTotalLine = 0;
+    tel.nTimesOpenLine = 0;
+    tel.nErrorCount = 0;
+    tel.bHasMissedCall = false;
+    tel.tCallDirection = CALL_NONE;
+    tel.sNumber.clear();
+    tel.MyIncomingCallInfo = TIncomingCallInfo();
+    tel.MyOutgoingCallInfo = TOutgoingCallInfo();
+    tel.tCallStartTime = 0;
+    tel.sRecFileName.clear();
+    tel.bInAutoAnswer = false;
+    tel.bInDND = false;
+    tel.bInHold = false;
+    tel.bInMicMute = false;
+    tel.bInSpkMute = false;
+    tel.bInDTMFMute = false;
+    tel.bInRingMute = false;
+    tel.bInRec = false;
+    tel.bBlindTransferEnabled = true;
+    tel.bAttendedTransferEnabled = true;
+    tel.bSwappedTransferEnabled = true;
+    tel.MyTransferCallInfo.tTransferState = TRANSFER_NONE;
+    tel.MyTransferCallInfo.nLineNumber = -1;
+}
+
+}  // namespace
+
+namespace TValidateTelephony {
+
+bool Create(ITelephonyView *view, TSIPUserAgent *engine)
+{
+    try {
+        WriteLog(QStringLiteral("TValidateTelephony.Create"), LOG_VALIDATE,
+                 QStringLiteral("Initializing TValidateTelephony."), LOG_VERBOSE);
+        SetTelephonyView(view);
+        if (!engine) {
+            ShowAppMessage(MSGKIND_ERROR, CatalogueText(Cat::MSG_0010));
+            RequestAppEnd();
+            return false;
+        }
+        // A previous wrapper lets go of the engine's events first.
+        Vax = nullptr;
+        g_vax.reset();
+        g_vax = std::make_unique<TVax>(engine);
+        Vax = g_vax.get();
+
+        ChooseProxy();
+        if (!MyAppInfo.bForceAppTerminate)
+            VerifySIPConf(true);
+        if (TelephonyHooks().StartNotifyQueue)
+            TelephonyHooks().StartNotifyQueue();
+        // After the start on purpose: the line count restarts from 0.
+        ResetTelephoneRecords();
+        return true;
+    } catch (const std::exception &e) {
+        const QString sText = CatalogueText(Cat::MSG_0006) + QString::fromLocal8Bit(e.what()) +
+                              CatalogueText(Cat::MSG_0006_END);
+        WriteLog(QStringLiteral("TValidateTelephony.Create"), LOG_VALIDATE, sText, LOG_ERROR);
+        ShowAppMessage(MSGKIND_ERROR, sText);
+        RequestAppEnd();
+        return false;
+    }
+}
+
+bool Destroy()
+{
+    return Guarded("TValidateTelephony", "Destroy", LOG_VALIDATE, [&] {
+        WriteLog(QStringLiteral("TValidateTelephony.Destroy"), LOG_VALIDATE,
+                 QStringLiteral("Destroying TValidateTelephony."), LOG_VERBOSE);
+        Tel().tSIPState = STATE_NONE;
+        DisableSIP();
+        Vax = nullptr;
+        g_vax.reset();
+        SetTelephonyView(nullptr);
+        return true;
+    });
+}
+
+bool VerifySIPConf(bool bVerifyIniConfig)
+{
+    try {
+        const TConfigInfo &cfg = MyConfigInfo;
+        if (bVerifyIniConfig) {
+            const bool bComplete =
+                !cfg.sDomain.trimmed().isEmpty() && !cfg.sSIPProxyDefault.trimmed().isEmpty() &&
+                !cfg.sAuthLogin.trimmed().isEmpty() && !cfg.sAuthPassword.trimmed().isEmpty();
+            if (bComplete) {
+                EnableSIP();
+                return true;
+            }
+            ShowAppMessage(MSGKIND_INFO, CatalogueText(Cat::MSG_0007));
+        }
+        const TTelephonyHooks &hooks = TelephonyHooks();
+        const int nResult = hooks.ShowConfigurationDialog ? hooks.ShowConfigurationDialog()
+                                                          : ID_CANCEL;
+        if (nResult == 14 || nResult == ID_OK) {
+            ValidateAudioDevices(cfg.sAudioDeviceIn, cfg.sAudioDeviceOut, cfg.sAudioDeviceRing);
+            MyConfigInfo.sSIPProxyDefault =
+                MyAppInfo.bUsingMainProxy ? cfg.sSIPProxy1 : cfg.sSIPProxy2;
+            if (hooks.SaveConfig)
+                hooks.SaveConfig();
+            EnableSIP();
+        } else if (nResult == 6) {
+            // Only the devices changed: no restart of the stack.
+            ValidateAudioDevices(cfg.sAudioDeviceIn, cfg.sAudioDeviceOut, cfg.sAudioDeviceRing);
+            if (hooks.SaveConfig)
+                hooks.SaveConfig();
+        }
+        ITelephonyView *view = TelephonyView();
+        view->SetOperatorName(QStringLiteral("(") + cfg.sAuthLogin + QStringLiteral(") ") +
+                              cfg.sDisplayName);
+        view->ShowTelephonyPage();
+        return true;
+    } catch (...) {
+        TelephonyView()->RestoreCursor();
+        return false;
+    }
+}
+
+bool EnableSIP()
+{
+    return Guarded("TValidateTelephony", "EnableSIP", LOG_VALIDATE, [&] {
+        if (Vax && Vax->EnableSIP(1))
+            return true;
+        Tel().tSIPState = STATE_OFFLINE;
+        SetState(false, 0);
+        return false;
+    });
+}
+
+bool DisableSIP()
+{
+    return Guarded("TValidateTelephony", "DisableSIP", LOG_VALIDATE, [&] {
+        if (Vax)
+            Vax->DisableSIP();
+        return true;
+    });
+}
+
+bool RegisterToProxy()
+{
+    return Guarded("TValidateTelephony", "RegisterToProxy", LOG_VALIDATE, [&] {
+        if (Vax)
+            Vax->RegisterToProxy();
+        return true;
+    });
+}
+
+bool UnRegisterToProxy()
+{
+    return Guarded("TValidateTelephony", "UnRegisterToProxy", LOG_VALIDATE, [&] {
+        if (Vax)
+            Vax->UnRegisterToProxy();
+        return true;
+    });
+}
+
+}  // namespace TValidateTelephony

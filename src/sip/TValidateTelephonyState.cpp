@@ -1,0 +1,211 @@
+// TValidateTelephony: publishing the call state on the call display, the
+// telephony controls and the status bar.
+#include "TValidateTelephony.h"
+
+#include "Catalogue.h"
+#include "TelephonyGuard.h"
+#include "TelephonyStatusBar.h"
+#include "TelephonyView.h"
+
+namespace {
+
+const char *const kStateNames[] = {
+    "STATE_NONE",      "STATE_ONLINE",    "STATE_OFFLINE",       "STATE_REGISTERING",
+    "STATE_INCALL",    "STATE_DIALING",   "STATE_DIAL_BUSY",     "STATE_DIAL_NOANSWER",
+    "STATE_DIAL_ERROR", "STATE_RINGING",
+};
+
+void SetEnabled(ITelephonyView *view, std::initializer_list<TTelephonyControl> controls,
+                bool bEnabled)
+{
+    for (TTelephonyControl control : controls)
+        view->SetControlEnabled(control, bEnabled);
+}
+
+// The call display of one state; "unchanged" states keep caption and hint.
+void WriteCallDisplay(ITelephonyView *view, const TTelephonyInfo &tel)
+{
+    switch (tel.tSIPState) {
+    case STATE_NONE:
+    case STATE_OFFLINE: {
+        const QString sText = CatalogueText(Cat::UI_STATE_UNREGISTERED);
+        view->SetCallNumber(sText, sText);
+        view->SetCallPanelColour(CALL_PANEL_IDLE);
+        break;
+    }
+    case STATE_ONLINE: {
+        const QString sText = CatalogueText(Cat::UI_STATE_AVAILABLE);
+        view->SetCallNumber(sText, sText);
+        view->SetCallPanelColour(CALL_PANEL_IDLE);
+        break;
+    }
+    case STATE_REGISTERING: {
+        const QString sText = CatalogueText(Cat::UI_STATE_REGISTERING);
+        view->SetCallNumber(sText, sText);
+        view->SetCallPanelColour(CALL_PANEL_IDLE);
+        break;
+    }
+    case STATE_INCALL:
+        view->SetCallNumber(tel.sNumber, tel.sNumber);
+        view->SetCallPanelColour(CALL_PANEL_ACTIVE);
+        break;
+    case STATE_DIALING:
+        view->SetCallPanelColour(CALL_PANEL_ACTIVE);
+        break;
+    case STATE_DIAL_BUSY:
+    case STATE_DIAL_NOANSWER:
+    case STATE_DIAL_ERROR:
+        view->SetCallPanelColour(CALL_PANEL_IDLE);
+        break;
+    case STATE_RINGING:
+        view->SetCallPanelColour(CALL_PANEL_ACTIVE);
+        try {
+            view->ShowFromTray();
+        } catch (...) {
+        }
+        break;
+    }
+}
+
+}  // namespace
+
+namespace TValidateTelephony {
+
+bool SetState(bool, int)
+{
+    return Guarded("TValidateTelephony", "SetState", LOG_VALIDATE, [&] {
+        TTelephonyInfo &tel = MyAppControl.MyTelephonyInfo;
+        ITelephonyView *view = TelephonyView();
+        if (tel.tSIPState <= STATE_RINGING)
+            WriteLog(QStringLiteral("TValidateTelephony.SetState"), LOG_VALIDATE,
+                     QStringLiteral("State: ") + QLatin1String(kStateNames[tel.tSIPState]) +
+                         QStringLiteral(" (") + QString::number(tel.tSIPState) +
+                         QStringLiteral(")."),
+                     LOG_VERBOSE);
+        WriteCallDisplay(view, tel);
+        if (tel.tSIPState != STATE_ONLINE)
+            tel.bHasMissedCall = false;
+        const bool bBlock = tel.tSIPState == STATE_NONE || tel.tSIPState == STATE_OFFLINE ||
+                            tel.tSIPState == STATE_REGISTERING;
+        BlockDialPadPanel(bBlock);
+        TValidate::UpdateTelephonyStatusBar();
+        return true;
+    });
+}
+
+bool BlockDialPadPanel(bool bBlock)
+{
+    ITelephonyView *view = TelephonyView();
+    const bool bResult = Guarded("TValidateTelephony", "BlockDialPadPanel", LOG_VALIDATE, [&] {
+        const TTelephonyInfo &tel = MyAppControl.MyTelephonyInfo;
+        const TTransferState_OPT tTransfer = tel.MyTransferCallInfo.tTransferState;
+        SetEnabled(view, {imgTelephonyAutoAnswer, imgTelephonyDND}, true);
+
+        // Per state: transfers, conference, route, dial/hang-up and its picture, mic mute.
+        const auto transfers = [&](bool bOn) {
+            SetEnabled(view,
+                       {imgTelephonyBlindTransfer, imgTelephonyAttendedTransfer,
+                        imgTelephonySwappedTransfer},
+                       bOn);
+        };
+        const auto conference = [&](bool bOn) {
+            SetEnabled(view, {cboTelephonyConference, cmdTelephonyConference}, bOn);
+        };
+        const auto rest = [&](bool bRouteReadOnly, bool bDialHangup, int nPicture,
+                              bool bMicMuteVisible) {
+            view->SetControlReadOnly(cboTelephonyRoute, bRouteReadOnly);
+            view->SetControlEnabled(imgTelephonyDialHangup, bDialHangup);
+            try {
+                view->SetDialHangupPicture(nPicture);
+            } catch (...) {
+            }
+            view->SetControlVisible(imgTelephonyMicMute, bMicMuteVisible);
+        };
+        switch (tel.tSIPState) {
+        case STATE_NONE:
+        case STATE_OFFLINE:
+        case STATE_REGISTERING:
+            transfers(false);
+            conference(false);
+            rest(true, false, PICTURE_DIAL, true);
+            break;
+        case STATE_ONLINE:
+            transfers(false);
+            if (tTransfer == TRANSFER_NONE) {
+                conference(true);
+                rest(false, true, PICTURE_DIAL, true);
+            } else {
+                conference(false);
+                rest(true, true, PICTURE_HANGUP, true);
+            }
+            break;
+        case STATE_INCALL:
+            if (tTransfer == TRANSFER_NONE) {
+                transfers(true);
+                conference(false);
+                rest(true, true, PICTURE_HANGUP, true);
+            } else if (tTransfer == TRANSFER_INCALL_A_ABORT) {
+                transfers(false);
+                conference(false);
+                rest(true, true, PICTURE_HANGUP, true);
+            } else {
+                // A consultation runs: no blind transfer and no hang-up of A.
+                view->SetControlEnabled(imgTelephonyBlindTransfer, false);
+                conference(false);
+                rest(true, false, PICTURE_HANGUP, true);
+            }
+            break;
+        case STATE_DIALING:
+        case STATE_DIAL_BUSY:
+        case STATE_DIAL_NOANSWER:
+        case STATE_DIAL_ERROR:
+            transfers(false);
+            conference(false);
+            rest(true, true, PICTURE_HANGUP, true);
+            break;
+        case STATE_RINGING:
+            transfers(false);
+            conference(false);
+            rest(true, true, PICTURE_DIAL, false);
+            break;
+        }
+
+        SetEnabled(view,
+                   {barTelephonyACMic, barTelephonyACSpk, barTelephonyACDTMF, barTelephonyACRing,
+                    imgTelephonyACMicUp, imgTelephonyACMicDown, imgTelephonyACSpkUp,
+                    imgTelephonyACSpkDown, imgTelephonyACDTMFUp, imgTelephonyACDTMFDown,
+                    imgTelephonyACRingUp, imgTelephonyACRingDown},
+                   !bBlock);
+        SetEnabled(view,
+                   {imgTelephonyACMic, imgTelephonyACSpk, imgTelephonyACDTMF, imgTelephonyACRing},
+                   true);
+        view->SetControlReadOnly(cboTelephonyNumber, bBlock);
+        SetEnabled(view,
+                   {imgTelephonyDPD0, imgTelephonyDPD1, imgTelephonyDPD2, imgTelephonyDPD3,
+                    imgTelephonyDPD4, imgTelephonyDPD5, imgTelephonyDPD6, imgTelephonyDPD7,
+                    imgTelephonyDPD8, imgTelephonyDPD9, imgTelephonyDPDStar,
+                    imgTelephonyDPDPoundKey},
+                   !bBlock);
+        SetEnabled(view, {imgTelephonyHold, imgTelephonyConference, imgTelephonyVoiceMail}, true);
+        MyWindowComponentInfo.MyPanelTelephonyInfo.bDialPadBlocked = bBlock;
+        return true;
+    });
+    if (!bResult)
+        view->RestoreCursor();
+    return bResult;
+}
+
+bool SetRingMode(bool bRinging)
+{
+    return Guarded("TValidateTelephony", "SetRingMode", LOG_VALIDATE, [&] {
+        ITelephonyView *view = TelephonyView();
+        view->SetControlVisible(imgTelephonyMicMute, !bRinging);
+        view->SetControlVisible(imgTelephonyCallRingingReject, bRinging);
+        const QString sText =
+            CatalogueText(bRinging ? Cat::UI_STATE_RINGING : Cat::UI_STATE_AVAILABLE);
+        view->SetCallNumber(sText, sText);
+        return true;
+    });
+}
+
+}  // namespace TValidateTelephony

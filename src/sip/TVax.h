@@ -1,0 +1,129 @@
+// TVax: the SIP engine wrapper. Turns the account settings into the engine's
+// set-up, opens the lines, registers, places, answers and ends calls, keeps
+// the per-call toggles, maps engine failures to operator messages and
+// handles every engine event. All state lives in the global records.
+#pragma once
+
+#include "Records.h"
+#include "TSIPUserAgent.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+class TVax {
+public:
+    // Hooks itself to the engine's events; the engine is not owned and must
+    // outlive this object.
+    explicit TVax(TSIPUserAgent *engine);
+    ~TVax();
+    TVax(const TVax &) = delete;
+    TVax &operator=(const TVax &) = delete;
+
+    TSIPUserAgent *Engine() const { return m_engine; }
+
+    // --- Stack ------------------------------------------------------------
+    bool EnableSIP(int nTotalLine);
+    bool DisableSIP();
+    bool RegisterToProxy();
+    bool UnRegisterToProxy();
+
+    // --- Calls ------------------------------------------------------------
+    bool Dial(int nLineNumber, const QString &sNumber);
+    bool Answer(int nLineNumber);
+    bool HangUp(int nLineNumber, bool bMissedCall);
+    bool SendDigit(int nLineNumber, const QString &sDigit);
+
+    // --- Toggles ----------------------------------------------------------
+    bool SetAutoAnswer(bool bForceFalse);
+    bool SetDoNotDisturb();
+    bool SetHold(int nLineNumber);
+    bool GetIsHoldByVax(int nLineNumber, bool &bResultIsHoldByVax);
+    bool SetMicMute(int nLineNumber);
+    bool SetSpkMute(int nLineNumber);
+    bool SetDTMFMute(int nLineNumber);
+    bool SetRec(int nLineNumber);
+
+    // --- Audio devices and volumes ------------------------------------------
+    int GetAudioInDeviceTotal();   // 0 on failure
+    int GetAudioOutDeviceTotal();  // 0 on failure
+    bool GetListAudioDeviceIn(QStringList &list);
+    bool GetListAudioDeviceOut(QStringList &list);
+    // The first device whose name equals the text exactly; -1 when none.
+    int GetIDAudioDeviceIn(const QString &sDeviceParam);
+    int GetIDAudioDeviceOut(const QString &sDeviceParam);
+    bool SetMicVol(int nLineNumber, int nVolume);
+    bool SetSpkVol(int nLineNumber, int nVolume);
+    bool SetDTMFVol(int nLineNumber, int nVolume);
+
+    // --- Transfers ----------------------------------------------------------
+    bool BlindTransfer(int nLineNumber, const QString &sNumber);
+    bool CancelBlindTransfer(int nLineNumber);
+    bool DialAttendedOrSwappedTransfer(int nLineNumber, const QString &sNumber);
+    bool JoinAttendedOrSwappedTransfer(int nLineNumberA, int nLineNumberC);
+    bool CancelAttendedOrSwappedTransfer(int nLineNumber);
+    bool SwapLinesSwappedTransfer(TSwappedTransferLineType_OPT tType, int nLineNumberA,
+                                  int nLineNumberC);
+
+    // --- Routines -----------------------------------------------------------
+    // Shows the operator message of the engine's last failure (unless bSilent)
+    // and returns its code; -1 for a call that has gone (shown as a missed
+    // call) and on an unexpected failure.
+    int HandleVaxError(bool bSilent);
+    bool InitializeSIP();
+    bool OpenLines(int nCount, int nFirstLine);
+    bool SetCodecs();
+    bool SetVoiceProcessing();
+    bool SetQoS();
+    bool SetDTMFMode();
+    bool StartCallRecording(int nLineNumber);
+    bool StopCallRecording(int nLineNumber);
+
+    // --- Engine events --------------------------------------------------------
+    void VaxSIPTryingToRegister();
+    void VaxSIPTryingToReRegister();
+    void VaxSIPSuccessToRegister();
+    void VaxSIPFailToRegister();
+    void VaxSIPFailToReRegister();
+    void VaxSIPFailToUnRegister();
+    void VaxSIPFailToRegisterEx(int StatusCode, const QString &ReasonPhrase);
+    void VaxSIPFailToReRegisterEx(int StatusCode, const QString &ReasonPhrase);
+    void VaxSIPProvisionalResponse(int LineNo, int StatusCode, const QString &ReasonPhrase);
+    void VaxSIPRequestFailureResponse(int LineNo, int StatusCode, const QString &ReasonPhrase);
+    void VaxSIPGeneralFailureResponse(int LineNo, int StatusCode, const QString &ReasonPhrase);
+    void VaxSIPFailToTransfer();
+    void VaxSIPIncomingCall(const QString &CallId, const QString &DisplayName,
+                            const QString &UserName, const QString &FromURI,
+                            const QString &ToURI);
+    void VaxSIPIncomingCallRingingStart(const QString &CallId);
+    void VaxSIPIncomingCallRingingStop(const QString &CallId);
+    void VaxSIPSuccessToConnect(int LineNo, const QString &ToRTPIP, int ToRTPPort);
+    void VaxSIPDisconnectCall(int LineNo);
+    void VaxSIPDTMFDigit(int LineNo, const QString &Digit);
+    void VaxSIPMsgNOTIFY(const QString &Msg);
+    void VaxSIPVoiceMailMsg(bool IsMsgWaiting, int NewMsgCount, int OldMsgCount,
+                            int NewUrgentMsgCount, int OldUrgentMsgCount,
+                            const QString &MsgAccount);
+
+private:
+    void HookEvents();
+    // Both line-0 failure events: the main line and the consultation line.
+    void HandleFailureResponse(int LineNo, int StatusCode, bool bGeneralFailure);
+    void HandleConsultationFailure(int StatusCode);
+
+    TSIPUserAgent *m_engine;
+};
+
+// The single engine wrapper, created by TValidateTelephony::Create; null
+// before that and after TValidateTelephony::Destroy.
+extern TVax *Vax;
+
+// The recording file's name inside the recordings folder, starting with "/":
+// "/OUT-<login>to<number>-ddmmyy-hhnnss.wav" for an outgoing call,
+// "/IN-<number>to<login>-…" otherwise. Characters that could leave the folder
+// (path separators, control characters) become "_".
+QString RecordingFileName(TCallDirection_OPT tDirection, const QString &sLogin,
+                          const QString &sNumber, const QDateTime &tWhen);
+
+// The hang-up guard: True while a hang-up runs (read under crsInHangupProcess).
+bool IsInHangupProcess();

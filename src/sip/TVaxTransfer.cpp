@@ -1,0 +1,124 @@
+// TVax: blind transfer and the consultation line (line 1) of an attended
+// transfer: dial, join, cancel and swap.
+#include "TVax.h"
+
+#include "LocalSounds.h"
+#include "TValidateTelephony.h"
+#include "TelephonyGuard.h"
+
+namespace {
+
+TTelephonyInfo &Tel()
+{
+    return MyAppControl.MyTelephonyInfo;
+}
+
+TTransferCallInfo &Transfer()
+{
+    return MyAppControl.MyTelephonyInfo.MyTransferCallInfo;
+}
+
+}  // namespace
+
+bool TVax::BlindTransfer(int nLineNumber, const QString &sNumber)
+{
+    return Guarded("TVax", "BlindTransfer", LOG_SIP, [&] {
+        // The destination goes as a plain user name; the engine builds the URI.
+        if (!m_engine->TransferCallEx(nLineNumber, sNumber)) {
+            HandleVaxError(false);
+            return false;
+        }
+        return true;
+    });
+}
+
+bool TVax::CancelBlindTransfer(int nLineNumber)
+{
+    return Guarded("TVax", "CancelBlindTransfer", LOG_SIP, [&] {
+        m_engine->UnHoldLine(nLineNumber);
+        return true;
+    });
+}
+
+bool TVax::DialAttendedOrSwappedTransfer(int nLineNumber, const QString &sNumber)
+{
+    return Guarded("TVax", "DialAttendedOrSwappedTransfer", LOG_SIP, [&] {
+        const int nLineC = nLineNumber + 1;
+        Transfer().nLineNumber = nLineC;
+        if (!OpenLines(nLineC, nLineC))
+            return false;
+        m_engine->HoldLine(nLineNumber);
+        TValidateTelephony::ValidateAudioDevices(MyConfigInfo.sAudioDeviceIn,
+                                                 MyConfigInfo.sAudioDeviceOut,
+                                                 MyConfigInfo.sAudioDeviceRing);
+        const QString sURI = QStringLiteral("sip:") + sNumber + QStringLiteral("@") +
+                             MyConfigInfo.sSIPProxyDefault;
+        if (!m_engine->Connect(nLineC, sURI, Tel().nAudioDeviceIn, Tel().nAudioDeviceOut)) {
+            HandleVaxError(false);
+            m_engine->UnHoldLine(nLineNumber);
+            return false;
+        }
+        Transfer().tTransferState = TRANSFER_DIALING;
+        TValidateTelephony::SetAttendedOrSwappedTransferState(0);
+        return true;
+    });
+}
+
+bool TVax::JoinAttendedOrSwappedTransfer(int nLineNumberA, int nLineNumberC)
+{
+    return Guarded("TVax", "JoinAttendedOrSwappedTransfer", LOG_SIP, [&] {
+        if (!m_engine->JoinTwoLine(nLineNumberA, nLineNumberC)) {
+            HandleVaxError(false);
+            TValidateTelephony::CancelAttendedOrSwappedTransfer();
+            return false;
+        }
+        // Line 0 stays in the call until its end is reported.
+        Transfer().tTransferState = TRANSFER_NONE;
+        TValidateTelephony::SetAttendedOrSwappedTransferState(0);
+        CancelAttendedOrSwappedTransfer(Transfer().nLineNumber);
+        Transfer().nLineNumber = -1;
+        return true;
+    });
+}
+
+bool TVax::CancelAttendedOrSwappedTransfer(int nLineNumber)
+{
+    return Guarded("TVax", "CancelAttendedOrSwappedTransfer", LOG_SIP, [&] {
+        // Only line 1 is ever a consultation line; -1 means there is none.
+        const bool bHasLine = nLineNumber == 1;
+        if (bHasLine && m_engine->Disconnect(nLineNumber))
+            TValidate::PlayAudioBeep(Tel().nAudioDeviceOut);
+        // Line 0 back to the operator's own hold choice.
+        if (Tel().bInHold)
+            m_engine->HoldLine(0);
+        else
+            m_engine->UnHoldLine(0);
+        if (bHasLine) {
+            m_engine->CloseLine(nLineNumber);
+            Tel().vLinesOpen[static_cast<size_t>(nLineNumber)] = false;
+        }
+        return true;
+    });
+}
+
+bool TVax::SwapLinesSwappedTransfer(TSwappedTransferLineType_OPT tType, int nLineNumberA,
+                                    int nLineNumberC)
+{
+    return Guarded("TVax", "SwapLinesSwappedTransfer", LOG_SIP, [&] {
+        switch (tType) {
+        case SWAPPED_LINE_1:
+            m_engine->UnHoldLine(nLineNumberA);
+            m_engine->HoldLine(nLineNumberC);
+            break;
+        case SWAPPED_LINE_2:
+            m_engine->HoldLine(nLineNumberA);
+            m_engine->UnHoldLine(nLineNumberC);
+            break;
+        case SWAPPED_LINE_BOTH:
+            m_engine->UnHoldLine(nLineNumberA);
+            m_engine->UnHoldLine(nLineNumberC);
+            break;
+        }
+        return true;
+    });
+}

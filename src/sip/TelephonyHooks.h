@@ -1,0 +1,39 @@
+// What the telephony controller calls in other subsystems (integrator,
+// NOTIFY commands, configuration dialog and file) and the clock and pause
+// it uses. Every hook may be left empty; the comment says what then happens.
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+#include <functional>
+
+struct TTelephonyHooks {
+    // Hands the answered caller's text to the integrator; empty: success.
+    std::function<bool(const QString &sText)> Integrator;
+    // Queues one received NOTIFY request for the command parser; empty: dropped.
+    std::function<void(const QString &sMsg)> PushSIPMsgNotify;
+    // Sets up the NOTIFY command queue and starts its parser thread.
+    std::function<void()> StartNotifyQueue;
+    // Shows the configuration dialog modally; its result (1, 2, 6 or 14).
+    // Empty: 2 (nothing changed).
+    std::function<int()> ShowConfigurationDialog;
+    // Writes the settings back after the configuration dialog.
+    std::function<bool()> SaveConfig;
+    // Asks the application to end (the start-up failed).
+    std::function<void()> RequestAppEnd;
+    // Waits ms milliseconds; with processMessages the window's messages (and
+    // so SIP events) run meanwhile. Empty: sleeps, then processes messages.
+    std::function<void(int ms, bool processMessages)> Pause;
+    // The local time now. Empty: the system clock.
+    std::function<QDateTime()> Now;
+};
+
+void SetTelephonyHooks(const TTelephonyHooks &hooks);
+const TTelephonyHooks &TelephonyHooks();
+
+// The hooks' effects with their defaults applied.
+void TelephonyPause(int ms, bool processMessages);
+QDateTime TelephonyNow();
+// TelephonyNow() as a day-count date-time.
+double TelephonyNowAsDateTime();
