@@ -45,7 +45,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const auto before = IniReadValue(doc, section, key);
     if (IniWriteValue(doc, section, key, value)) {
         check(IniReadValue(doc, section, key) == value);
-        check(IniWriteValue(doc, section, key, before.value_or(QString())));
+        // A stored value may hold a lone CR, which the writer refuses to store
+        // (it would break the line); then the text must stay as it was.
+        const QString old = before.value_or(QString());
+        const QByteArray text = doc.sText;
+        if (IniWriteValue(doc, section, key, old))
+            check(IniReadValue(doc, section, key) == old.trimmed());
+        else
+            check(old.contains(QLatin1Char('\r')) && doc.sText == text);
     }
 
     // Every value as cipher text: decipher either fails cleanly or gives
