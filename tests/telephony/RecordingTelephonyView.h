@@ -1,0 +1,126 @@
+// A telephony view for tests: it records every call in order and keeps the
+// last value of everything shown, so a test can ask what the operator sees.
+#pragma once
+
+#include "TelephonyView.h"
+
+#include <QMap>
+#include <QStringList>
+
+struct TBalloon {
+    TTrayMessages_OPT tType;
+    QString sMessage;
+    int nSeconds;
+};
+
+class RecordingTelephonyView : public ITelephonyView {
+public:
+    // Every call as "Name(arg, ...)", in order.
+    QStringList vCalls;
+    QString sCaption, sHint, sDuration, sNumberText, sOperatorName;
+    uint32_t nPanelColour = 0;
+    int nPicture = 0;
+    int nCaret = 0;
+    int nSelection = 0;  // the selection the box reports
+    QStringList vItems;
+    QMap<int, QString> vStatusPanels;
+    QList<TBalloon> vBalloons;
+    QMap<TTelephonyControl, bool> vEnabled, vVisible, vReadOnly;
+    int nFlashOn = 0, nFlashOff = 0, nForeground = 0, nFromTray = 0, nBlinkStarts = 0;
+
+    void Reset()
+    {
+        *this = RecordingTelephonyView();
+    }
+    int Count(const QString &sPrefix) const
+    {
+        int n = 0;
+        for (const QString &call : vCalls)
+            n += call.startsWith(sPrefix) ? 1 : 0;
+        return n;
+    }
+    bool Enabled(TTelephonyControl c) const { return vEnabled.value(c, false); }
+    bool Visible(TTelephonyControl c) const { return vVisible.value(c, true); }
+    bool ReadOnly(TTelephonyControl c) const { return vReadOnly.value(c, false); }
+
+    void SetCallNumber(const QString &caption, const QString &hint) override
+    {
+        sCaption = caption;
+        sHint = hint;
+        vCalls << QStringLiteral("SetCallNumber(%1, %2)").arg(caption, hint);
+    }
+    void SetCallPanelColour(uint32_t rgb) override
+    {
+        nPanelColour = rgb;
+        vCalls << QStringLiteral("SetCallPanelColour(%1)").arg(rgb, 6, 16, QLatin1Char('0'));
+    }
+    void SetCallDuration(const QString &text) override
+    {
+        sDuration = text;
+        vCalls << QStringLiteral("SetCallDuration(%1)").arg(text);
+    }
+    void SetControlEnabled(TTelephonyControl control, bool enabled) override
+    {
+        vEnabled[control] = enabled;
+    }
+    void SetControlVisible(TTelephonyControl control, bool visible) override
+    {
+        vVisible[control] = visible;
+        vCalls << QStringLiteral("SetControlVisible(%1, %2)")
+                      .arg(QLatin1String(TelephonyControlName(control)))
+                      .arg(visible);
+    }
+    void SetControlReadOnly(TTelephonyControl control, bool readOnly) override
+    {
+        vReadOnly[control] = readOnly;
+    }
+    void SetDialHangupPicture(int picture) override { nPicture = picture; }
+    QString NumberText() override { return sNumberText; }
+    void SetNumberText(const QString &text) override
+    {
+        sNumberText = text;
+        nSelection = 0;
+        vCalls << QStringLiteral("SetNumberText(%1)").arg(text);
+    }
+    int NumberCaret() override { return nCaret; }
+    int NumberSelectionLength() override { return nSelection; }
+    void SetNumberCaret(int position) override { nCaret = position; }
+    void SetNumberItems(const QStringList &items) override
+    {
+        vItems = items;
+        vCalls << QStringLiteral("SetNumberItems(%1)").arg(items.join(QLatin1Char('|')));
+    }
+    void SetStatusPanelText(int panel, const QString &text) override
+    {
+        vStatusPanels[panel] = text;
+    }
+    void ShowTrayIconMessage(TTrayMessages_OPT type, const QString &message,
+                             int timeoutSeconds) override
+    {
+        vBalloons.append({type, message, timeoutSeconds});
+        vCalls << QStringLiteral("ShowTrayIconMessage(%1, %2, %3)")
+                      .arg(type)
+                      .arg(message)
+                      .arg(timeoutSeconds);
+    }
+    bool SetWindowFlash(bool enable) override
+    {
+        (enable ? nFlashOn : nFlashOff)++;
+        vCalls << QStringLiteral("SetWindowFlash(%1)").arg(enable);
+        return true;
+    }
+    void ForceForegroundNoActivate() override { ++nForeground; }
+    void ShowFromTray() override
+    {
+        ++nFromTray;
+        vCalls << QStringLiteral("ShowFromTray()");
+    }
+    void SetOperatorName(const QString &text) override { sOperatorName = text; }
+    void ShowTelephonyPage() override { vCalls << QStringLiteral("ShowTelephonyPage()"); }
+    void StartVoiceMailBlink() override
+    {
+        ++nBlinkStarts;
+        vCalls << QStringLiteral("StartVoiceMailBlink()");
+    }
+    void RestoreCursor() override {}
+};
