@@ -639,7 +639,7 @@ bool SipUserAgent::AcceptCall(int LineNo, const QString &CallId, int InputDevice
     line.nInputDevice = InputDeviceId;
     line.nOutputDevice = OutputDeviceId;
     line.localSdp.clear();
-    line.remoteSdp.clear();
+    line.remoteSdp = call.remoteSdp;
     const QByteArray sdp = LineSdp(LineNo);
     nua_respond(call.nh, SIP_200_OK, SOATAG_USER_SDP_STR(sdp.constData()), TAG_END());
     Log(QStringLiteral("Line %1 answers %2").arg(LineNo).arg(CallId));
@@ -1528,6 +1528,9 @@ void SipUserAgent::OnCallState(nua_handle_t *nh, void *pTags)
             SOATAG_REMOTE_SDP_STR_REF(pRemote), TAG_END());
     const int nLine = LineOf(nh);
     if (nLine < 0) {
+        const int nIncoming = IncomingOf(nh);
+        if (nIncoming >= 0 && pRemote)
+            vIncoming[nIncoming].remoteSdp = pRemote;
         if (nState == nua_callstate_ready && vGhosts.contains(nh)) {
             nua_bye(nh, TAG_END());  // answered just as we gave it up
         } else if (nState == nua_callstate_terminated) {

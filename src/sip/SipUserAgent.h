@@ -126,6 +126,7 @@ private:
         nua_handle_s *nh = nullptr;
         QString sCallId;
         bool bRinging = false;
+        QByteArray remoteSdp;  // the caller's offer
     };
 
     // A handle no longer on a line (cancelled or hung up by us) and its line.

@@ -58,8 +58,26 @@ void SippPeer::SetKey(const QString &sName, const QString &sValue)
     vKeys << QStringLiteral("-key") << sName << sValue;
 }
 
+void SippPeer::SetTemplate(const QString &sName, const QString &sValue)
+{
+    vTemplates << qMakePair(sName, sValue);
+}
+
 bool SippPeer::Start(const QStringList &vArgs)
 {
+    if (!vTemplates.isEmpty()) {
+        QFile source(sScenarioPath);
+        if (!source.open(QIODevice::ReadOnly))
+            return false;
+        QString sText = QString::fromUtf8(source.readAll());
+        for (const auto &t : vTemplates)
+            sText.replace(QStringLiteral("{{") + t.first + QStringLiteral("}}"), t.second);
+        sScenarioPath = dir.filePath(QStringLiteral("scenario.xml"));
+        QFile copy(sScenarioPath);
+        if (!copy.open(QIODevice::WriteOnly) || copy.write(sText.toUtf8()) < 0)
+            return false;
+        vTemplates.clear();
+    }
     QStringList v = vArgs;
     v << QStringLiteral("-sf") << sScenarioPath << QStringLiteral("-i")
       << QStringLiteral("127.0.0.1") << QStringLiteral("-p") << QString::number(nPort)

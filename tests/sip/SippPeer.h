@@ -26,6 +26,9 @@ public:
     // A [name] substitution of the scenario (sipp -key).
     void SetKey(const QString &sName, const QString &sValue);
     void AddArgs(const QStringList &vArgs) { vExtra << vArgs; }
+    // Replaces {{name}} in the scenario text (where sipp allows no [key], e.g.
+    // a response's status code) in a private copy of the scenario.
+    void SetTemplate(const QString &sName, const QString &sValue);
 
     // As a server: starts and waits until its port is bound.
     bool StartServer();
@@ -47,6 +50,7 @@ private:
     QProcess process;
     QStringList vExtra;
     QStringList vKeys;
+    QList<QPair<QString, QString>> vTemplates;
 
     bool Start(const QStringList &vArgs);
 };

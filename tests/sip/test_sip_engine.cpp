@@ -73,3 +73,231 @@ TEST_F(SipOutgoingCall, AnsweredAndHungUpByPeer)
     EXPECT_FALSE(ua->IsLineBusy(0));
     EXPECT_TRUE(peer.Finish()) << peer.Report().toStdString();
 }
+
+// Each final refusal of our INVITE arrives on the event of its class, with its
+// code and reason phrase, and frees the line.
+struct TFailureRow {
+    const char *pName;
+    int nCode;
+    const char *pReason;
+    const char *pEvent;
+};
+
+void PrintTo(const TFailureRow &row, std::ostream *os) { *os << row.pName; }
+
+class SipCallFailure : public EngineFixture, public ::testing::WithParamInterface<TFailureRow> {};
+
+TEST_P(SipCallFailure, RaisedByClassWithCodeAndReason)
+{
+    const TFailureRow row = GetParam();
+    SippPeer peer(QStringLiteral("uas_fail.xml"));
+    peer.SetTemplate(QStringLiteral("code"), QString::number(row.nCode));
+    peer.SetTemplate(QStringLiteral("reason"), QLatin1String(row.pReason));
+    peer.SetTemplate(QStringLiteral("contact"), QStringLiteral("<sip:%1@127.0.0.1:%2>").arg(row.nCode).arg(peer.nPort));
+    ASSERT_TRUE(peer.StartServer()) << peer.Report().toStdString();
+    ASSERT_TRUE(Start(Proxy(peer)));
+    ASSERT_TRUE(ua->Connect(0, PeerUri(peer), -1, -1)) << ua->GetLastErrorCode();
+    const QString sExpected =
+        QStringLiteral("%1(0, %2, %3)").arg(QLatin1String(row.pEvent)).arg(row.nCode).arg(QLatin1String(row.pReason));
+    ASSERT_TRUE(WaitEvent(sExpected)) << vEvents.join('\n').toStdString() << peer.Report().toStdString();
+    EXPECT_TRUE(peer.Finish()) << peer.Report().toStdString();
+    EXPECT_FALSE(ua->IsLineBusy(0));
+    EXPECT_EQ(CountEvents(QStringLiteral("OnProvisionalResponse")), 0);  // 100 Trying is not told
+    EXPECT_EQ(CountEvents(QStringLiteral("OnDisconnectCall")), 0);
+    EXPECT_EQ(vEvents.size(), 1) << vEvents.join('\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codes, SipCallFailure,
+    ::testing::Values(TFailureRow{"Busy486", 486, "Busy Here", "OnRequestFailureResponse"},
+                      TFailureRow{"NoAnswer480", 480, "Temporarily Unavailable", "OnRequestFailureResponse"},
+                      TFailureRow{"Timeout408", 408, "Request Timeout", "OnRequestFailureResponse"},
+                      TFailureRow{"NotFound404", 404, "Not Found", "OnRequestFailureResponse"},
+                      TFailureRow{"Decline603", 603, "Decline", "OnGeneralFailureResponse"},
+                      TFailureRow{"Server503", 503, "Service Unavailable", "OnServerFailureResponse"}),
+    [](const ::testing::TestParamInfo<TFailureRow> &info) { return std::string(info.param.pName); });
+
+// A redirect is followed to its Contact; the caller only sees the new target answer.
+TEST_F(SipOutgoingCall, RedirectIsFollowed)
+{
+    SippPeer target(QStringLiteral("uas_answer.xml"));
+    target.SetKey(QStringLiteral("hangup"), QStringLiteral("us"));
+    ASSERT_TRUE(target.StartServer()) << target.Report().toStdString();
+    SippPeer redirector(QStringLiteral("uas_fail.xml"));
+    redirector.SetTemplate(QStringLiteral("code"), QStringLiteral("302"));
+    redirector.SetTemplate(QStringLiteral("reason"), QStringLiteral("Moved Temporarily"));
+    redirector.SetTemplate(QStringLiteral("contact"), QStringLiteral("<%1>").arg(PeerUri(target)));
+    ASSERT_TRUE(redirector.StartServer()) << redirector.Report().toStdString();
+    ASSERT_TRUE(Start(Proxy(redirector)));
+    ASSERT_TRUE(ua->Connect(0, PeerUri(redirector), -1, -1)) << ua->GetLastErrorCode();
+    ASSERT_TRUE(WaitEvent(QStringLiteral("OnSuccessToConnect(0, 127.0.0.1, %1)").arg(target.nMediaPort)))
+        << vEvents.join('\n').toStdString() << redirector.Report().toStdString();
+    EXPECT_TRUE(redirector.Finish()) << redirector.Report().toStdString();
+    ASSERT_TRUE(ua->Disconnect(0));
+    EXPECT_TRUE(target.Finish()) << target.Report().toStdString();
+}
+
+TEST_F(SipOutgoingCall, RingingThenEarlyMediaAreDistinct)
+{
+    SippPeer peer(QStringLiteral("uas_early_media.xml"));
+    ASSERT_TRUE(peer.StartServer()) << peer.Report().toStdString();
+    ASSERT_TRUE(Start(Proxy(peer)));
+    ASSERT_TRUE(ua->Connect(0, PeerUri(peer), -1, -1)) << ua->GetLastErrorCode();
+    ASSERT_TRUE(WaitEvent(QStringLiteral("OnSuccessToConnect"))) << vEvents.join('\n').toStdString()
+                                                                << peer.Report().toStdString();
+    EXPECT_EQ(vEvents.mid(0, 2), (QStringList{QStringLiteral("OnProvisionalResponse(0, 180, Ringing)"),
+                                              QStringLiteral("OnProvisionalResponse(0, 183, Session Progress)")}));
+    ASSERT_TRUE(ua->Disconnect(0));
+    EXPECT_TRUE(peer.Finish()) << peer.Report().toStdString();
+}
+
+//  engine            sipp
+//   INVITE ------------>
+//          <------------ 180
+//   CANCEL ------------>        (Disconnect while ringing)
+//          <------------ 200 (CANCEL), 487 (INVITE)
+TEST_F(SipOutgoingCall, CancelWhileRingingGives487)
+{
+    SippPeer peer(QStringLiteral("uas_cancelled.xml"));
+    ASSERT_TRUE(peer.StartServer()) << peer.Report().toStdString();
+    ASSERT_TRUE(Start(Proxy(peer)));
+    ASSERT_TRUE(ua->Connect(0, PeerUri(peer), -1, -1)) << ua->GetLastErrorCode();
+    ASSERT_TRUE(WaitEvent(QStringLiteral("OnProvisionalResponse(0, 180")));
+    ASSERT_TRUE(ua->Disconnect(0));
+    EXPECT_FALSE(ua->IsLineBusy(0));  // free at once for the next call
+    ASSERT_TRUE(WaitEvent(QStringLiteral("OnRequestFailureResponse(0, 487, Request Terminated)")))
+        << vEvents.join('\n').toStdString() << peer.Report().toStdString();
+    EXPECT_TRUE(peer.Finish()) << peer.Report().toStdString();
+}
+
+// Operations a line refuses, with the code each gives.
+TEST_F(SipOutgoingCall, RefusalsCarryTheirCodes)
+{
+    // Not initialised yet.
+    EXPECT_FALSE(ua->Connect(0, QStringLiteral("sip:1@127.0.0.1"), -1, -1));
+    EXPECT_EQ(ua->GetLastErrorCode(), SIPUA_NOT_CONNECTED);
+    ASSERT_TRUE(Start(QStringLiteral("127.0.0.1:9")));
+    struct {
+        int nLine;
+        const char *pUri;
+        int nIn, nOut, nCode;
+    } const rows[] = {
+        {5, "sip:1@127.0.0.1", -1, -1, SIPUA_INVALID_LINE},
+        {0, "not a uri", -1, -1, SIPUA_INVALID_URI},
+        {0, "sip:1@127.0.0.1", 99, -1, SIPUA_MIC_UNUSABLE},
+        {0, "sip:1@127.0.0.1", -1, 99, SIPUA_SPK_UNUSABLE},
+    };
+    for (const auto &row : rows) {
+        EXPECT_FALSE(ua->Connect(row.nLine, QLatin1String(row.pUri), row.nIn, row.nOut)) << row.pUri;
+        EXPECT_EQ(ua->GetLastErrorCode(), row.nCode) << row.pUri;
+    }
+    EXPECT_FALSE(ua->AcceptCall(0, QStringLiteral("no-such-call"), -1, -1));
+    EXPECT_EQ(ua->GetLastErrorCode(), SIPUA_CALL_GONE);
+    EXPECT_FALSE(ua->RejectCall(QStringLiteral("no-such-call")));
+    EXPECT_EQ(ua->GetLastErrorCode(), SIPUA_CALL_GONE);
+    EXPECT_FALSE(ua->HoldLine(0));
+    EXPECT_EQ(ua->GetLastErrorCode(), SIPUA_NOT_IN_VOICE_CALL);
+    EXPECT_FALSE(ua->DigitDTMF(0, QStringLiteral("5")));
+    EXPECT_EQ(ua->GetLastErrorCode(), SIPUA_NOT_IN_VOICE_CALL);
+    EXPECT_TRUE(ua->Disconnect(0));  // an idle line: nothing to end
+    ASSERT_TRUE(ua->CloseLine(1));
+    EXPECT_FALSE(ua->Connect(1, QStringLiteral("sip:1@127.0.0.1"), -1, -1));
+    EXPECT_EQ(ua->GetLastErrorCode(), SIPUA_LINE_NOT_OPEN);
+    ASSERT_TRUE(ua->DeselectAllVoiceCodec());
+    EXPECT_FALSE(ua->Connect(0, QStringLiteral("sip:1@127.0.0.1"), -1, -1));
+    EXPECT_EQ(ua->GetLastErrorCode(), SIPUA_CANNOT_CREATE_SDP);
+    EXPECT_FALSE(ua->SelectVoiceCodec(SIPUA_CODEC_ILBC));
+    EXPECT_EQ(ua->GetLastErrorCode(), SIPUA_CODEC_NOT_SUPPORTED);
+}
+
+using SipIncomingCall = EngineFixture;
+
+TEST_F(SipIncomingCall, AcceptedThenHungUpByCaller)
+{
+    SippPeer peer(QStringLiteral("uac_call.xml"));
+    peer.SetKey(QStringLiteral("outcome"), QStringLiteral("hangup"));
+    peer.AddArgs({QStringLiteral("-d"), QStringLiteral("300")});
+    ASSERT_TRUE(Start(Proxy(peer)));
+    ASSERT_TRUE(peer.StartClient(QStringLiteral("127.0.0.1:%1").arg(nSipPort))) << peer.Report().toStdString();
+    ASSERT_TRUE(WaitEvent(QStringLiteral("OnIncomingCallRingingStart"))) << vEvents.join('\n').toStdString()
+                                                                        << peer.Report().toStdString();
+    const QString sCallId = IncomingCallId();
+    EXPECT_EQ(vEvents.value(0),
+              QStringLiteral("OnIncomingCall(%1, Maria Silva, 5551234, sip:5551234@127.0.0.1:%2, "
+                             "sip:2001@127.0.0.1:%3)")
+                  .arg(sCallId)
+                  .arg(peer.nPort)
+                  .arg(nSipPort));
+    EXPECT_EQ(vEvents.value(1), QStringLiteral("OnIncomingCallRingingStart(%1)").arg(sCallId));
+    ASSERT_TRUE(ua->AcceptCall(0, sCallId, -1, -1)) << ua->GetLastErrorCode();
+    EXPECT_TRUE(ua->IsLineBusy(0));
+    ASSERT_TRUE(WaitEvent(QStringLiteral("OnSuccessToConnect(0, 127.0.0.1, %1)").arg(peer.nMediaPort)))
+        << vEvents.join('\n').toStdString();
+    ASSERT_TRUE(WaitEvent(QStringLiteral("OnDisconnectCall(0)"))) << vEvents.join('\n').toStdString();
+    EXPECT_FALSE(ua->IsLineBusy(0));
+    EXPECT_TRUE(peer.Finish()) << peer.Report().toStdString();
+    EXPECT_EQ(CountEvents(QStringLiteral("OnIncomingCallRingingStop")), 0);
+}
+
+TEST_F(SipIncomingCall, AcceptedThenHungUpByUs)
+{
+    SippPeer peer(QStringLiteral("uac_call.xml"));
+    peer.SetKey(QStringLiteral("outcome"), QStringLiteral("answer"));
+    ASSERT_TRUE(Start(Proxy(peer)));
+    ASSERT_TRUE(peer.StartClient(QStringLiteral("127.0.0.1:%1").arg(nSipPort))) << peer.Report().toStdString();
+    ASSERT_TRUE(WaitEvent(QStringLiteral("OnIncomingCallRingingStart")));
+    ASSERT_TRUE(ua->AcceptCall(0, IncomingCallId(), -1, -1)) << ua->GetLastErrorCode();
+    ASSERT_TRUE(WaitEvent(QStringLiteral("OnSuccessToConnect(0")));
+    ASSERT_TRUE(ua->Disconnect(0));
+    EXPECT_TRUE(peer.Finish()) << peer.Report().toStdString();
+    EXPECT_EQ(CountEvents(QStringLiteral("OnDisconnectCall")), 0);
+}
+
+TEST_F(SipIncomingCall, RejectedWhileRinging)
+{
+    SippPeer peer(QStringLiteral("uac_call.xml"));
+    peer.SetKey(QStringLiteral("outcome"), QStringLiteral("reject"));
+    ASSERT_TRUE(Start(Proxy(peer)));
+    ASSERT_TRUE(peer.StartClient(QStringLiteral("127.0.0.1:%1").arg(nSipPort))) << peer.Report().toStdString();
+    ASSERT_TRUE(WaitEvent(QStringLiteral("OnIncomingCallRingingStart")));
+    const QString sCallId = IncomingCallId();
+    ASSERT_TRUE(ua->RejectCall(sCallId)) << ua->GetLastErrorCode();
+    EXPECT_TRUE(peer.Finish()) << peer.Report().toStdString();
+    // The call is gone: a second answer is refused with code 32.
+    EXPECT_FALSE(ua->AcceptCall(0, sCallId, -1, -1));
+    EXPECT_EQ(ua->GetLastErrorCode(), SIPUA_CALL_GONE);
+    EXPECT_EQ(CountEvents(QStringLiteral("OnIncomingCallRingingStop")), 0);
+}
+
+//  sipp caller        engine
+//    INVITE ------------>     OnIncomingCall, 180, OnIncomingCallRingingStart
+//    CANCEL ------------>     OnIncomingCallRingingStop
+//           <------------ 200, 487
+TEST_F(SipIncomingCall, CallerCancelsWhileRinging)
+{
+    SippPeer peer(QStringLiteral("uac_call.xml"));
+    peer.SetKey(QStringLiteral("outcome"), QStringLiteral("cancel"));
+    peer.AddArgs({QStringLiteral("-d"), QStringLiteral("200")});
+    ASSERT_TRUE(Start(Proxy(peer)));
+    ASSERT_TRUE(peer.StartClient(QStringLiteral("127.0.0.1:%1").arg(nSipPort))) << peer.Report().toStdString();
+    ASSERT_TRUE(WaitEvent(QStringLiteral("OnIncomingCallRingingStop"))) << vEvents.join('\n').toStdString()
+                                                                       << peer.Report().toStdString();
+    const QString sCallId = IncomingCallId();
+    EXPECT_EQ(vEvents.value(2), QStringLiteral("OnIncomingCallRingingStop(%1)").arg(sCallId));
+    EXPECT_TRUE(peer.Finish()) << peer.Report().toStdString();
+    // Answering a call whose caller gave up: code 32.
+    EXPECT_FALSE(ua->AcceptCall(0, sCallId, -1, -1));
+    EXPECT_EQ(ua->GetLastErrorCode(), SIPUA_CALL_GONE);
+}
+
+TEST_F(SipIncomingCall, DoNotDisturbRefusesWithoutEvents)
+{
+    SippPeer peer(QStringLiteral("uac_call.xml"));
+    peer.SetKey(QStringLiteral("outcome"), QStringLiteral("reject"));
+    ASSERT_TRUE(Start(Proxy(peer)));
+    ASSERT_TRUE(ua->EnableDonotDisturb());
+    ASSERT_TRUE(peer.StartClient(QStringLiteral("127.0.0.1:%1").arg(nSipPort))) << peer.Report().toStdString();
+    EXPECT_TRUE(peer.Finish()) << peer.Report().toStdString();
+    EXPECT_TRUE(vEvents.isEmpty()) << vEvents.join('\n').toStdString();
+    EXPECT_TRUE(peer.Messages().contains(QStringLiteral("SIP/2.0 486")));
+}
