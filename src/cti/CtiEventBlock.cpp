@@ -2,10 +2,11 @@
 // and applying them to the client tables.
 #include "CtiEventBlock.h"
 
+#include "CtiClock.h"
 #include "CtiLog.h"
 #include "CtiPanelView.h"
+#include "CtiScan.h"
 #include "CtiText.h"
-#include "DateTime.h"
 #include "Log.h"
 #include "TextUtil.h"
 
@@ -47,7 +48,7 @@ int CutNumber(std::string_view block, size_t pos, size_t n)
 
 bool Contains(std::string_view block, std::string_view text)
 {
-    return block.find(text) != npos;
+    return FindText(block, text) != npos;
 }
 
 // The event names the client follows; every one begins with "Event: ".
@@ -68,37 +69,59 @@ enum TWatchedEvent : uint32_t {
 
 constexpr std::string_view kEventPrefix = "Event: ";
 
-struct TWatchedName {
-    std::string_view sName;  // without "Event: "
-    uint32_t nBit;
-};
-
-constexpr std::array<TWatchedName, 12> kWatchedNames{{
-    {"ParkedCallGiveUp", EV_PARKED_CALL_GIVE_UP},
-    {"ParkedCallTimeOut", EV_PARKED_CALL_TIME_OUT},
-    {"UnParkedCall", EV_UNPARKED_CALL},
-    {"ParkedCall", EV_PARKED_CALL},
-    {"PeerStatus", EV_PEER_STATUS},
-    {"Newchannel", EV_NEWCHANNEL},
-    {"Newstate", EV_NEWSTATE},
-    {"Dial", EV_DIAL},
-    {"Hangup", EV_HANGUP},
-    {"QueueMemberPaused", EV_QUEUE_MEMBER_PAUSED},
-    {"Join", EV_JOIN},
-    {"Leave", EV_LEAVE},
-}};
-
 // Which followed event names occur anywhere in the block. One pass over the
 // occurrences of "Event: ", so a block of another event costs one search.
 uint32_t WatchedEventsIn(std::string_view block)
 {
     uint32_t found = 0;
-    for (size_t pos = block.find(kEventPrefix); pos != npos;
-         pos = block.find(kEventPrefix, pos + 1)) {
+    for (size_t pos = FindText(block, kEventPrefix); pos != npos;
+         pos = FindText(block, kEventPrefix, pos + 1)) {
         const std::string_view rest = block.substr(pos + kEventPrefix.size());
-        for (const TWatchedName &name : kWatchedNames) {
-            if (rest.substr(0, name.sName.size()) == name.sName)
-                found |= name.nBit;
+        auto has = [&rest](std::string_view name) { return TextAt(rest, 0, name); };
+        switch (rest.empty() ? '\0' : rest.front()) {
+        case 'P':
+            if (has("ParkedCall")) {
+                found |= EV_PARKED_CALL;
+                if (has("ParkedCallGiveUp"))
+                    found |= EV_PARKED_CALL_GIVE_UP;
+                if (has("ParkedCallTimeOut"))
+                    found |= EV_PARKED_CALL_TIME_OUT;
+            } else if (has("PeerStatus")) {
+                found |= EV_PEER_STATUS;
+            }
+            break;
+        case 'U':
+            if (has("UnParkedCall"))
+                found |= EV_UNPARKED_CALL;
+            break;
+        case 'N':
+            if (has("Newchannel"))
+                found |= EV_NEWCHANNEL;
+            else if (has("Newstate"))
+                found |= EV_NEWSTATE;
+            break;
+        case 'D':
+            if (has("Dial"))
+                found |= EV_DIAL;
+            break;
+        case 'H':
+            if (has("Hangup"))
+                found |= EV_HANGUP;
+            break;
+        case 'Q':
+            if (has("QueueMemberPaused"))
+                found |= EV_QUEUE_MEMBER_PAUSED;
+            break;
+        case 'J':
+            if (has("Join"))
+                found |= EV_JOIN;
+            break;
+        case 'L':
+            if (has("Leave"))
+                found |= EV_LEAVE;
+            break;
+        default:
+            break;
         }
     }
     return found;
@@ -162,7 +185,7 @@ bool MatchNumberedEvent(std::string_view sBlock, std::string_view sEventName,
     nNumber = 0;
     if (!Contains(sBlock, sEventName))
         return false;
-    const size_t key = sBlock.find(sNumberKey);
+    const size_t key = FindText(sBlock, sNumberKey);
     if (key == npos || sNumberKey.size() < numberBack)
         return false;
     const int number = CutNumber(sBlock, key + sNumberKey.size() - numberBack, digits);
@@ -179,7 +202,7 @@ namespace TValidateCTIManager {
 
 std::string_view GetEventField(std::string_view sKey, std::string_view sBlock)
 {
-    const size_t key = sBlock.find(sKey);
+    const size_t key = FindText(sBlock, sKey);
     if (key == npos)
         return {};
     const size_t start = key + sKey.size();
@@ -222,7 +245,7 @@ bool ProcessQueueEvents(TClientSocketInfo &tables, std::string_view sBlock, int 
     const bool join = Contains(sBlock, "Event: Join");
     if (!join && !Contains(sBlock, "Event: Leave"))
         return false;
-    const size_t key = sBlock.find("Queue: 1");
+    const size_t key = FindText(sBlock, "Queue: 1");
     if (key == npos)
         return false;
     const int queue = CutNumber(sBlock, key + 7, 5);
@@ -233,7 +256,7 @@ bool ProcessQueueEvents(TClientSocketInfo &tables, std::string_view sBlock, int 
         const QString number = CtiBytesToText(GetEventField("CallerIDNum: ", sBlock));
         const QString name = CtiBytesToText(GetEventField("CallerIDName: ", sBlock));
         const QString position = CtiBytesToText(GetEventField("Position: ", sBlock));
-        const TDateTime now = NowAsDateTime();
+        const TDateTime now = CtiNow();
         const QString uniqueid = CtiBytesToText(GetEventField("Uniqueid: ", sBlock));
         nQueueCallerPos =
             InsertQueueCallerInfo(tables, queue, uniqueid, number, name, position, now);
@@ -291,7 +314,7 @@ int DeleteQueueCallerInfo(TClientSocketInfo &tables, int nQueueNumber, const QSt
             queue.sCallerIDNum[slot].clear();
             queue.sCallerIDName[slot].clear();
             queue.sStartPosition[slot] = QStringLiteral("0");
-            queue.tDateTimeEnterQueue[slot] = NowAsDateTime();
+            queue.tDateTimeEnterQueue[slot] = CtiNow();
             return slot;
         }
         return -1;

@@ -3,10 +3,10 @@
 
 #include "CtiEventBlock.h"
 #include "CtiLog.h"
+#include "CtiScan.h"
 #include "CtiText.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace {
 
@@ -19,20 +19,7 @@ constexpr size_t kTerminatorKeep = 2;
 // or without its final LF), or npos.
 size_t FindTerminator(std::string_view text, size_t from)
 {
-    const char *p = text.data();
-    const size_t n = text.size();
-    // A LF at i closes a block when p[i-1] is CR and p[i+1] is CR.
-    size_t i = from + 1;
-    while (i + 1 < n) {
-        const void *lf = std::memchr(p + i, '\n', n - 1 - i);
-        if (!lf)
-            return npos;
-        i = static_cast<size_t>(static_cast<const char *>(lf) - p);
-        if (p[i - 1] == '\r' && p[i + 1] == '\r')
-            return i - 1;
-        ++i;
-    }
-    return npos;
+    return FindByteTriple(text, from, '\r', '\n', '\r');
 }
 
 // Length of the longest end of text that "Event:" could continue (text
@@ -59,11 +46,13 @@ TCtiCutResult CutEventStream(QByteArray &tail, bool &bOverflow, std::string_view
     const bool pending = !tail.isEmpty();
     std::string_view text = chunk;
     size_t scanFrom = 0;
+    bool pendingBlock = false;  // text starts with the pending block's "Event:"
     if (pending) {
         const size_t old = static_cast<size_t>(tail.size());
         tail.append(chunk.data(), static_cast<int>(chunk.size()));
         text = CtiView(tail);
-        if (!bOverflow && text.substr(0, kEventStart.size()) == kEventStart)
+        pendingBlock = !bOverflow && TextAt(text, 0, kEventStart);
+        if (pendingBlock)
             scanFrom = std::max(kEventStart.size(), old >= kTerminatorKeep ? old - kTerminatorKeep : 0);
     }
 
@@ -83,7 +72,7 @@ TCtiCutResult CutEventStream(QByteArray &tail, bool &bOverflow, std::string_view
             scanFrom = 0;
             continue;
         }
-        const size_t start = text.find(kEventStart, pos);
+        const size_t start = pendingBlock && pos == 0 ? 0 : FindText(text, kEventStart, pos);
         if (start == npos) {
             keep = text.size() - PendingEventStart(text.substr(pos));
             break;
