@@ -25,12 +25,16 @@ HOME="$AUDIO_HOME" pulseaudio -n --daemonize=no --exit-idle-time=-1 \
   >"$AUDIO_HOME/pulseaudio.log" 2>&1 &
 PA_PID=$!
 
+CHILD_PID=
 cleanup() {
+  [ -n "$CHILD_PID" ] && kill -TERM "$CHILD_PID" 2>/dev/null && wait "$CHILD_PID" 2>/dev/null
   kill "$PA_PID" 2>/dev/null || true
   wait "$PA_PID" 2>/dev/null || true
   rm -rf "$AUDIO_HOME"
 }
-trap cleanup EXIT INT TERM
+trap cleanup EXIT
+# A signal to this script goes on to the command, which ends in its own way.
+trap '[ -n "$CHILD_PID" ] && kill -TERM "$CHILD_PID" 2>/dev/null' INT TERM HUP
 
 for _ in $(seq 1 100); do
   if pactl list short sinks 2>/dev/null | grep -q Ringer; then break; fi
@@ -42,4 +46,13 @@ for _ in $(seq 1 100); do
   sleep 0.1
 done
 
-"$@"
+"$@" &
+CHILD_PID=$!
+status=0
+while :; do
+  wait "$CHILD_PID" && status=0 || status=$?
+  # wait returns early (above 128) when a trapped signal arrives.
+  kill -0 "$CHILD_PID" 2>/dev/null || break
+done
+CHILD_PID=
+exit "$status"

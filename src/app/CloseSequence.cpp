@@ -79,7 +79,10 @@ void RunCloseSequence()
     }
     if (!g_hooks.ProcessMessagesFor)
         return;
-    while (MyAppInfo.nTimesToClose < kCloseSeconds)
+    // The one-second timer counts the seconds; should it not be running, the
+    // wait still ends after twice the time, so a close can never hang.
+    for (int waited = 0; MyAppInfo.nTimesToClose < kCloseSeconds && waited < 2 * kCloseSeconds * 1000;
+         waited += 100)
         g_hooks.ProcessMessagesFor(100);
 }
 

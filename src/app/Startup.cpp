@@ -6,6 +6,9 @@
 #include "AppPaths.h"
 #include "Catalogue.h"
 #include "CloseSequence.h"
+#include "Configuration.h"
+#include "CtiConnection.h"
+#include "CtiManagerSocket.h"
 #include "DialRequest.h"
 #include "Log.h"
 #include "MainWindow.h"
@@ -16,7 +19,9 @@
 #include "ValidateCreate.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
+#include <QThread>
 #include <QTimer>
 
 #include <exception>
@@ -57,11 +62,18 @@ public:
     }
 };
 
+// Keeps the window messages (and the timers) flowing for about ms
+// milliseconds. Not a nested QEventLoop: once the application has been asked
+// to quit, new event loops return at once and the close countdown would
+// never advance.
 void ProcessMessagesFor(int ms)
 {
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (elapsed.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, ms);
+        QThread::msleep(5);
+    }
 }
 
 void HideMainWindow(MainWindow &window)
@@ -122,6 +134,9 @@ void FillStatusBar(MainWindow &window)
 int ExecQueryEndSession(MainWindow &window)
 {
     try {
+        // Already closing: the running close sequence ends the console.
+        if (!MyAppInfo.bIsRunning)
+            return 1;
         MyAppInfo.bForceAppTerminate = true;
         window.close();
         RequestAppEnd();
@@ -183,6 +198,14 @@ int RunConsole(int argc, char **argv)
                  LOG_WARNING);
     SetDialRequestHooks({[&window] { BringForward(window); }, DialNotYetAvailable});
 
+    CtiManagerSocket ctiSocket;
+    TValidateCTIManager::AttachSocketClient(&ctiSocket);
+
+    // The five-second main timer and the one-second timer; their duties grow
+    // with each subsystem.
+    QTimer mainTimer;
+    QObject::connect(&mainTimer, &QTimer::timeout,
+                     [] { TValidateCTIManager::MainTimerReconnectDuty(MyMainTimer.nReconnectCount); });
     QTimer oneSecondTimer;
     oneSecondTimer.setInterval(1000);
     QObject::connect(&oneSecondTimer, &QTimer::timeout, [] { CloseCountdownTick(); });
@@ -190,9 +213,20 @@ int RunConsole(int argc, char **argv)
     TStartupHooks hooks;
     hooks.HideMainWindow = [&window] { HideMainWindow(window); };
     hooks.RequestAppEnd = RequestAppEnd;
-    hooks.StartTimers = [&oneSecondTimer] {
+    hooks.StartTimers = [&mainTimer, &oneSecondTimer] {
+        mainTimer.stop();
+        mainTimer.setInterval(5000);
+        MyMainTimer.nKeepAliveCount = 0;
+        MyMainTimer.nRetryRegisterCount = 0;
+        MyMainTimer.nInvalidAudioDeviceCount = 0;
+        MyMainTimer.nReconnectCount = 0;
+        MyMainTimer.MyControlTimer.nInvalidAudioDeviceInterval = 60;
+        mainTimer.start();
         oneSecondTimer.start();
         return true;
+    };
+    hooks.StartSocketClient = [](const QString &ip, int port) {
+        return TValidateCTIManager::StartSocketClient(ip, port);
     };
     TValidate::Create(hooks);
 
@@ -218,6 +252,8 @@ int RunConsole(int argc, char **argv)
     shutdown.ShowClosingBalloon = [](const QString &text) {
         EchoOperatorMessage(QStringLiteral("balloon-info"), text);
     };
+    shutdown.SaveGeneralIniCloseApp = [] { return TValidate::SaveGeneralIniCloseApp(); };
+    shutdown.StopSocketClientFinal = [] { TValidateCTIManager::StopSocketClient(true); };
     shutdown.ProcessMessagesFor = ProcessMessagesFor;
     SetShutdownHooks(shutdown);
 
@@ -232,6 +268,7 @@ int RunConsole(int argc, char **argv)
 
     SetShutdownHooks({});
     SetDialRequestHooks({});
+    TValidateCTIManager::AttachSocketClient(nullptr);
     TValidate::Destroy();
     SetMessagePresenter(nullptr);
     return 0;

@@ -153,3 +153,14 @@ TEST(CloseCountdown, CountsOnlyOnceTheCloseBegan)
     EXPECT_EQ(MyAppInfo.nTimesToClose, 2);
     MyAppInfo.bIsRunning = true;
 }
+
+TEST_F(CloseSequenceTest, CloseEndsEvenWhenTheOneSecondTimerIsNotRunning)
+{
+    TShutdownHooks hooks;
+    hooks.ProcessMessagesFor = [this](int ms) { waitedMs += ms; };
+    SetShutdownHooks(hooks);
+    MyAppInfo.bForceAppTerminate = true;
+    EXPECT_TRUE(FormCloseQuery());
+    EXPECT_EQ(MyAppInfo.nTimesToClose, 0);
+    EXPECT_EQ(waitedMs, 8000);
+}
