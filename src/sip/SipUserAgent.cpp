@@ -1596,15 +1596,17 @@ void SipUserAgent::OnIncomingNotify(int nStatus, nua_t *pEventNua, nua_handle_t 
     const QByteArray body =
         sip && sip->sip_payload ? QByteArray(sip->sip_payload->pl_data, int(sip->sip_payload->pl_len))
                                 : QByteArray();
-    if (nStatus >= 200) {
-        // Inside a subscription (transfer progress): NUA has answered it.
-        if (nLine >= 0 && event.toLower() == "refer") {
-            const TSipFragStatus frag = ParseSipFrag(body);
-            if (frag.bValid && frag.nStatusCode >= 300)
-                Raise(OnFailToTransfer, nLine, frag.nStatusCode, frag.sReasonPhrase);
-        }
+    if (nLine >= 0 && event.toLower() == "refer") {
+        // Progress of our transfer: "SIP/2.0 200 OK" or a failure status.
+        if (nStatus < 200)
+            nua_respond(nh, SIP_200_OK, NUTAG_WITH_THIS(pEventNua), TAG_END());
+        const TSipFragStatus frag = ParseSipFrag(body);
+        if (frag.bValid && frag.nStatusCode >= 300)
+            Raise(OnFailToTransfer, nLine, frag.nStatusCode, frag.sReasonPhrase);
         return;
     }
+    if (nStatus >= 200)
+        return;  // inside a subscription NUA keeps: answered already
     // Out of any subscription: we answer it, then tell its content.
     QString sRaw;
     if (msg_t *pMsg = nua_current_request(pEventNua)) {

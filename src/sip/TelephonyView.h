@@ -91,7 +91,9 @@ public:
     // --- Number box (cboTelephonyNumber) -----------------------------------
     virtual QString NumberText() = 0;
     virtual void SetNumberText(const QString &text) = 0;
-    virtual int NumberCaret() = 0;            // caret position, 0 = before the first character
+    // Caret position (0 = before the first character); with a selection,
+    // where the selection starts.
+    virtual int NumberCaret() = 0;
     virtual int NumberSelectionLength() = 0;  // 0 when nothing is selected
     virtual void SetNumberCaret(int position) = 0;
     // Replaces the drop-down list.

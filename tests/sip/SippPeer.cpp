@@ -63,6 +63,13 @@ void SippPeer::SetTemplate(const QString &sName, const QString &sValue)
     vTemplates << qMakePair(sName, sValue);
 }
 
+void SippPeer::SetStep(const QString &sName, const QString &sStep)
+{
+    QFile file(QStringLiteral(NUO_SIP_SCENARIOS "/steps/") + sStep);
+    SetTemplate(sName, file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll())
+                                                      : QStringLiteral("<!-- missing step -->"));
+}
+
 bool SippPeer::Start(const QStringList &vArgs)
 {
     if (!vTemplates.isEmpty()) {

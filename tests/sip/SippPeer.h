@@ -29,6 +29,9 @@ public:
     // Replaces {{name}} in the scenario text (where sipp allows no [key], e.g.
     // a response's status code) in a private copy of the scenario.
     void SetTemplate(const QString &sName, const QString &sValue);
+    // Fills {{name}} with the text of scenarios/steps/<sStep> (and later
+    // templates apply inside it).
+    void SetStep(const QString &sName, const QString &sStep);
 
     // As a server: starts and waits until its port is bound.
     bool StartServer();
