@@ -1,31 +1,197 @@
-// The console's main window (TfrmPrincipal).
+// The console's main window (TfrmPrincipal): toolbar, telephony page with
+// the action bar and the three PBX columns, status bar, tray icon.
 #pragma once
+
+#include "CtiPanelView.h"
+#include "PanelHost.h"
+#include "Records.h"
 
 #include <QMainWindow>
 
 #include <array>
 #include <functional>
 
+class AppInfoBar;
+class ExtensionColumn;
+class NuoImage;
+class NuoPanel;
+class NuoScrollBox;
+class ParkingColumn;
+class QComboBox;
 class QLabel;
+class QSlider;
+class QStackedWidget;
+class QSystemTrayIcon;
+class QueueColumn;
+class TelephonyCommands;
 
-class MainWindow : public QMainWindow {
+class MainWindow : public QMainWindow, public CtiPanelView, public PanelHost {
     Q_OBJECT
 public:
     explicit MainWindow(QWidget *parent = nullptr);
+    ~MainWindow() override;
 
     // Asked when the window is about to close: True lets it close.
     std::function<bool()> onCloseQuery;
     // Told once the window has closed.
     std::function<void()> onClosed;
+    // The settings button: shows the configuration dialog (the telephony
+    // controller's VerifySIPConf with bVerifyIniConfig False), which ends by
+    // calling pnlTelephonistClick. Empty: the telephony page is shown again.
+    std::function<void()> onSettingsRequested;
 
+    // --- Start-up ---------------------------------------------------------
+    // Captions, hints, skin, cards and the first layout pass, once, while the
+    // start-up runs (after the configuration filled the records). False when
+    // something could not be applied (logged).
+    bool SetWindowLanguage();
+
+    // --- Layout -------------------------------------------------------------
+    // The layout pass; runs fully once per size change. False when the
+    // window is hidden and not forced, or on a failure (logged).
+    bool ResizeWindow(bool bForced) override;
+    // Places the page control between the toolbar and the status bar.
+    void ChangePgcMainPosition(QWidget *tNextPage);
+    // Sizes below 1024 x 708 are refused.
+    static bool FormCanResize(int nWidth, int nHeight);
+    // Closes the open drop-down panel of the action bar.
+    void CloseTelephonyDynamicPanels();
+    // Toolbar tab buttons.
+    void pnlTelephonistClick();
+    void pnlTelephonyConfigClick();
+
+    // --- PBX panels (the CTI client calls these) ------------------------------
+    bool UpdateParkinglotInfo(int nParlinglotSpace, const QString &sPhoneNumber) override;
+    bool UpdatePeerInfo(int nPeerNumber) override;
+    bool UpdateQueueInfo(bool bEnterQueue, int nQueueNumber, int nQueueCallerPos) override;
+    // The one-second tick of the panels: waiting times and alarm colours.
+    void UpdateParkinglotDuration(TDateTime now);
+    void UpdateQueueDuration(TDateTime now);
+    void UpdateParkinglotDuration();
+    void UpdateQueueDuration();
+    // Where clicks on cards go; not owned, may be nullptr.
+    void setTelephonyCommands(TelephonyCommands *commands);
+    TelephonyCommands *telephonyCommands() const override { return m_commands; }
+
+    // --- Status bar, tray and attention --------------------------------------
     static constexpr int kStatusPanels = 5;
     void setStatusPanelText(int panel, const QString &text);
     QString statusPanelText(int panel) const;
+    // Panel 1 and the indicator colour.
+    void UpdateCTIStatusBar(const TCtiStatus &status) override;
+    // The same from the CTI records.
+    void UpdateCTIStatusBar();
+    // Panels 3 (version) and 4 (received NOTIFY requests).
+    void UpdateVersionStatusBar(const QString &sVersion);
+    void UpdateNotifyStatusBar();
+    // A tray balloon; callable from any thread (queued to the window's thread).
+    void ShowTrayIconMessage(TTrayMessages_OPT tType, const QString &sMessage,
+                             int nTimeoutInSeconds) override;
+    bool SetWindowFlash(bool bEnable);
+    void ForceForegroundNoActivate();
+    void tryPrincipalClick();
+    QSystemTrayIcon *trayIcon() const { return m_tryPrincipal; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
-    std::array<QLabel *, kStatusPanels> m_statusPanels{};
+    // Construction, one helper per area.
+    void createToolbar();
+    NuoPanel *createToolbarTabButton(const QString &name, int picture);
+    void createPageControl();
+    void createActionBar();
+    void createAudioControlPanel();
+    void createDialPadPanel();
+    void createBody();
+    void createCurrentCallPanel();
+    void createStatusBar();
+    void createTrayIcon();
+
+    // Layout steps.
+    void layoutToolbarTabButton(NuoPanel *panel, NuoImage *image, QLabel *label);
+    void layoutGeneral();
+    void layoutTelephonyPage();
+    void alignTelephonyPage();
+    void applySkin();
+    void showTrayIconMessageNow(TTrayMessages_OPT tType, const QString &sMessage,
+                                int nTimeoutInSeconds);
+    void toolbarTabHover(NuoPanel *panel, bool entered);
+    void pnlTelephonyLeftInfoTabClick(QWidget *sender);
+
+    // Toolbar.
+    NuoPanel *tbrMain = nullptr;
+    NuoPanel *pnlUserInfo = nullptr;
+    NuoImage *imgUserName = nullptr;
+    QLabel *lblUserName = nullptr;
+    NuoImage *imgUserLoginTime = nullptr;
+    QLabel *lblUserLoginTime = nullptr;
+    NuoImage *imgUserDurLastLogin = nullptr;
+    QLabel *lblUserDurLastLogin = nullptr;
+    QWidget *cmdSeparator = nullptr;
+    NuoPanel *pnlTelephonist = nullptr;
+    NuoImage *imgTelephonist = nullptr;
+    QLabel *lblTelephonist = nullptr;
+    NuoPanel *pnlTelephonyConfig = nullptr;
+    NuoImage *imgTelephonyConfig = nullptr;
+    QLabel *lblTelephonyConfig = nullptr;
+
+    // Page control and action bar.
+    QStackedWidget *pgcMain = nullptr;
+    QWidget *tabTelephony = nullptr;
+    NuoPanel *pnlTelephonyActions = nullptr;
+    NuoImage *imgTelephonyAutoAnswer = nullptr;
+    NuoImage *imgTelephonyDND = nullptr;
+    NuoImage *imgTelephonyHold = nullptr;
+    NuoImage *imgTelephonyRecord = nullptr;
+    NuoImage *imgTelephonyVoiceMail = nullptr;
+    NuoImage *imgTelephonyAudioControl = nullptr;
+    QComboBox *cboTelephonyNumber = nullptr;
+    NuoImage *imgTelephonyDialPad = nullptr;
+    NuoImage *imgTelephonyDialHangup = nullptr;
+    NuoImage *imgTelephonyMicMute = nullptr;
+    NuoImage *imgTelephonyCallRingingReject = nullptr;
+    NuoImage *imgTelephonyBlindTransfer = nullptr;
+    NuoImage *imgTelephonyAttendedTransfer = nullptr;
+    NuoImage *imgTelephonySwappedTransfer = nullptr;
+    NuoImage *imgTelephonyConference = nullptr;
+    NuoImage *imgTelephonyRoute = nullptr;
+    NuoPanel *pnlTelephonyAudioControl = nullptr;
+    NuoPanel *pnlTelephonyDialPad = nullptr;
+    std::array<QSlider *, 4> barTelephonyAC{};
+
+    // Body.
+    NuoPanel *pnlTelephony = nullptr;
+    NuoPanel *pnlTelephonyLeftInfo = nullptr;
+    QStackedWidget *pgcTelephonyLeftInfo = nullptr;
+    QWidget *tabTelephonyQueue = nullptr;
+    QWidget *tabTelephonyConference = nullptr;
+    NuoScrollBox *pnlTelephonyQueue = nullptr;
+    NuoPanel *pnlTelephonyLeftInfoTabQueue = nullptr;
+    NuoPanel *pnlTelephonyLeftInfoTabConference = nullptr;
+    NuoPanel *pnlTelephonySeparator1 = nullptr;
+    NuoPanel *pnlTelephonyPeer = nullptr;
+    QStackedWidget *pgcTelephonyPeer = nullptr;
+    NuoPanel *pnlTelephonySeparator2 = nullptr;
+    NuoScrollBox *pnlTelephonyParkinglot = nullptr;
+    QLabel *lblTelephonyParkinglotTitle = nullptr;
+    QLabel *lblTelephonyParkinglotValue = nullptr;
+
+    // Current call.
+    NuoPanel *pnlTelephonyCurrentCall = nullptr;
+    NuoImage *imgTelephonyCurrentCallDragBars = nullptr;
+    QLabel *lblTelephonyCurrentCallNumber = nullptr;
+    QLabel *lblTelephonyCurrentCallDuration = nullptr;
+
+    AppInfoBar *pnlAppInfo = nullptr;
+    QSystemTrayIcon *m_tryPrincipal = nullptr;
+
+    ParkingColumn *m_parking = nullptr;
+    QueueColumn *m_queues = nullptr;
+    ExtensionColumn *m_extensions = nullptr;
+    TelephonyCommands *m_commands = nullptr;
     bool m_closing = false;
+    bool m_languageApplied = false;
 };

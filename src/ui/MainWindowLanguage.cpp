@@ -1,0 +1,184 @@
+// SetWindowLanguage: the captions and hints of the current language, the
+// skin, the start-up geometry, the cards, then the first layout pass.
+#include "MainWindow.h"
+
+#include "AppInfoBar.h"
+#include "Catalogue.h"
+#include "Configuration.h"
+#include "DateTime.h"
+#include "ExtensionColumn.h"
+#include "Log.h"
+#include "NuoImage.h"
+#include "NuoPanel.h"
+#include "NuoScrollBox.h"
+#include "ParkingColumn.h"
+#include "QueueColumn.h"
+#include "TextUtil.h"
+#include "UiStyle.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStackedWidget>
+#include <QSystemTrayIcon>
+
+#include <exception>
+#include <stdexcept>
+
+namespace {
+
+void SetHint(std::initializer_list<QWidget *> controls, const TCatalogueEntry &entry)
+{
+    const QString text = CatalogueText(entry);
+    for (QWidget *control : controls)
+        control->setToolTip(text);
+}
+
+}  // namespace
+
+void MainWindow::applySkin()
+{
+    // The skin file is a style sheet; the window's own colours and fonts are
+    // set on its controls and stay as they are.
+    QFile skin(TValidate::GetSkinDirectory() + TValidate::GetSkin() + QStringLiteral(".asz"));
+    if (skin.open(QIODevice::ReadOnly | QIODevice::Text))
+        qApp->setStyleSheet(QString::fromUtf8(skin.readAll()));
+    else
+        WriteLog(QStringLiteral("TfrmPrincipal.SetWindowLanguage"), LOG_APP,
+                 QStringLiteral("Skin not found: ") + skin.fileName(), LOG_WARNING);
+}
+
+bool MainWindow::SetWindowLanguage()
+{
+    try {
+        if (m_languageApplied)
+            return true;
+        m_languageApplied = true;
+        // Caption and skin.
+        setWindowTitle(CatalogueText(Cat::PRODUCT_NAME));
+        m_tryPrincipal->setToolTip(windowTitle());
+        applySkin();
+
+        // Toolbar and its two tab buttons.
+        tbrMain->setColor(UiColor::Toolbar);
+        SetLabelText(lblTelephonist, CatalogueText(Cat::UI_lblTelephonist_Caption));
+        SetLabelText(lblTelephonyConfig, CatalogueText(Cat::UI_lblTelephonyConfig_Caption));
+        layoutToolbarTabButton(pnlTelephonist, imgTelephonist, lblTelephonist);
+        layoutToolbarTabButton(pnlTelephonyConfig, imgTelephonyConfig, lblTelephonyConfig);
+
+        // Operator panel.
+        const QString operatorName = QStringLiteral("(") + MyConfigInfo.sAuthLogin +
+                                     QStringLiteral(") ") + MyConfigInfo.sDisplayName;
+        SetLabelText(lblUserName, FitTextToWidth(operatorName, pnlUserInfo->width()));
+        SetHint({imgUserName, lblUserName}, Cat::UI_imgUserName_Hint);
+        SetLabelText(lblUserLoginTime,
+                     FromDateTime(MyAppInfo.tStartAppTime).toString(QStringLiteral("hh'h'mm")));
+        SetHint({imgUserLoginTime, lblUserLoginTime}, Cat::UI_imgUserLoginTime_Hint);
+        SetLabelText(lblUserDurLastLogin, QStringLiteral("00:00:00"));
+        SetHint({imgUserDurLastLogin, lblUserDurLastLogin}, Cat::UI_imgUserDurLastLogin_Hint);
+
+        // Action bar: the number box shows its placeholder as its text.
+        cboTelephonyNumber->setEditText(CatalogueText(Cat::UI_cboTelephonyNumber_Placeholder));
+        cboTelephonyNumber->clear();
+        for (const QString &number : MyWindowComponentInfo.MyPanelTelephonyInfo.vLastCalls) {
+            if (!number.isEmpty())
+                cboTelephonyNumber->addItem(number);
+        }
+        cboTelephonyNumber->setEditText(CatalogueText(Cat::UI_cboTelephonyNumber_Placeholder));
+        cboTelephonyNumber->lineEdit()->setCursorPosition(0);
+        SetHint({imgTelephonyAutoAnswer}, Cat::UI_imgTelephonyAutoAnswer_Hint);
+        SetHint({imgTelephonyDND}, Cat::UI_imgTelephonyDND_Hint);
+        SetHint({imgTelephonyHold}, Cat::UI_imgTelephonyHold_Hint);
+        SetHint({imgTelephonyRecord}, Cat::UI_imgTelephonyRecord_Hint);
+        SetHint({imgTelephonyBlindTransfer}, Cat::UI_imgTelephonyBlindTransfer_Hint);
+        SetHint({imgTelephonyAttendedTransfer}, Cat::UI_imgTelephonyAttendedTransfer_Hint);
+        SetHint({imgTelephonySwappedTransfer}, Cat::UI_imgTelephonySwappedTransfer_Hint);
+        SetHint({imgTelephonyConference}, Cat::UI_imgTelephonyConference_Hint);
+        SetHint({imgTelephonyVoiceMail}, Cat::UI_imgTelephonyVoiceMail_Hint);
+        SetHint({imgTelephonyAudioControl}, Cat::UI_imgTelephonyAudioControl_Hint);
+        SetHint({imgTelephonyRoute}, Cat::UI_imgTelephonyRoute_Hint);
+        SetHint({imgTelephonyDialPad}, Cat::UI_imgTelephonyDialPad_Hint);
+        SetHint({imgTelephonyDialHangup}, Cat::UI_imgTelephonyDialHangup_Hint);
+        SetHint({imgTelephonyMicMute}, Cat::UI_imgTelephonyMicMute_Hint);
+        SetHint({imgTelephonyCallRingingReject}, Cat::UI_imgTelephonyCallRingingReject_Hint);
+        CloseTelephonyDynamicPanels();
+
+        // Parking column with its title, value and cards.
+        pnlTelephony->setColor(pnlTelephonyActions->color());
+        SetLabelText(lblTelephonyParkinglotTitle,
+                     CatalogueText(Cat::UI_lblTelephonyParkinglotTitle_Caption));
+        lblTelephonyParkinglotValue->move(
+            lblTelephonyParkinglotTitle->x() + lblTelephonyParkinglotTitle->width() + 5,
+            lblTelephonyParkinglotTitle->y());
+        SetLabelText(lblTelephonyParkinglotValue,
+                     FitTextToWidth(MyConfigInfo.MyConfigParkinglotInfo.sParkinglotName,
+                                    pnlTelephonyParkinglot->width() -
+                                        lblTelephonyParkinglotValue->x() - 29));
+        if (!m_parking->createParkingCards())
+            throw std::runtime_error("parking cards");
+
+        // Left column with its page control, headers and queue cards.
+        pnlTelephonyLeftInfo->resize(pnlTelephonyParkinglot->width(), pnlTelephonyLeftInfo->height());
+        pgcTelephonyLeftInfo->setGeometry(0, 0, pnlTelephonyLeftInfo->width(),
+                                          pnlTelephonyLeftInfo->height());
+        pgcTelephonyLeftInfo->setCurrentWidget(tabTelephonyQueue);
+        pnlTelephonyQueue->setGeometry(0, 45, pgcTelephonyLeftInfo->width(),
+                                       qMax(0, pgcTelephonyLeftInfo->height() - 45));
+        const int headerWidth = RoundHalfEven(pnlTelephonyLeftInfo->width() / 2.0);
+        pnlTelephonyLeftInfoTabQueue->setGeometry(1, -2, headerWidth, 45);
+        pnlTelephonyLeftInfoTabQueue->setCaption(
+            CatalogueText(Cat::UI_pnlTelephonyLeftInfoTabQueue_Caption));
+        pnlTelephonyLeftInfoTabQueue->setColor(UiColor::White);
+        pnlTelephonyLeftInfoTabQueue->setFontColor(UiColor::Text);
+        pnlTelephonyLeftInfoTabConference->setGeometry(
+            pnlTelephonyLeftInfoTabQueue->x() + pnlTelephonyLeftInfoTabQueue->width(), -2,
+            headerWidth, 45);
+        pnlTelephonyLeftInfoTabConference->setCaption(
+            CatalogueText(Cat::UI_pnlTelephonyLeftInfoTabConference_Caption));
+        pnlTelephonyLeftInfoTabConference->setEnabled(false);
+        pnlTelephonyLeftInfoTabConference->setColor(UiColor::TabIdle);
+        pnlTelephonyLeftInfoTabConference->setFontColor(UiColor::TextMuted);
+        pnlTelephonyLeftInfoTabConference->setBevel(NuoPanel::TiledBevel);
+        pnlTelephonyLeftInfoTabQueue->raise();
+        pnlTelephonyLeftInfoTabConference->raise();
+        if (!m_queues->createQueueCards())
+            throw std::runtime_error("queue cards");
+
+        // Separators and the centre column with its pages and cards.
+        const int formWidth = width() + 16;
+        pnlTelephonySeparator1->setGeometry(
+            pnlTelephonyLeftInfo->x() + pnlTelephonyLeftInfo->width() - 1, 0, 6, height());
+        pnlTelephonySeparator1->raise();
+        pnlTelephonyPeer->setGeometry(
+            pnlTelephonySeparator1->x() + pnlTelephonySeparator1->width() - 2,
+            pnlTelephonyLeftInfo->y(), formWidth - 2 * pnlTelephonyLeftInfo->width() - 23,
+            pnlTelephony->height());
+        pnlTelephonySeparator2->setGeometry(0, pnlTelephonySeparator1->y(),
+                                            pnlTelephonySeparator1->width(),
+                                            pnlTelephonySeparator1->height());
+        pnlTelephonySeparator2->raise();
+        pgcTelephonyPeer->setGeometry(0, 0, pnlTelephonyPeer->width(), pnlTelephonyPeer->height());
+        if (!m_extensions->createExtensionPages() || !m_extensions->placeExtensionCards(true))
+            throw std::runtime_error("extension cards");
+
+        // Current call.
+        lblTelephonyCurrentCallNumber->setText(CatalogueText(Cat::UI_STATE_AVAILABLE));
+        lblTelephonyCurrentCallNumber->setToolTip(CatalogueText(Cat::UI_STATE_AVAILABLE));
+        SetLabelText(lblTelephonyCurrentCallDuration, QStringLiteral("00:00:00"));
+        pnlTelephonyCurrentCall->setGeometry(
+            pnlTelephony->width() - pnlTelephonyParkinglot->width() + 6,
+            tbrMain->height() + pnlTelephonyActions->y() + cboTelephonyNumber->y(),
+            pnlTelephonyParkinglot->width() - 12, 27);
+        pnlTelephonyCurrentCall->raise();
+    } catch (const std::exception &e) {
+        LogOperationError(QStringLiteral("TfrmPrincipal.SetWindowLanguage"), LOG_APP,
+                          QString::fromLocal8Bit(e.what()), QStringLiteral("SetWindowLanguage"));
+        return false;
+    }
+    // A failure in the first layout pass is logged there and does not count.
+    ResizeWindow(true);
+    pnlTelephonistClick();
+    return true;
+}

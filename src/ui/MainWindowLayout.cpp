@@ -1,0 +1,287 @@
+// Main window layout: the pass that runs once per size change, the page
+// control's place, the toolbar tab buttons and the drop-down panels.
+#include "MainWindow.h"
+
+#include "AppInfoBar.h"
+#include "ExtensionColumn.h"
+#include "Log.h"
+#include "NuoImage.h"
+#include "NuoPanel.h"
+#include "NuoScrollBox.h"
+#include "ParkingColumn.h"
+#include "QueueColumn.h"
+#include "TextUtil.h"
+#include "UiStyle.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QResizeEvent>
+#include <QStackedWidget>
+
+#include <exception>
+#include <stdexcept>
+
+namespace {
+
+// The column formulas were measured on a window whose outer frame is 16
+// pixels wider than its client area; the centre column keeps those
+// proportions against the client width.
+constexpr int kFrameWidth = 16;
+
+// Pages of a stacked page control take its whole area at once, also while
+// the window is hidden (the toolkit would wait for the window to show).
+void FitPages(QStackedWidget *pages)
+{
+    for (int i = 0; i < pages->count(); ++i)
+        pages->widget(i)->setGeometry(0, 0, pages->width(), pages->height());
+}
+
+void LogLayoutFailure(const QString &source, const QString &operation, const std::exception &e)
+{
+    LogOperationError(source, LOG_APP, QString::fromLocal8Bit(e.what()), operation);
+}
+
+}  // namespace
+
+bool MainWindow::FormCanResize(int nWidth, int nHeight)
+{
+    return nWidth >= 1024 && nHeight >= 708;
+}
+
+void MainWindow::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    // FormResize: every size change lays the window out once more.
+    MyWindowComponentInfo.MyMainPageControlResizeInfo.bGeneralResized = false;
+    MyWindowComponentInfo.MyMainPageControlResizeInfo.bTelephonyResized = false;
+    ResizeWindow(false);
+}
+
+void MainWindow::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    // The size may have changed while the window was hidden.
+    ResizeWindow(false);
+}
+
+void MainWindow::layoutToolbarTabButton(NuoPanel *panel, NuoImage *image, QLabel *label)
+{
+    const int width = image->width() < label->width() ? label->width() + 8 : image->width() + 8;
+    panel->resize(width, panel->height());
+    image->move(RoundHalfEven(width / 2.0) - RoundHalfEven(image->width() / 2.0), 6);
+    SetLabelColor(label, UiColor::White);
+    label->move(RoundHalfEven(width / 2.0) - RoundHalfEven(label->width() / 2.0),
+                panel->height() - 20);
+}
+
+void MainWindow::layoutGeneral()
+{
+    const int formWidth = width() + kFrameWidth;
+    tbrMain->setGeometry(0, 0, width(), tbrMain->height());
+    pnlAppInfo->setGeometry(0, height() - AppInfoBar::kHeight, width(), AppInfoBar::kHeight);
+    pnlAppInfo->setPanelWidths();
+    pnlUserInfo->resize(256, pnlUserInfo->height());
+    // The separator pushes the two tab buttons to the right edge.
+    cmdSeparator->resize(
+        formWidth - pnlUserInfo->width() - pnlTelephonist->width() - pnlTelephonyConfig->width() - 18,
+        cmdSeparator->height());
+    cmdSeparator->move(pnlUserInfo->x() + pnlUserInfo->width(), 0);
+    pnlTelephonist->move(cmdSeparator->x() + cmdSeparator->width(), 0);
+    pnlTelephonyConfig->move(pnlTelephonist->x() + pnlTelephonist->width(), 0);
+    SetLabelAutoSize(lblUserName, false);
+    lblUserName->resize(pnlUserInfo->width() - lblUserName->x() - 5, lblUserName->height());
+    SetLabelAutoSize(lblUserLoginTime, false);
+    lblUserLoginTime->resize(50, lblUserLoginTime->height());
+}
+
+void MainWindow::ChangePgcMainPosition(QWidget *)
+{
+    try {
+        pgcMain->setGeometry(0, tbrMain->y() + tbrMain->height(), width(),
+                             qMax(0, height() - tbrMain->height() - AppInfoBar::kHeight));
+        FitPages(pgcMain);
+        alignTelephonyPage();
+    } catch (const std::exception &e) {
+        LogLayoutFailure(QStringLiteral("TfrmPrincipal.ChangePgcMainPosition"),
+                         QStringLiteral("ChangePgcMainPosition"), e);
+    }
+}
+
+void MainWindow::alignTelephonyPage()
+{
+    // Controls aligned to an edge follow their parent's size.
+    const int pageWidth = tabTelephony->width();
+    pnlTelephonyActions->setGeometry(0, 0, pageWidth, pnlTelephonyActions->height());
+    pnlTelephony->setGeometry(0, pnlTelephonyActions->height(), pageWidth,
+                              qMax(0, tabTelephony->height() - pnlTelephonyActions->height()));
+    pnlTelephonyLeftInfo->setGeometry(0, 0, pnlTelephonyLeftInfo->width(), pnlTelephony->height());
+    pnlTelephonyParkinglot->setGeometry(pnlTelephony->width() - pnlTelephonyParkinglot->width(), 0,
+                                        pnlTelephonyParkinglot->width(), pnlTelephony->height());
+}
+
+void MainWindow::layoutTelephonyPage()
+{
+    const int formWidth = width() + kFrameWidth;
+    ChangePgcMainPosition(tabTelephony);
+
+    pgcTelephonyLeftInfo->setGeometry(0, 0, pnlTelephonyLeftInfo->width(),
+                                      pnlTelephonyLeftInfo->height());
+    FitPages(pgcTelephonyLeftInfo);
+    pnlTelephonyQueue->setGeometry(0, 45, pgcTelephonyLeftInfo->width(),
+                                   qMax(0, pgcTelephonyLeftInfo->height() - 45));
+    if (!m_queues->layoutQueueCards())
+        throw std::runtime_error("queue cards");
+
+    pnlTelephonyPeer->resize(formWidth - 2 * pnlTelephonyLeftInfo->width() - 23,
+                             pnlTelephony->height());
+    pgcTelephonyPeer->setGeometry(0, 0, pnlTelephonyPeer->width(), pnlTelephonyPeer->height());
+    FitPages(pgcTelephonyPeer);
+    if (!m_extensions->layoutExtensionPages(true))
+        throw std::runtime_error("extension pages");
+
+    pnlTelephonySeparator1->resize(pnlTelephonySeparator1->width(), height());
+    pnlTelephonySeparator2->setGeometry(
+        formWidth - pnlTelephonyParkinglot->width() - pnlTelephonySeparator2->width() - 16,
+        pnlTelephonySeparator2->y(), pnlTelephonySeparator2->width(),
+        pnlTelephonySeparator1->height());
+
+    const bool peerVisible = !pnlTelephonyPeer->isHidden();
+    pnlTelephonyPeer->hide();
+    if (m_extensions->pageCount() > 0) {
+        // With both layout flags set this only re-places the page control.
+        ResizeWindow(true);
+        m_extensions->placeExtensionCards(false);
+    }
+    pnlTelephonyPeer->setVisible(peerVisible);
+    m_extensions->layoutExtensionPages(false);
+
+    if (!m_parking->layoutParkingCards())
+        throw std::runtime_error("parking cards");
+
+    pnlTelephonyCurrentCall->move(pnlTelephonyParkinglot->x() + 6,
+                                  tbrMain->height() + pnlTelephonyActions->y() +
+                                      cboTelephonyNumber->y());
+    pnlTelephonyCurrentCall->raise();
+}
+
+bool MainWindow::ResizeWindow(bool bForced)
+{
+    try {
+        if (!isVisible() && !bForced)
+            return false;
+        if (!isMinimized())
+            MyWindowComponentInfo.bIsMaximized = isMaximized();
+        TMainPageControlResizeInfo &flags = MyWindowComponentInfo.MyMainPageControlResizeInfo;
+        if (!flags.bGeneralResized) {
+            flags.bGeneralResized = true;
+            layoutGeneral();
+        }
+        if (pgcMain->currentWidget() == tabTelephony && !flags.bTelephonyResized) {
+            flags.bTelephonyResized = true;
+            layoutTelephonyPage();
+        }
+        ChangePgcMainPosition(pgcMain->currentWidget());
+        return true;
+    } catch (const std::exception &e) {
+        LogLayoutFailure(QStringLiteral("TValidate.ResizeWindow"), QStringLiteral("ResizeWindow"), e);
+        return false;
+    }
+}
+
+// ---------------------------------------------------------------- toolbar tab buttons
+
+void MainWindow::pnlTelephonistClick()
+{
+    try {
+        if (!pnlTelephonist->isEnabled())
+            return;
+        ChangePgcMainPosition(tabTelephony);
+        pgcMain->setCurrentWidget(tabTelephony);
+        pnlTelephonist->setColor(UiColor::ToolbarSelected);
+        SetTag(pnlTelephonist, 1);
+        pnlTelephonyConfig->setColor(UiColor::Toolbar);
+        SetTag(pnlTelephonyConfig, 0);
+        ResizeWindow(true);
+    } catch (const std::exception &e) {
+        LogLayoutFailure(QStringLiteral("TfrmPrincipal.cmdTelephonyClick"),
+                         QStringLiteral("cmdTelephonyClick"), e);
+    }
+}
+
+void MainWindow::pnlTelephonyConfigClick()
+{
+    try {
+        if (!pnlTelephonyConfig->isEnabled())
+            return;
+        pnlTelephonist->setColor(UiColor::Toolbar);
+        SetTag(pnlTelephonist, 0);
+        pnlTelephonyConfig->setColor(UiColor::ToolbarSelected);
+        SetTag(pnlTelephonyConfig, 1);
+        if (onSettingsRequested)
+            onSettingsRequested();
+        else
+            pnlTelephonistClick();
+    } catch (const std::exception &e) {
+        LogLayoutFailure(QStringLiteral("TfrmPrincipal.pnlTelephonyConfigClick"),
+                         QStringLiteral("pnlTelephonyConfigClick"), e);
+    }
+}
+
+void MainWindow::toolbarTabHover(NuoPanel *panel, bool entered)
+{
+    // A selected button (tag 1) keeps its colour.
+    if (!panel->isEnabled() || Tag(panel) != 0)
+        return;
+    panel->setColor(entered ? UiColor::ToolbarSelected : UiColor::Toolbar);
+}
+
+// ---------------------------------------------------------------- drop-down panels
+
+void MainWindow::CloseTelephonyDynamicPanels()
+{
+    try {
+        struct TDropDown {
+            NuoPanel *panel;
+            NuoImage *opener;
+            int normalPicture;
+        };
+        const TDropDown dropDowns[] = {
+            {pnlTelephonyAudioControl, imgTelephonyAudioControl, 22},
+            {pnlTelephonyDialPad, imgTelephonyDialPad, 28},
+        };
+        for (const TDropDown &dropDown : dropDowns) {
+            if (dropDown.panel->isHidden())
+                continue;
+            dropDown.panel->hide();
+            dropDown.opener->setItem(dropDown.normalPicture);
+        }
+    } catch (const std::exception &e) {
+        LogLayoutFailure(QStringLiteral("TfrmPrincipal.CloseTelephonyPanels"),
+                         QStringLiteral("CloseTelephonyPanels"), e);
+    }
+}
+
+// ---------------------------------------------------------------- queue and conference headers
+
+void MainWindow::pnlTelephonyLeftInfoTabClick(QWidget *sender)
+{
+    const bool queue = sender == pnlTelephonyLeftInfoTabQueue;
+    const QString handler = queue ? QStringLiteral("pnlTelephonyLeftInfoTabQueueClick")
+                                  : QStringLiteral("pnlTelephonyLeftInfoTabConferenceClick");
+    try {
+        if (!sender || !sender->isEnabled() || sender->isHidden())
+            return;
+        NuoPanel *chosen = queue ? pnlTelephonyLeftInfoTabQueue : pnlTelephonyLeftInfoTabConference;
+        NuoPanel *other = queue ? pnlTelephonyLeftInfoTabConference : pnlTelephonyLeftInfoTabQueue;
+        pgcTelephonyLeftInfo->setCurrentWidget(queue ? tabTelephonyQueue : tabTelephonyConference);
+        chosen->setColor(UiColor::White);
+        chosen->setFontColor(UiColor::Text);
+        chosen->setBevel(NuoPanel::NoBevel);
+        other->setColor(UiColor::TabIdle);
+        other->setFontColor(UiColor::TextMuted);
+        other->setBevel(NuoPanel::TiledBevel);
+        pnlTelephonyLeftInfoTabQueue->move(queue ? 1 : 0, pnlTelephonyLeftInfoTabQueue->y());
+    } catch (const std::exception &e) {
+        LogLayoutFailure(QStringLiteral("TfrmPrincipal.") + handler, handler, e);
+    }
+}

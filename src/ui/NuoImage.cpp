@@ -1,0 +1,84 @@
+// Picture controls drawn from the image lists.
+#include "NuoImage.h"
+
+#include "ImageList.h"
+#include "UiStyle.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+NuoImage::NuoImage(QWidget *parent, const QString &name, const ImageList *list, int item)
+    : QWidget(parent)
+{
+    setObjectName(name);
+    if (list)
+        setPicture(list, item);
+}
+
+void NuoImage::setPicture(const ImageList *list, int item)
+{
+    m_list = list;
+    m_item = item;
+    if (m_list)
+        resize(m_list->size());
+    update();
+}
+
+void NuoImage::setItem(int item)
+{
+    if (m_item == item)
+        return;
+    m_item = item;
+    update();
+}
+
+void NuoImage::setDashed(bool dashed)
+{
+    m_dashed = dashed;
+    update();
+}
+
+void NuoImage::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    if (m_dashed) {
+        // Three pixels drawn, two left out, like the separators of the cards.
+        for (int x = 0; x < width(); x += 5)
+            painter.fillRect(x, 0, qMin(3, width() - x), 1, UiColor::Separator);
+        return;
+    }
+    if (m_list)
+        painter.drawPixmap(0, 0, m_list->pixmap(m_item, devicePixelRatioF()));
+}
+
+void NuoImage::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton) {
+        m_pressed = true;
+        event->accept();
+        return;
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void NuoImage::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && m_pressed) {
+        m_pressed = false;
+        event->accept();
+        if (rect().contains(event->pos()))
+            emit clicked(this);
+        return;
+    }
+    QWidget::mouseReleaseEvent(event);
+}
+
+void NuoImage::enterEvent(QEvent *)
+{
+    emit entered(this);
+}
+
+void NuoImage::leaveEvent(QEvent *)
+{
+    emit left(this);
+}

@@ -1,0 +1,40 @@
+// A picture control showing one item of an image list, sized to it, with
+// click and hover notifications; or a stretched dashed separator line.
+#pragma once
+
+#include <QWidget>
+
+class ImageList;
+
+class NuoImage : public QWidget {
+    Q_OBJECT
+public:
+    NuoImage(QWidget *parent, const QString &name, const ImageList *list = nullptr,
+             int item = 0);
+
+    // Shows an item; the control takes the list's picture size.
+    void setPicture(const ImageList *list, int item);
+    void setItem(int item);
+    int item() const { return m_item; }
+    const ImageList *list() const { return m_list; }
+    // A 1-pixel dashed line across the control's width instead of a picture.
+    void setDashed(bool dashed);
+
+signals:
+    void clicked(QWidget *sender);
+    void entered(QWidget *sender);
+    void left(QWidget *sender);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void enterEvent(QEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+
+private:
+    const ImageList *m_list = nullptr;
+    int m_item = 0;
+    bool m_dashed = false;
+    bool m_pressed = false;
+};

@@ -1,0 +1,333 @@
+// Queue cards: building, re-layout, caller rows and waiting times.
+#include "QueueColumn.h"
+
+#include "Artwork.h"
+#include "Catalogue.h"
+#include "DateTime.h"
+#include "ImageList.h"
+#include "Log.h"
+#include "NuoImage.h"
+#include "NuoPanel.h"
+#include "NuoScrollBox.h"
+#include "PanelHost.h"
+#include "TextUtil.h"
+#include "UiStyle.h"
+
+#include <QLabel>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <exception>
+
+namespace {
+
+TTelephonyQueueSpaceInfo &QueueAt(int position)
+{
+    return MyAppControl.MyTelephonyQueueInfo.MyTelephonyQueueSpaceInfo[position];
+}
+
+TClientSocketQueueInfo &QueueTable(int nPBXID)
+{
+    return MyAppControl.MyCTIManagerInfo.MyClientSocketInfo.vQueueList[nPBXID];
+}
+
+QString QueueCaption(const TTelephonyQueueSpaceInfo &queue)
+{
+    return QString::number(queue.nPBXID) + QStringLiteral(" - ") + queue.sDescription +
+           QStringLiteral(" ( ") + QString::number(queue.nCallersInQueue) + QStringLiteral(" )");
+}
+
+void LogFailure(const char *operation, const std::exception &e)
+{
+    const QString name = QString::fromLatin1(operation);
+    LogOperationError(QStringLiteral("TValidate.") + name, LOG_APP,
+                      QString::fromLocal8Bit(e.what()), name);
+}
+
+}  // namespace
+
+QueueColumn::QueueColumn(PanelHost &host, NuoScrollBox *area)
+    : QObject(area), m_host(host), m_area(area)
+{
+}
+
+bool QueueColumn::createQueueCards()
+{
+    // A queue list with a bad entry leaves an empty position; the queues
+    // after it still get their cards, stacked without a hole.
+    m_positions.clear();
+    for (int position = 0; position < QUEUE_CARDS; ++position) {
+        const int id = QueueAt(position).nPBXID;
+        if (id >= QUEUE_FIRST && id <= QUEUE_LAST)
+            m_positions.push_back(position);
+    }
+    const int count = int(m_positions.size());
+    if (count == 0)
+        return true;
+    QWidget *content = m_area->content();
+    const int height = qMax(0, (m_area->height() - (count + 1) * 12) / count);
+    QWidget *previous = nullptr;
+    for (int position : m_positions) {
+        TTelephonyQueueSpaceInfo &queue = QueueAt(position);
+        queue.nMyID = position;
+        auto *card = new NuoPanel(content, QStringLiteral("pnlQueueSpace%1").arg(position),
+                                  UiColor::CardIdle);
+        card->setGeometry(6, previous ? previous->y() + previous->height() + 10 : 12,
+                          m_area->width() - 2 * 6 - 17, height);
+        card->setRounded(true);
+        SetTag(card, position);
+
+        const QString caption = QueueCaption(queue);
+        QLabel *desc = MakeLabel(card, QStringLiteral("lblDesc"), OpenSansFont(8, true),
+                                 UiColor::TextMuted, FitTextToWidth(caption, m_area->width() - 17));
+        desc->move(5, 5);
+        desc->setToolTip(caption);
+
+        QLabel *collapsed = MakeLabel(card, QStringLiteral("lblCollapsed"), OpenSansFont(12, true),
+                                      UiColor::TextMuted, QStringLiteral(" - "));
+        collapsed->move(card->width() - 4 * desc->x(), desc->y() - 2);
+        collapsed->hide();
+
+        auto *separator = new NuoImage(card, QStringLiteral("imgSeparator"));
+        separator->setDashed(true);
+        separator->setEnabled(false);
+        separator->setGeometry(5, desc->y() + desc->height() + 3, card->width() - 10, 1);
+
+        auto *callers = new NuoScrollBox(card, QStringLiteral("pnlCallerInQueue"), UiColor::CardIdle);
+        const int callersTop = separator->y() + separator->height();
+        callers->setGeometry(separator->x(), callersTop, separator->width(),
+                             qMax(0, card->height() - callersTop - desc->y()));
+
+        QLabel *noCallers = MakeLabel(callers->content(), QStringLiteral("lblNoCallers"),
+                                      OpenSansFont(8, false, true), UiColor::TextMuted,
+                                      CatalogueText(Cat::UI_lblNoCallers_Caption));
+        noCallers->move(desc->x(), 5);
+        callers->updateRange();
+
+        for (QWidget *control : {static_cast<QWidget *>(desc), static_cast<QWidget *>(collapsed),
+                                 static_cast<QWidget *>(separator),
+                                 static_cast<QWidget *>(callers),
+                                 static_cast<QWidget *>(noCallers)})
+            SetTag(control, position);
+        queue.pnlMain = card;
+        queue.lblDesc = desc;
+        queue.lblCollapsed = collapsed;
+        queue.imgSeparator = separator;
+        queue.pnlCallerInQueue = callers;
+        queue.lblNoCallers = noCallers;
+        previous = card;
+    }
+    m_area->updateRange();
+    return true;
+}
+
+bool QueueColumn::layoutQueueCards()
+{
+    const int count = int(m_positions.size());
+    if (count == 0)
+        return true;
+    const int height = qMax(0, (m_area->height() - (count + 1) * 12) / count);
+    const int width = m_area->width() - 12;
+    QWidget *previous = nullptr;
+    for (int position : m_positions) {
+        TTelephonyQueueSpaceInfo &queue = QueueAt(position);
+        auto *card = Control<NuoPanel>(queue.pnlMain);
+        auto *callers = Control<NuoScrollBox>(queue.pnlCallerInQueue);
+        if (!card || !callers || !queue.lblDesc || !queue.imgSeparator || !queue.lblCollapsed)
+            continue;
+        card->setGeometry(card->x(), previous ? previous->y() + previous->height() + 12 : 12,
+                          width, height);
+        queue.lblCollapsed->move(card->width() - 4 * queue.lblDesc->x(), queue.lblCollapsed->y());
+        QWidget *separator = queue.imgSeparator;
+        separator->resize(card->width() - 2 * separator->x(), separator->height());
+        callers->resize(separator->width(),
+                        qMax(0, card->height() - callers->y() - queue.lblDesc->y()));
+        placeCallerRows(position);
+        previous = card;
+    }
+    m_area->updateRange();
+    return true;
+}
+
+void QueueColumn::placeCallerRows(int position)
+{
+    TTelephonyQueueSpaceInfo &queue = QueueAt(position);
+    auto *callers = Control<NuoScrollBox>(queue.pnlCallerInQueue);
+    if (!callers || !queue.imgSeparator)
+        return;
+    // Rows in arrival order: by the table's insert counter, then by slot.
+    std::vector<std::pair<int, int>> order;
+    const TClientSocketQueueInfo &table = QueueTable(queue.nPBXID);
+    for (int slot = 1; slot <= QUEUE_CALLER_SLOTS; ++slot) {
+        if (queue.MyTelephonyQueueCallersInfo[slot].bInUse &&
+            queue.MyTelephonyQueueCallersInfo[slot].pnlInfo)
+            order.emplace_back(table.nInsertCounter[slot], slot);
+    }
+    std::sort(order.begin(), order.end());
+    const int separatorWidth = queue.imgSeparator->width();
+    const int separatorLeft = queue.imgSeparator->x();
+    // The bar shows when the rows do not fit: keep the durations clear of it.
+    const bool bar = callers->height() < queue.nCallersInQueue * kRowHeight;
+    const int rowWidth = separatorWidth - (bar ? NuoScrollBox::kBarWidth : 0);
+    int top = 0;
+    for (const auto &entry : order) {
+        TTelephonyQueueCallersInfo &caller = queue.MyTelephonyQueueCallersInfo[entry.second];
+        try {
+            caller.pnlInfo->setGeometry(0, top, rowWidth, kRowHeight);
+            if (caller.lblDuration)
+                caller.lblDuration->move(rowWidth - caller.lblDuration->width() - separatorLeft,
+                                         caller.lblDuration->y());
+            caller.pnlInfo->show();
+        } catch (...) {
+            // One row that fails does not stop the others.
+        }
+        top += kRowHeight;
+    }
+    callers->updateRange();
+}
+
+void QueueColumn::createCallerRow(int position, int slot)
+{
+    TTelephonyQueueSpaceInfo &queue = QueueAt(position);
+    TTelephonyQueueCallersInfo &caller = queue.MyTelephonyQueueCallersInfo[slot];
+    auto *callers = Control<NuoScrollBox>(queue.pnlCallerInQueue);
+    const int tag = slot + 100 * position;
+    auto *row = new NuoPanel(callers->content(), QStringLiteral("pnlCaller%1").arg(slot),
+                             UiColor::CardInfo);
+    row->setGeometry(0, 0, queue.imgSeparator->width(), kRowHeight);
+    auto *icon = new NuoImage(row, QStringLiteral("imgSmile"), &Artwork::imlImages16x16(),
+                              Artwork::PIC_USER_U);
+    icon->setEnabled(false);
+    icon->move(queue.imgSeparator->x(), queue.lblDesc->y());
+    QLabel *phone = MakeLabel(row, QStringLiteral("lblPhoneNumer"), OpenSansFont(8), UiColor::Text,
+                              caller.sPhoneNumber);
+    phone->setToolTip(caller.sPhoneNumber);
+    phone->move(icon->x() + icon->width() + 5, icon->y() + 1);
+    QLabel *duration = MakeLabel(row, QStringLiteral("lblDuration"), OpenSansFont(8), UiColor::Text,
+                                 QStringLiteral("00:00:00"));
+    duration->move(row->width() - duration->width() - queue.imgSeparator->x(), icon->y() + 2);
+    // A long number must not run under the duration.
+    phone->setMaximumWidth(qMax(0, duration->x() - phone->x() - 4));
+    phone->resize(qMin(phone->width(), phone->maximumWidth()), phone->height());
+    for (QWidget *control : {static_cast<QWidget *>(row), static_cast<QWidget *>(icon),
+                             static_cast<QWidget *>(phone), static_cast<QWidget *>(duration)})
+        SetTag(control, tag);
+    caller.pnlInfo = row;
+    caller.imgSmile = icon;
+    caller.lblPhoneNumer = phone;
+    caller.lblDuration = duration;
+}
+
+bool QueueColumn::joinCaller(int position, int slot)
+{
+    TTelephonyQueueSpaceInfo &queue = QueueAt(position);
+    TTelephonyQueueCallersInfo &caller = queue.MyTelephonyQueueCallersInfo[slot];
+    const TClientSocketQueueInfo &table = QueueTable(queue.nPBXID);
+    // A second Join for a slot already shown refreshes it instead of counting
+    // the caller twice.
+    if (!caller.bInUse)
+        ++queue.nCallersInQueue;
+    caller.bInUse = true;
+    caller.sPhoneNumber = table.sCallerIDNum[slot];
+    caller.sPhoneDescription.clear();
+    caller.tStartTime = table.tDateTimeEnterQueue[slot];
+    if (!caller.pnlInfo) {
+        createCallerRow(position, slot);
+    } else if (auto *phone = Control<QLabel>(caller.lblPhoneNumer)) {
+        SetLabelText(phone, caller.sPhoneNumber);
+        phone->setToolTip(caller.sPhoneNumber);
+    }
+    return true;
+}
+
+bool QueueColumn::leaveCaller(int position, int slot)
+{
+    TTelephonyQueueSpaceInfo &queue = QueueAt(position);
+    TTelephonyQueueCallersInfo &caller = queue.MyTelephonyQueueCallersInfo[slot];
+    // A Leave for a caller never shown changes nothing.
+    if (!caller.bInUse)
+        return true;
+    queue.nCallersInQueue = qMax(0, queue.nCallersInQueue - 1);
+    caller.bInUse = false;
+    caller.sPhoneNumber.clear();
+    caller.sPhoneDescription.clear();
+    caller.tStartTime = 0;
+    delete caller.pnlInfo;
+    caller.pnlInfo = nullptr;
+    caller.imgSmile = nullptr;
+    caller.lblPhoneNumer = nullptr;
+    caller.lblDuration = nullptr;
+    return true;
+}
+
+void QueueColumn::refreshCard(int position)
+{
+    TTelephonyQueueSpaceInfo &queue = QueueAt(position);
+    auto *card = Control<NuoPanel>(queue.pnlMain);
+    auto *callers = Control<NuoScrollBox>(queue.pnlCallerInQueue);
+    auto *desc = Control<QLabel>(queue.lblDesc);
+    if (!card || !callers || !desc)
+        return;
+    const bool waiting = queue.nCallersInQueue > 0;
+    if (queue.lblNoCallers)
+        queue.lblNoCallers->setVisible(!waiting);
+    if (waiting)
+        placeCallerRows(position);
+    else
+        callers->updateRange();
+    callers->verticalScrollBar()->setValue(0);
+    const QColor back = waiting ? UiColor::AlarmNone : UiColor::CardIdle;
+    if (card->color() != back) {
+        card->setColor(back);
+        callers->setColor(back);
+        SetLabelColor(desc, waiting ? UiColor::Text : UiColor::TextMuted);
+    }
+    const QString caption = QueueCaption(queue);
+    SetLabelText(desc, FitTextToWidth(caption, m_area->width() - 17));
+    desc->setToolTip(caption);
+}
+
+bool QueueColumn::UpdateQueueInfo(bool bEnterQueue, int nQueueNumber, int nQueueCallerPos)
+{
+    try {
+        if (nQueueNumber < QUEUE_FIRST || nQueueNumber > QUEUE_LAST)
+            return true;
+        // A full queue gives no slot: nothing to show.
+        if (nQueueCallerPos < 1 || nQueueCallerPos > QUEUE_CALLER_SLOTS)
+            return true;
+        for (int position : m_positions) {
+            if (QueueAt(position).nPBXID != nQueueNumber || !QueueAt(position).pnlCallerInQueue)
+                continue;
+            if (bEnterQueue)
+                joinCaller(position, nQueueCallerPos);
+            else
+                leaveCaller(position, nQueueCallerPos);
+            refreshCard(position);
+        }
+        return true;
+    } catch (const std::exception &e) {
+        LogFailure("UpdateQueueInfo", e);
+        return false;
+    }
+}
+
+void QueueColumn::UpdateQueueDuration(TDateTime now)
+{
+    try {
+        for (int position : m_positions) {
+            TTelephonyQueueSpaceInfo &queue = QueueAt(position);
+            if (queue.nCallersInQueue <= 0)
+                continue;
+            for (int slot = 1; slot <= QUEUE_CALLER_SLOTS; ++slot) {
+                TTelephonyQueueCallersInfo &caller = queue.MyTelephonyQueueCallersInfo[slot];
+                if (!caller.bInUse)
+                    continue;
+                if (auto *duration = Control<QLabel>(caller.lblDuration))
+                    SetLabelText(duration,
+                                 FormatDuration(qMax(0, SecondsBetween(caller.tStartTime, now))));
+            }
+        }
+    } catch (const std::exception &e) {
+        LogFailure("UpdateQueueDuration", e);
+    }
+}

@@ -1,0 +1,47 @@
+// The queue column: one card per configured queue, built once, re-laid
+// out on resize, with a row per waiting caller in arrival order and the
+// waiting times advanced by the one-second tick.
+#pragma once
+
+#include "Records.h"
+
+#include <QObject>
+
+#include <vector>
+
+class NuoScrollBox;
+class PanelHost;
+
+class QueueColumn : public QObject {
+    Q_OBJECT
+public:
+    QueueColumn(PanelHost &host, NuoScrollBox *area);
+
+    // Creates a card for every queue position that holds a queue; False on failure.
+    bool createQueueCards();
+    // Heights, widths and caller rows after a size change; False on failure.
+    bool layoutQueueCards();
+
+    // A caller joined (bEnterQueue) or left queue nQueueNumber in caller slot
+    // nQueueCallerPos. Queues and slots without a card are ignored.
+    bool UpdateQueueInfo(bool bEnterQueue, int nQueueNumber, int nQueueCallerPos);
+    // The one-second tick: waiting times at `now`.
+    void UpdateQueueDuration(TDateTime now);
+
+    // Row height of a waiting caller.
+    static constexpr int kRowHeight = 26;
+
+private:
+    // Queue positions that have a card, top to bottom.
+    std::vector<int> m_positions;
+
+    bool joinCaller(int position, int slot);
+    bool leaveCaller(int position, int slot);
+    void createCallerRow(int position, int slot);
+    // Rows in arrival order, their widths, the caption and the colours.
+    void refreshCard(int position);
+    void placeCallerRows(int position);
+
+    PanelHost &m_host;
+    NuoScrollBox *m_area;
+};

@@ -1,0 +1,100 @@
+// Shared set-up of the window tests.
+#include "WindowFixture.h"
+
+#include "PanelSetup.h"
+
+#include <QApplication>
+#include <QTest>
+
+void ResetWindowRecords()
+{
+    nLanguageIndex = 0;
+    MyAppControl.MyTelephonyParkinglotInfo = TTelephonyParkinglotInfo();
+    MyAppControl.MyTelephonyQueueInfo = TTelephonyQueueInfo();
+    MyAppControl.MyTelephonyPeerInfo = TTelephonyPeerInfo();
+    TClientSocketInfo &tables = MyAppControl.MyCTIManagerInfo.MyClientSocketInfo;
+    for (int q = QUEUE_FIRST; q <= QUEUE_FIRST + 20; ++q)
+        tables.vQueueList[q] = TClientSocketQueueInfo();
+    tables.vPeerList.clear();
+    tables.vParkinglotList.clear();
+    MyAppControl.MyCTIManagerInfo.tMainSocketClientStateMachine = MAIN_SOCKET_CLIENT_STATE_MACHINE_NONE;
+    MyAppControl.MyCTIManagerInfo.nTotalSocketReadEvents = 0;
+    MyAppControl.MyCTIManagerInfo.nTotalProcessedEvents = 0;
+    MyAppControl.MyTelephonyInfo.tSIPState = STATE_ONLINE;
+    MyWindowComponentInfo = TWindowComponentInfo();
+    MyAppInfo.nCountSIPMsgNotify = 0;
+}
+
+void ConfigurePanels(const TPanelConfig &config)
+{
+    nLanguageIndex = config.nLanguage;
+    TConfigParkinglotInfo &parking = MyConfigInfo.MyConfigParkinglotInfo;
+    parking.nParkinglotEXT = config.nParkinglotEXT;
+    parking.sParkinglotName = QStringLiteral("Recepção");
+    parking.nFirstAlarmDuration = config.nFirstAlarm;
+    parking.nSecondAlarmDuration = config.nSecondAlarm;
+    for (int i = 0; i < PARKING_CARDS; ++i)
+        parking.sParkinglotSpaceName[i] = QStringLiteral("Vaga %1").arg(i + 1);
+    MyConfigInfo.MyConfigQueueInfo.sQueues = config.sQueues;
+    for (int i = 0; i < QUEUE_CARDS; ++i)
+        MyConfigInfo.MyConfigQueueInfo.sQueueSpaceName[i] = QStringLiteral("Fila %1").arg(i + 1);
+    QStringList peers;
+    for (int i = 0; i < config.nPeers; ++i) {
+        const int number = PEER_FIRST + i;
+        peers << QString::number(number);
+        MyConfigInfo.MyConfigPeerInfo.sPeerSpaceName[number] =
+            config.sPeerName.isEmpty() ? QString() : config.sPeerName + QStringLiteral(" %1").arg(i + 1);
+    }
+    MyConfigInfo.MyConfigPeerInfo.sPeers = peers.join(QLatin1Char(','));
+    MyConfigInfo.sAuthLogin = QStringLiteral("2000");
+    MyConfigInfo.sDisplayName = QStringLiteral("Telefonista");
+    ASSERT_TRUE(TValidate::SetParkinglotInfo());
+    ASSERT_TRUE(TValidate::SetQueueInfo());
+    ASSERT_TRUE(TValidate::SetPeerInfo());
+}
+
+bool RecordingTelephone::Dial(const QString &sNumber)
+{
+    calls << QStringLiteral("Dial ") + sNumber;
+    return true;
+}
+
+bool RecordingTelephone::AttendedOrSwappedTransfer(const QString &sDest, bool bIsPark)
+{
+    calls << QStringLiteral("Transfer %1 %2").arg(sDest).arg(bIsPark ? "park" : "call");
+    return transferResult;
+}
+
+bool RecordingTelephone::CancelAttendedOrSwappedTransfer()
+{
+    calls << QStringLiteral("Cancel");
+    return true;
+}
+
+void WindowTest::SetUp()
+{
+    ResetWindowRecords();
+}
+
+void WindowTest::TearDown()
+{
+    window.reset();
+    ResetWindowRecords();
+}
+
+void WindowTest::build(const TPanelConfig &config, int width, int height)
+{
+    ConfigurePanels(config);
+    window = std::make_unique<MainWindow>();
+    window->setTelephonyCommands(&telephone);
+    ASSERT_TRUE(window->SetWindowLanguage());
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    resizeTo(width, height);
+}
+
+void WindowTest::resizeTo(int width, int height)
+{
+    window->resize(width, height);
+    QApplication::processEvents();
+}

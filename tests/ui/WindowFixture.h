@@ -1,0 +1,55 @@
+// Shared set-up of the window tests: configured panels, a real main window
+// at a chosen size, a telephone that records what the cards ask of it.
+#pragma once
+
+#include "MainWindow.h"
+#include "Records.h"
+#include "TelephonyCommands.h"
+
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+struct TPanelConfig {
+    int nParkinglotEXT = 700;
+    int nFirstAlarm = 30;
+    int nSecondAlarm = 45;
+    QString sQueues = QStringLiteral("10001,10002,10003");
+    int nPeers = 12;           // extensions 20001.. in order
+    QString sPeerName = QStringLiteral("User");  // names "<sPeerName> <n>"
+    int nLanguage = 0;
+};
+
+// Records back to their start values (the parts the window uses).
+void ResetWindowRecords();
+// Configuration of the three panels, then the real set-up operations.
+void ConfigurePanels(const TPanelConfig &config);
+
+class RecordingTelephone : public TelephonyCommands {
+public:
+    bool Dial(const QString &sNumber) override;
+    bool AttendedOrSwappedTransfer(const QString &sDest, bool bIsPark) override;
+    bool CancelAttendedOrSwappedTransfer() override;
+    QStringList calls;
+    bool transferResult = true;
+};
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // Configures, builds and shows the window at a size.
+    void build(const TPanelConfig &config = TPanelConfig(), int width = 1024, int height = 708);
+    void resizeTo(int width, int height);
+    template <typename T = QWidget>
+    T *find(const QString &name) const
+    {
+        return window->findChild<T *>(name);
+    }
+
+    std::unique_ptr<MainWindow> window;
+    RecordingTelephone telephone;
+};
