@@ -1,0 +1,192 @@
+// Two real console processes: the second copy hands its command line to the
+// first, or says the console is already running.
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <functional>
+
+namespace {
+
+const QString kBin = QStringLiteral(NUO_BIN_DIR);
+
+bool runTool(const QProcessEnvironment &env, const QStringList &args)
+{
+    QProcess tool;
+    tool.setProcessEnvironment(env);
+    tool.start(kBin + "/nuoconsole-config", args);
+    return tool.waitForFinished(20000) && tool.exitCode() == 0;
+}
+
+bool waitUntil(const std::function<bool()> &condition, int ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > ms)
+            return false;
+        QThread::msleep(50);
+    }
+    return true;
+}
+
+QString readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()) : QString();
+}
+
+class TwoConsoles : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        appDir = dir.path() + "/app";
+        runtimeDir = dir.path() + "/run";
+        ASSERT_TRUE(QDir().mkpath(appDir + "/Lib"));
+        ASSERT_TRUE(QDir().mkpath(runtimeDir));
+        for (const QString &name : QDir(kBin + "/Lib").entryList(QDir::Files))
+            QFile::copy(kBin + "/Lib/" + name, appDir + "/Lib/" + name);
+
+        env = QProcessEnvironment::systemEnvironment();
+        env.insert("NUOCONSOLE_APP_DIR", appDir);
+        env.insert("NUOCONSOLE_USER_DIR", dir.path() + "/user");
+        env.insert("XDG_RUNTIME_DIR", runtimeDir);
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("NUOCONSOLE_MESSAGE_ECHO", "1");
+        env.insert("NUOCONSOLE_NONINTERACTIVE", "1");
+        ASSERT_TRUE(runTool(env, {"init"}));
+        // Nobody listens on this CTI port: the console keeps retrying quietly.
+        ASSERT_TRUE(runTool(env, {"set", "cti", "CTIMANAGER", "SERVERIP", "127.0.0.1"}));
+        ASSERT_TRUE(runTool(env, {"set", "cti", "CTIMANAGER", "SERVERPORT", "9"}));
+        ASSERT_TRUE(runTool(env, {"set", "queues", "QUEUE", "QUEUESLIST", "10001"}));
+        ASSERT_TRUE(runTool(env, {"set", "peers", "PEER", "PEERSLIST", "20001"}));
+        ASSERT_TRUE(runTool(env, {"set", "main", "LOG", "VERBOSE", "3"}));
+    }
+
+    void TearDown() override
+    {
+        for (QProcess *p : {&first, &second}) {
+            if (p->state() != QProcess::NotRunning) {
+                p->kill();
+                p->waitForFinished(5000);
+            }
+        }
+    }
+
+    void startFirst()
+    {
+        first.setProcessEnvironment(env);
+        first.start(kBin + "/nuoconsole", QStringList());
+        ASSERT_TRUE(first.waitForStarted(5000));
+        // The console listens once its window exists.
+        ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(socketPath()); }, 20000))
+            << first.readAllStandardError().toStdString();
+        // The socket appears before start-up ends; give it the rest.
+        QThread::msleep(500);
+        ASSERT_EQ(first.state(), QProcess::Running);
+    }
+
+    QString runSecond(const QStringList &args)
+    {
+        second.setProcessEnvironment(env);
+        second.start(kBin + "/nuoconsole", args);
+        EXPECT_TRUE(second.waitForFinished(20000));
+        EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(second.exitCode(), 0);
+        return QString::fromUtf8(second.readAllStandardError());
+    }
+
+    QString socketPath() const { return runtimeDir + "/VelmoraNuoConsole.App"; }
+    QString validateLog() const
+    {
+        const QStringList logs = QDir(appDir + "/Log").entryList({"VALIDATE_*.log"});
+        return logs.isEmpty() ? QString() : readAll(appDir + "/Log/" + logs.first());
+    }
+
+    QTemporaryDir dir;
+    QString appDir;
+    QString runtimeDir;
+    QProcessEnvironment env;
+    QProcess first;
+    QProcess second;
+};
+
+}  // namespace
+
+TEST_F(TwoConsoles, SecondCopyWithoutArgumentsSaysAlreadyRunningAndLeavesTheFirstAlone)
+{
+    startFirst();
+    const QString err = runSecond({});
+    EXPECT_TRUE(err.contains("MSG error 0002 - A aplicação já está sendo executada."))
+        << err.toStdString();
+    EXPECT_EQ(first.state(), QProcess::Running);
+}
+
+TEST_F(TwoConsoles, SecondCopyWithALinkHandsItToTheFirstSilently)
+{
+    startFirst();
+    const QString err = runSecond({"dial_string=tel:5551234"});
+    EXPECT_FALSE(err.contains("MSG ")) << err.toStdString();
+    EXPECT_EQ(first.state(), QProcess::Running);
+    // The running console took the number to its telephone (not registered
+    // here, so it is either logged or refused with message 1002).
+    QString firstErr;
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            first.waitForReadyRead(10);
+            firstErr += QString::fromUtf8(first.readAllStandardError());
+            return validateLog().contains("5551234") || firstErr.contains("MSG error 1002 - ");
+        },
+        10000));
+}
+
+TEST_F(TwoConsoles, TermClosesWithoutTheQuestionAndSaves)
+{
+    // Without a stored microphone volume the console uses 5 and writes it at close.
+    const QString mainFile = dir.path() + "/user/Lib/Config_Main.ht";
+    QStringList lines = readAll(mainFile).split('\n');
+    lines.erase(std::remove_if(lines.begin(), lines.end(),
+                               [](const QString &l) { return l.startsWith("MIC_VOL="); }),
+                lines.end());
+    const QString before = lines.join('\n');
+    {
+        QFile file(mainFile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(before.toLatin1());
+    }
+    startFirst();
+    ::kill(static_cast<pid_t>(first.processId()), SIGTERM);
+    ASSERT_TRUE(first.waitForFinished(15000));
+    EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(first.exitCode(), 0);
+    const QString err = QString::fromUtf8(first.readAllStandardError());
+    EXPECT_FALSE(err.contains("MSG yesno")) << err.toStdString();
+    EXPECT_TRUE(err.contains("MSG balloon-info Finalizando processos de Logoff..."));
+    EXPECT_NE(readAll(mainFile), before);
+    QProcess get;
+    get.setProcessEnvironment(env);
+    get.start(kBin + "/nuoconsole-config", {"get", "main", "APP", "MIC_VOL"});
+    ASSERT_TRUE(get.waitForFinished(10000));
+    EXPECT_EQ(get.readAllStandardOutput().trimmed(), "5");
+    EXPECT_TRUE(readAll(mainFile).contains("MIC_VOL="));
+}
+
+TEST_F(TwoConsoles, SocketLeftByAKilledConsoleDoesNotStopTheNextStart)
+{
+    startFirst();
+    first.kill();
+    ASSERT_TRUE(first.waitForFinished(5000));
+    ASSERT_TRUE(QFileInfo::exists(socketPath()));
+    startFirst();
+    const QString err = runSecond({});
+    EXPECT_TRUE(err.contains("MSG error 0002")) << err.toStdString();
+}
