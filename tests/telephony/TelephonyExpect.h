@@ -5,6 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
+// Readable texts in failure output.
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
 // The expected entries appear in actual in this order (others may lie between).
 inline ::testing::AssertionResult ContainsInOrder(const QStringList &actual,
                                                   const QStringList &expected)

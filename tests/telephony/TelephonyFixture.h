@@ -8,6 +8,7 @@
 #include "Records.h"
 #include "RecordingTelephonyView.h"
 #include "TSIPUserAgentFake.h"
+#include "TelephonyExpect.h"
 #include "TVax.h"
 #include "TValidateTelephony.h"
 #include "TelephonyHooks.h"
