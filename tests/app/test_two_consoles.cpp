@@ -190,3 +190,18 @@ TEST_F(TwoConsoles, SocketLeftByAKilledConsoleDoesNotStopTheNextStart)
     const QString err = runSecond({});
     EXPECT_TRUE(err.contains("MSG error 0002")) << err.toStdString();
 }
+
+TEST_F(TwoConsoles, LogThatCannotStartShowsMessage0018AndEnds)
+{
+    // A file where the log folder should be.
+    QFile blocker(appDir + "/Log");
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    first.setProcessEnvironment(env);
+    first.start(kBin + "/nuoconsole", QStringList());
+    ASSERT_TRUE(first.waitForFinished(30000));
+    EXPECT_EQ(first.exitCode(), 0);
+    const QString err = QString::fromUtf8(first.readAllStandardError());
+    EXPECT_TRUE(err.contains("MSG error 0018 - Erro na inicialização do sistema de Logs."))
+        << err.toStdString();
+}
