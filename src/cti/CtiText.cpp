@@ -27,7 +27,17 @@ QString CtiBytesToText(std::string_view bytes)
     const int size = static_cast<int>(bytes.size());
     if (IsAscii(bytes) || !Codec())
         return QString::fromLatin1(bytes.data(), size);
-    return Codec()->toUnicode(bytes.data(), size);
+    QString text = Codec()->toUnicode(bytes.data(), size);
+    // The five bytes Windows-1252 leaves undefined keep their own code
+    // points (as Windows converts them), so distinct ids stay distinct.
+    if (text.size() == size) {
+        for (int i = 0; i < size; ++i) {
+            const uchar byte = static_cast<uchar>(bytes[static_cast<size_t>(i)]);
+            if (text[i] == QChar::ReplacementCharacter && byte >= 0x80)
+                text[i] = QChar(byte);
+        }
+    }
+    return text;
 }
 
 QByteArray CtiTextToBytes(const QString &text)
