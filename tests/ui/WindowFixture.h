@@ -12,6 +12,13 @@
 #include <QStringList>
 
 #include <memory>
+#include <ostream>
+
+// Readable QString values in test failures.
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 struct TPanelConfig {
     int nParkinglotEXT = 700;
