@@ -246,8 +246,10 @@ bool SipUserAgent::InitializeEx(bool BindToListenIP, const QString &ListenIP, in
         TAG_IF(!display.isEmpty(), NUTAG_M_DISPLAY(display.constData())),
         SIPTAG_USER_AGENT_STR(agent.constData()), NUTAG_AUTOALERT(0), NUTAG_AUTOANSWER(0),
         NUTAG_AUTOACK(1), NUTAG_OUTBOUND("no-options-keepalive no-validate"), NUTAG_KEEPALIVE(0),
-        NUTAG_APPL_METHOD("NOTIFY"), NUTAG_APPL_METHOD("REFER"),
-        NUTAG_ALLOW("INFO"), NUTAG_ALLOW("NOTIFY"), NUTAG_ENABLEMESSAGE(0),
+        NUTAG_APPL_METHOD("NOTIFY"),
+        // We never carry out a transfer a peer asks of us: REFER is refused (405).
+        SIPTAG_ALLOW_STR("INVITE, ACK, BYE, CANCEL, OPTIONS, NOTIFY, INFO, UPDATE, PRACK"),
+        NUTAG_ENABLEMESSAGE(0),
         SOATAG_AF(SOA_AF_IP4_ONLY), SOATAG_RTP_SELECT(SOA_RTP_SELECT_COMMON),
         SOATAG_RTP_SORT(SOA_RTP_SORT_LOCAL),
         TAG_IF(!address.isEmpty(), SOATAG_ADDRESS(address.constData())),
@@ -1336,6 +1338,8 @@ void SipUserAgent::HandleEvent(int nEvent, int nStatus, const char *pPhrase, nua
                                nua_handle_t *nh, const sip_t *sip, void *pTags)
 {
     tagi_t *tags = static_cast<tagi_t *>(pTags);
+    Log(QStringLiteral("%1 %2 %3").arg(QLatin1String(nua_event_name(nua_event_t(nEvent)))).arg(nStatus).arg(Str(pPhrase)),
+        LOG_INTENSIVE);
     if (pEventNua != pNua) {
         // A stack being shut down: only its end matters.
         if (nEvent == nua_r_shutdown && nStatus >= 200 && vDyingStacks.contains(pEventNua) &&
@@ -1384,13 +1388,6 @@ void SipUserAgent::HandleEvent(int nEvent, int nStatus, const char *pPhrase, nua
         break;
     case nua_i_info:
         OnIncomingInfo(nh, sip);
-        break;
-    case nua_i_refer:
-        // We never act on a transfer request from a peer: decline it.
-        if (nStatus < 200)
-            nua_respond(nh, SIP_603_DECLINE, NUTAG_WITH_THIS(pEventNua), TAG_END());
-        if (!IsOurHandle(nh))
-            nua_handle_destroy(nh);
         break;
     case nua_r_refer: {
         const int nLine = LineOf(nh);

@@ -191,11 +191,16 @@ bool ValidateFromURI(const QString &sFromURI)
 {
     return Guarded("TValidateTelephony", "ValidateFromURI", LOG_VALIDATE, [&] {
         // "Name" <sip:2001@pbx.example:5060>;tag=… : the host is pbx.example.
-        const int nPos = static_cast<int>(sFromURI.indexOf(QStringLiteral("<sip:"), 0,
-                                                           Qt::CaseInsensitive));
+        // The engine gives the bare URI (sip:2001@pbx.example:5060): read it
+        // as if it were bracketed.
+        QString sHeader = sFromURI;
+        if (sHeader.trimmed().startsWith(QStringLiteral("sip:"), Qt::CaseInsensitive))
+            sHeader = QStringLiteral("<") + sHeader.trimmed() + QStringLiteral(">");
+        const int nPos =
+            static_cast<int>(sHeader.indexOf(QStringLiteral("<sip:"), 0, Qt::CaseInsensitive));
         if (nPos < 0)
             return false;
-        const QString sRest = sFromURI.mid(nPos + 5);
+        const QString sRest = sHeader.mid(nPos + 5);
         const int nAt = static_cast<int>(sRest.indexOf(QLatin1Char('@')));
         QString sHost;
         if (nAt >= 0) {

@@ -61,7 +61,7 @@ void EngineFixture::Hook()
         add(QStringLiteral("OnDTMFDigit(%1, %2)").arg(nLine).arg(sDigit));
     };
     ua->OnMsgNOTIFY = [this, add](const QString &sMsg) {
-        sLastNotify = sMsg;
+        vNotifies << sMsg;
         add(QStringLiteral("OnMsgNOTIFY"));
     };
     ua->OnVoiceMailMsg = [add](bool bWaiting, int nNew, int nOld, int nNewUrgent, int nOldUrgent,

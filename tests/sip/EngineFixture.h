@@ -15,7 +15,7 @@ class EngineFixture : public ::testing::Test {
 protected:
     std::unique_ptr<TSIPUserAgent> ua;
     QStringList vEvents;
-    QString sLastNotify;
+    QStringList vNotifies;  // the text of every OnMsgNOTIFY
     int nSipPort = 0;
     int vRtpPort[2] = {0, 0};
 
