@@ -127,6 +127,11 @@ struct BadInput {
     const char *message;
 };
 
+void PrintTo(const BadInput &c, std::ostream *os)
+{
+    *os << c.args.join(QLatin1Char(' ')).toStdString();
+}
+
 class ConfigToolErrors : public ConfigTool, public ::testing::WithParamInterface<BadInput> {};
 
 TEST_P(ConfigToolErrors, ExplainAndExitNonZero)

@@ -29,6 +29,11 @@ struct ReadCase {
     std::optional<QString> expected;
 };
 
+void PrintTo(const ReadCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class IniRead : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(IniRead, FindsTheValueTheProfileRulesGive)

@@ -58,6 +58,11 @@ struct QueueCase {
     std::array<int, 3> positions;  // nPBXID per position, 0 = empty
 };
 
+void PrintTo(const QueueCase &c, std::ostream *os)
+{
+    *os << "QUEUESLIST=" << c.list;
+}
+
 class QueueSetup : public PanelSetup, public ::testing::WithParamInterface<QueueCase> {};
 
 TEST_P(QueueSetup, FillsThePositionsOfTheList)

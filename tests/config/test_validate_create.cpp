@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -194,6 +195,11 @@ struct PortCase {
     bool corrected;
 };
 
+void PrintTo(const PortCase &c, std::ostream *os)
+{
+    *os << "SERVERPORT=" << c.stored;
+}
+
 class ValidatePort : public ValidateCreate, public ::testing::WithParamInterface<PortCase> {};
 
 TEST_P(ValidatePort, OutOfRangePortIsReplacedSilently)
@@ -213,7 +219,11 @@ TEST_P(ValidatePort, OutOfRangePortIsReplacedSilently)
 INSTANTIATE_TEST_SUITE_P(Ports, ValidatePort,
                          ::testing::Values(PortCase{"0", 50387, true}, PortCase{"70000", 50387, true},
                                            PortCase{"-1", 50387, true}, PortCase{"65536", 50387, true},
-                                           PortCase{"65535", 65535, false}, PortCase{"1", 1, false}));
+                                           PortCase{"65535", 65535, false}, PortCase{"1", 1, false}),
+                         [](const ::testing::TestParamInfo<PortCase> &info) {
+                             return "stored_" + std::string(info.param.stored[0] == '-' ? "minus" : "") +
+                                    std::string(info.param.stored + (info.param.stored[0] == '-'));
+                         });
 
 TEST_F(ValidateCreate, ShortReconnectTimeAndEmptyNamesAreCorrected)
 {
@@ -392,4 +402,37 @@ TEST_F(ValidateCreate, FilesWrittenByTheToolStartTheConsole)
     ASSERT_EQ(connects.size(), 1);
     EXPECT_EQ(connects[0], qMakePair(QStringLiteral("192.0.2.10"), 5038));
     EXPECT_EQ(MyAppControl.MyTelephonyQueueInfo.nTotalQueue, 2);
+}
+
+// The real console on a fresh user folder: one box (seen through the echo),
+// then a clean exit without waiting for anyone.
+TEST(ConsoleStartup, FreshUserFolderShowsTheCollectedBoxAndExits)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    QDir().mkpath(root.path() + QStringLiteral("/app/Lib"));
+    QDir().mkpath(root.path() + QStringLiteral("/run"));
+    QFile::setPermissions(root.path() + QStringLiteral("/run"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("NUOCONSOLE_APP_DIR"), root.path() + QStringLiteral("/app"));
+    env.insert(QStringLiteral("NUOCONSOLE_USER_DIR"), root.path() + QStringLiteral("/user"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), root.path() + QStringLiteral("/run"));
+    env.insert(QStringLiteral("NUOCONSOLE_MESSAGE_ECHO"), QStringLiteral("1"));
+    env.insert(QStringLiteral("NUOCONSOLE_NONINTERACTIVE"), QStringLiteral("1"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcess console;
+    console.setProcessEnvironment(env);
+    console.start(QStringLiteral(NUO_CONSOLE), QStringList());
+    ASSERT_TRUE(console.waitForFinished(120000));
+    EXPECT_EQ(console.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(console.exitCode(), 0);
+    const QString err = QString::fromUtf8(console.readAllStandardError());
+    const QString header = QStringLiteral("MSG error Os seguintes erros foram encontrados: \\r\\n\\r\\n");
+    EXPECT_EQ(err.count(QStringLiteral("MSG error ")), 1) << err.toStdString();
+    EXPECT_TRUE(err.contains(header + QStringLiteral("0001 - Arquivo de configura\u00E7\u00E3o n\u00E3o "
+                                                     "encontrado (") +
+                             root.path() + QStringLiteral("/user/Lib/Config_Main.ht).")))
+        << err.toStdString();
+    EXPECT_TRUE(QFileInfo(root.path() + QStringLiteral("/user/Lib")).isDir());
 }
