@@ -77,6 +77,21 @@ QVector<TConfigValueWrite> valuesSavedBy(TSettingSave_OPT save)
     return values;
 }
 
+// Writes the keys of one save to Config_Main.ht in one replacement; a
+// failure is logged under owner + "." + operation.
+bool saveKeys(TSettingSave_OPT save, const QString &owner, const QString &operation)
+{
+    QString error;
+    try {
+        if (WriteConfigValues(CONFIG_FILE_MAIN, false, valuesSavedBy(save), &error))
+            return true;
+    } catch (const std::exception &e) {
+        error = QString::fromLocal8Bit(e.what());
+    }
+    LogOperationError(owner + QLatin1Char('.') + operation, LOG_VALIDATE, error, operation);
+    return false;
+}
+
 }  // namespace
 
 QString ReadConfigValue(int nFile, const QString &sSection, const QString &sKey,
@@ -206,18 +221,7 @@ bool ReadConfig()
 
 bool SaveConfig()
 {
-    try {
-        QString error;
-        if (WriteConfigValues(CONFIG_FILE_MAIN, false, valuesSavedBy(SAVE_DIALOG), &error))
-            return true;
-        LogOperationError(QStringLiteral("Configuration.SaveConfig"), LOG_VALIDATE, error,
-                          QStringLiteral("SaveConfig"));
-        return false;
-    } catch (const std::exception &e) {
-        LogOperationError(QStringLiteral("Configuration.SaveConfig"), LOG_VALIDATE,
-                          QString::fromLocal8Bit(e.what()), QStringLiteral("SaveConfig"));
-        return false;
-    }
+    return saveKeys(SAVE_DIALOG, QStringLiteral("Configuration"), QStringLiteral("SaveConfig"));
 }
 
 bool ProvisionConfigDefaults(int nFile, int *added, QString *error)
@@ -252,18 +256,7 @@ namespace TValidate {
 
 bool SaveGeneralIniCloseApp()
 {
-    try {
-        QString error;
-        if (WriteConfigValues(CONFIG_FILE_MAIN, false, valuesSavedBy(SAVE_CLOSE), &error))
-            return true;
-        LogOperationError(QStringLiteral("TValidate.SaveGeneralIniCloseApp"), LOG_VALIDATE, error,
-                          QStringLiteral("SaveGeneralIniCloseApp"));
-        return false;
-    } catch (const std::exception &e) {
-        LogOperationError(QStringLiteral("TValidate.SaveGeneralIniCloseApp"), LOG_VALIDATE,
-                          QString::fromLocal8Bit(e.what()), QStringLiteral("SaveGeneralIniCloseApp"));
-        return false;
-    }
+    return saveKeys(SAVE_CLOSE, QStringLiteral("TValidate"), QStringLiteral("SaveGeneralIniCloseApp"));
 }
 
 QString GetSkinDirectory()
