@@ -1,0 +1,224 @@
+// The real engine's media against sipp and the private PulseAudio: sound
+// cards by name, a recording holding the far end's audio, in-band keys from
+// another generator, the local player, codec order and settings checks.
+#include "EngineFixture.h"
+#include "RtpCapture.h"
+#include "WavFile.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cmath>
+
+namespace {
+
+QString Proxy(const SippPeer &peer) { return QStringLiteral("127.0.0.1:%1").arg(peer.nPort); }
+
+// Share of the signal's energy at one frequency (1 = a pure tone).
+double ToneShare(const std::vector<int16_t> &v, size_t nFrom, size_t nCount, double dFrequency)
+{
+    const double dCoeff = 2 * std::cos(2 * M_PI * dFrequency / 8000.0);
+    double s1 = 0, s2 = 0, dEnergy = 0;
+    for (size_t i = nFrom; i < nFrom + nCount && i < v.size(); ++i) {
+        const double s0 = v[i] + dCoeff * s1 - s2;
+        s2 = s1;
+        s1 = s0;
+        dEnergy += double(v[i]) * v[i];
+    }
+    if (dEnergy <= 0)
+        return 0;
+    return (s1 * s1 + s2 * s2 - dCoeff * s1 * s2) / (dEnergy * double(nCount) / 2.0);
+}
+
+}  // namespace
+
+class SipMedia : public EngineFixture {
+protected:
+    QTemporaryDir dir;
+
+    bool CallPeer(SippPeer &peer)
+    {
+        if (!peer.StartServer()) {
+            ADD_FAILURE() << peer.Report().toStdString();
+            return false;
+        }
+        if (nSipPort == 0 && !Start(Proxy(peer)))
+            return false;
+        if (!ua->Connect(0, PeerUri(peer), -1, -1)) {
+            ADD_FAILURE() << "Connect code " << ua->GetLastErrorCode();
+            return false;
+        }
+        if (!WaitEvent(QStringLiteral("OnSuccessToConnect(0"))) {
+            ADD_FAILURE() << vEvents.join('\n').toStdString() << peer.Report().toStdString();
+            return false;
+        }
+        return true;
+    }
+};
+
+TEST_F(SipMedia, SoundCardsListedByNumberAndName)
+{
+    const int nIn = ua->GetAudioInDevTotal();
+    const int nOut = ua->GetAudioOutDevTotal();
+    QStringList vIn, vOut;
+    for (int i = 0; i < nIn; ++i)
+        vIn << ua->GetAudioInDevName(i);
+    for (int i = 0; i < nOut; ++i)
+        vOut << ua->GetAudioOutDevName(i);
+    EXPECT_TRUE(vIn.contains(QStringLiteral("PulseAudio Unknown: Headset_Mic"))) << vIn.join(", ").toStdString();
+    EXPECT_TRUE(vOut.contains(QStringLiteral("PulseAudio Unknown: Headset_Speaker"))) << vOut.join(", ").toStdString();
+    EXPECT_TRUE(vOut.contains(QStringLiteral("PulseAudio Unknown: Ringer_Speaker")));
+    EXPECT_FALSE(vOut.contains(QStringLiteral("PulseAudio Unknown: Headset_Mic")));
+    EXPECT_EQ(ua->GetAudioOutDevName(nOut), QString());
+    EXPECT_EQ(ua->GetLastErrorCode(), SIPUA_SPK_UNUSABLE);
+    EXPECT_EQ(ua->GetAudioInDevName(-1), QString());
+    EXPECT_EQ(ua->GetLastErrorCode(), SIPUA_MIC_UNUSABLE);
+}
+
+//  engine (records line 0)      sipp
+//   INVITE ------------------->
+//          <------------------- 200 (PCMU)
+//          <=================== RTP: 440 Hz tone from a capture file
+//   BYE    ------------------->
+// The saved WAV holds the tone, not silence, and its header matches its size.
+TEST_F(SipMedia, RecordedCallHoldsTheFarEndsAudio)
+{
+    const QString sCapture = dir.filePath(QStringLiteral("tone.pcap"));
+    ASSERT_TRUE(WritePcmuCapture(sCapture, SineSamples(440, 1500, 8000)));
+    SippPeer peer(QStringLiteral("uas_in_call.xml"));
+    peer.bRtpEcho = false;
+    peer.SetStep(QStringLiteral("during_call"), QStringLiteral("play_pcap.xml"));
+    peer.SetTemplate(QStringLiteral("pcap"), sCapture);
+    ASSERT_TRUE(Start(Proxy(peer)));
+    // Armed before the call: recording starts with the audio.
+    ASSERT_TRUE(ua->ResetRecording(0));
+    ASSERT_TRUE(ua->StartRecording(0, 2, false));
+    EXPECT_TRUE(ua->IsRecording(0));
+    ASSERT_TRUE(CallPeer(peer));
+    WaitUntil([] { return false; }, 2200);  // the capture lasts 1.5 s
+    ASSERT_TRUE(ua->StopRecording(0));
+    EXPECT_FALSE(ua->IsRecording(0));
+    const QString sWav = dir.filePath(QStringLiteral("call.wav"));
+    ASSERT_TRUE(ua->SaveRecordingToWaveFile(0, sWav)) << ua->GetLastErrorCode();
+    ASSERT_TRUE(ua->Disconnect(0));
+    EXPECT_TRUE(peer.Finish()) << peer.Report().toStdString();
+
+    const TWavAudio wav = ReadWavFile(sWav);
+    ASSERT_TRUE(wav.bValid);
+    EXPECT_EQ(wav.nSampleRate, 8000);
+    EXPECT_EQ(wav.nChannels, 1);
+    QFile file(sWav);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(qint64(wav.vSamples.size()) * 2 + 44, file.size());  // header fixed
+    EXPECT_TRUE(file.permissions() & QFile::ReadOther);
+    // Find the loudest half second and check it is the 440 Hz tone.
+    double dBestRms = 0, dBestShare = 0;
+    for (size_t nAt = 0; nAt + 4000 <= wav.vSamples.size(); nAt += 2000) {
+        double dSum = 0;
+        for (size_t i = nAt; i < nAt + 4000; ++i)
+            dSum += double(wav.vSamples[i]) * wav.vSamples[i];
+        const double dRms = std::sqrt(dSum / 4000);
+        if (dRms > dBestRms) {
+            dBestRms = dRms;
+            dBestShare = ToneShare(wav.vSamples, nAt, 4000, 440);
+        }
+    }
+    EXPECT_GT(dBestRms, 1000) << "recording is silent";
+    EXPECT_GT(dBestShare, 0.5) << "loudest part is not the far end's tone";
+    // Saving again without a recording fails; a reset forgets the file.
+    ASSERT_TRUE(ua->ResetRecording(0));
+    EXPECT_FALSE(ua->SaveRecordingToWaveFile(0, sWav));
+    EXPECT_EQ(ua->GetLastErrorCode(), SIPUA_RECORDING_INIT);
+    EXPECT_FALSE(ua->StartRecording(0, 2, true));  // compressed: not offered
+    EXPECT_EQ(ua->GetLastErrorCode(), SIPUA_INVALID_VALUE);
+}
+
+// In-band keys from another generator (a capture of the tones of key 4).
+TEST_F(SipMedia, InbandKeyFromCaptureIsRecognised)
+{
+    const QString sCapture = dir.filePath(QStringLiteral("key4.pcap"));
+    ASSERT_TRUE(WritePcmuCapture(sCapture, DtmfSamples('4', 120, 200)));
+    SippPeer peer(QStringLiteral("uas_in_call.xml"));
+    peer.bRtpEcho = false;
+    peer.SetStep(QStringLiteral("during_call"), QStringLiteral("play_pcap.xml"));
+    peer.SetTemplate(QStringLiteral("pcap"), sCapture);
+    ASSERT_TRUE(CallPeer(peer));
+    ASSERT_TRUE(WaitEvent(QStringLiteral("OnDTMFDigit(0, 4)"))) << vEvents.join('\n').toStdString();
+    WaitUntil([] { return false; }, 400);
+    ASSERT_TRUE(ua->Disconnect(0));
+    EXPECT_TRUE(peer.Finish()) << peer.Report().toStdString();
+    EXPECT_EQ(CountEvents(QStringLiteral("OnDTMFDigit")), 1) << vEvents.join('\n').toStdString();
+}
+
+TEST_F(SipMedia, LocalPlayerPlaysOnChosenCardAndTellsTheEnd)
+{
+    const QString sWav = dir.filePath(QStringLiteral("beep.wav"));
+    ASSERT_TRUE(WriteWavFile(sWav, 8000, SineSamples(1000, 300, 6000)));
+    int nRinger = -1;
+    for (int i = 0; i < ua->GetAudioOutDevTotal(); ++i)
+        if (ua->GetAudioOutDevName(i) == QStringLiteral("PulseAudio Unknown: Ringer_Speaker"))
+            nRinger = i;
+    ASSERT_GE(nRinger, 0);
+    ASSERT_TRUE(ua->PlayerSetDevice(nRinger));
+    ASSERT_TRUE(ua->PlayerSetVolume(60));
+    EXPECT_FALSE(ua->PlayerIsActive());
+    ASSERT_TRUE(ua->PlayerPlay(sWav)) << ua->GetLastErrorCode();
+    EXPECT_TRUE(ua->PlayerIsActive());
+    ASSERT_TRUE(WaitEvent(QStringLiteral("OnPlayerDeactivate"), 5000));
+    EXPECT_FALSE(ua->PlayerIsActive());
+    // A missing file, a card that does not exist, a volume out of range.
+    EXPECT_FALSE(ua->PlayerPlay(dir.filePath(QStringLiteral("missing.wav"))));
+    EXPECT_EQ(ua->GetLastErrorCode(), SIPUA_WAV_READ);
+    EXPECT_FALSE(ua->PlayerIsActive());
+    EXPECT_FALSE(ua->PlayerSetDevice(99));
+    EXPECT_EQ(ua->GetLastErrorCode(), SIPUA_SPK_UNUSABLE);
+    EXPECT_FALSE(ua->PlayerSetVolume(101));
+    EXPECT_EQ(ua->GetLastErrorCode(), SIPUA_INVALID_VALUE);
+    // Stopped by hand: no end event.
+    ASSERT_TRUE(ua->PlayerPlay(sWav));
+    ASSERT_TRUE(ua->PlayerStop());
+    EXPECT_FALSE(ua->PlayerIsActive());
+    WaitUntil([] { return false; }, 500);
+    EXPECT_EQ(CountEvents(QStringLiteral("OnPlayerDeactivate")), 1);
+}
+
+// The selected codecs are offered in the order chosen; processing, QoS and
+// volume settings accept their ranges and refuse the rest.
+TEST_F(SipMedia, CodecOrderAndSettings)
+{
+    SippPeer peer(QStringLiteral("uas_in_call.xml"));
+    peer.SetTemplate(QStringLiteral("during_call"), QString());
+    ASSERT_TRUE(Start(Proxy(peer)));
+    ASSERT_TRUE(ua->DeselectAllVoiceCodec());
+    for (int nCodec : {SIPUA_CODEC_G729, SIPUA_CODEC_G711ULAW, SIPUA_CODEC_GSM610, SIPUA_CODEC_G711ALAW})
+        ASSERT_TRUE(ua->SelectVoiceCodec(nCodec)) << nCodec;
+    EXPECT_FALSE(ua->SelectVoiceCodec(SIPUA_CODEC_ILBC));
+    EXPECT_EQ(ua->GetLastErrorCode(), SIPUA_CODEC_NOT_SUPPORTED);
+    EXPECT_FALSE(ua->SelectVoiceCodec(5));
+    EXPECT_EQ(ua->GetLastErrorCode(), SIPUA_INVALID_VALUE);
+    EXPECT_TRUE(ua->EnableEchoNoiseCancellation());
+    EXPECT_TRUE(ua->EnableAGC(8000));
+    EXPECT_TRUE(ua->EnableMicBoost());
+    EXPECT_TRUE(ua->ActivateQosSIP(5));
+    EXPECT_TRUE(ua->ActivateQosRTP(0, 5));
+    EXPECT_FALSE(ua->ActivateQosRTP(0, 6));
+    EXPECT_EQ(ua->GetLastErrorCode(), SIPUA_INVALID_VALUE);
+    EXPECT_TRUE(ua->SetMicVolume(5));
+    EXPECT_TRUE(ua->SetSpkVolume(255));
+    EXPECT_FALSE(ua->SetSpkVolume(256));
+    EXPECT_TRUE(ua->SetDTMFVolume(250));
+    EXPECT_TRUE(ua->MuteMic(true));
+    EXPECT_TRUE(ua->MuteSpk(true));
+    ASSERT_TRUE(CallPeer(peer));
+    EXPECT_TRUE(ua->MuteMic(false));
+    EXPECT_TRUE(ua->MuteSpk(false));
+    EXPECT_TRUE(ua->DisableEchoNoiseCancellation());
+    EXPECT_TRUE(ua->DisableAGC());
+    EXPECT_TRUE(ua->DisableMicBoost());
+    EXPECT_TRUE(ua->DeactivateQosSIP());
+    EXPECT_TRUE(ua->DeactivateQosRTP(0));
+    ASSERT_TRUE(ua->Disconnect(0));
+    EXPECT_TRUE(peer.Finish()) << peer.Report().toStdString();
+    EXPECT_TRUE(peer.Messages().contains(QStringLiteral("m=audio %1 RTP/AVP 18 0 3 8 101").arg(vRtpPort[0])))
+        << peer.Messages().toStdString();
+}
