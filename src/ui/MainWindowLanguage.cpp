@@ -116,6 +116,13 @@ bool MainWindow::SetWindowLanguage()
                      FitTextToWidth(MyConfigInfo.MyConfigParkinglotInfo.sParkinglotName,
                                     pnlTelephonyParkinglot->width() -
                                         lblTelephonyParkinglotValue->x() - 29));
+        // Wide letters can still outgrow the count of characters: clip at the cards' edge.
+        lblTelephonyParkinglotValue->setMaximumWidth(
+            qMax(0, pnlTelephonyParkinglot->width() - lblTelephonyParkinglotValue->x() - 12));
+        lblTelephonyParkinglotValue->resize(
+            qMin(lblTelephonyParkinglotValue->width(), lblTelephonyParkinglotValue->maximumWidth()),
+            lblTelephonyParkinglotValue->height());
+        lblTelephonyParkinglotValue->setToolTip(MyConfigInfo.MyConfigParkinglotInfo.sParkinglotName);
         if (!m_parking->createParkingCards())
             throw std::runtime_error("parking cards");
 

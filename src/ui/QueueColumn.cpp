@@ -174,9 +174,11 @@ void QueueColumn::placeCallerRows(int position)
         TTelephonyQueueCallersInfo &caller = queue.MyTelephonyQueueCallersInfo[entry.second];
         try {
             caller.pnlInfo->setGeometry(0, top, rowWidth, kRowHeight);
-            if (caller.lblDuration)
+            if (caller.lblDuration) {
                 caller.lblDuration->move(rowWidth - caller.lblDuration->width() - separatorLeft,
                                          caller.lblDuration->y());
+                fitNumberBeforeDuration(caller);
+            }
             caller.pnlInfo->show();
         } catch (...) {
             // One row that fails does not stop the others.
@@ -184,6 +186,16 @@ void QueueColumn::placeCallerRows(int position)
         top += kRowHeight;
     }
     callers->updateRange();
+}
+
+void QueueColumn::fitNumberBeforeDuration(TTelephonyQueueCallersInfo &caller)
+{
+    // A long number must not run under the duration.
+    auto *phone = Control<QLabel>(caller.lblPhoneNumer);
+    if (!phone || !caller.lblDuration)
+        return;
+    phone->setMaximumWidth(qMax(0, caller.lblDuration->x() - phone->x() - 4));
+    phone->resize(qMin(phone->sizeHint().width(), phone->maximumWidth()), phone->height());
 }
 
 void QueueColumn::createCallerRow(int position, int slot)
@@ -206,9 +218,6 @@ void QueueColumn::createCallerRow(int position, int slot)
     QLabel *duration = MakeLabel(row, QStringLiteral("lblDuration"), OpenSansFont(8), UiColor::Text,
                                  QStringLiteral("00:00:00"));
     duration->move(row->width() - duration->width() - queue.imgSeparator->x(), icon->y() + 2);
-    // A long number must not run under the duration.
-    phone->setMaximumWidth(qMax(0, duration->x() - phone->x() - 4));
-    phone->resize(qMin(phone->width(), phone->maximumWidth()), phone->height());
     for (QWidget *control : {static_cast<QWidget *>(row), static_cast<QWidget *>(icon),
                              static_cast<QWidget *>(phone), static_cast<QWidget *>(duration)})
         SetTag(control, tag);
@@ -216,6 +225,7 @@ void QueueColumn::createCallerRow(int position, int slot)
     caller.imgSmile = icon;
     caller.lblPhoneNumer = phone;
     caller.lblDuration = duration;
+    fitNumberBeforeDuration(caller);
 }
 
 bool QueueColumn::joinCaller(int position, int slot)

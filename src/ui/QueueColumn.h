@@ -41,6 +41,7 @@ private:
     // Rows in arrival order, their widths, the caption and the colours.
     void refreshCard(int position);
     void placeCallerRows(int position);
+    static void fitNumberBeforeDuration(TTelephonyQueueCallersInfo &caller);
 
     PanelHost &m_host;
     NuoScrollBox *m_area;
