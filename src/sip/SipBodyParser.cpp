@@ -88,7 +88,8 @@ QString ParseDtmfInfo(const QByteArray &contentType, const QByteArray &body)
 TSipFragStatus ParseSipFrag(const QByteArray &body)
 {
     TSipFragStatus status;
-    const QString sFirst = QString::fromUtf8(body.left(body.indexOf('\n'))).trimmed();
+    const int nEnd = body.indexOf('\n');
+    const QString sFirst = QString::fromUtf8(nEnd < 0 ? body : body.left(nEnd)).trimmed();
     static const QRegularExpression re(QStringLiteral("^SIP/2\\.0\\s+(\\d{3})\\s*(.*)$"));
     const QRegularExpressionMatch m = re.match(sFirst);
     if (!m.hasMatch())

@@ -1,0 +1,223 @@
+// Pure parts of the SIP engine: SDP, message bodies, DTMF tone detection, WAV
+// files, and the scripted fake the controller tests use.
+#include "DtmfToneDetector.h"
+#include "RtpCapture.h"
+#include "SipBodyParser.h"
+#include "SipSdp.h"
+#include "TSIPUserAgentFake.h"
+#include "WavFile.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+TEST(SipSdp, ReadsAudioStreamAddressCodecsAndDirection)
+{
+    const QByteArray sdp =
+        "v=0\r\no=- 1 1 IN IP4 10.0.0.1\r\ns=-\r\nc=IN IP4 10.0.0.1\r\nt=0 0\r\n"
+        "m=audio 4000 RTP/AVP 8 0 18 101\r\nc=IN IP4 10.0.0.2\r\n"
+        "a=rtpmap:101 telephone-event/8000\r\na=fmtp:101 0-15\r\na=sendonly\r\n"
+        "m=video 5000 RTP/AVP 96\r\nc=IN IP4 10.0.0.9\r\n";
+    const TSdpAudio audio = ParseSdpAudio(sdp);
+    ASSERT_TRUE(audio.bValid);
+    EXPECT_EQ(audio.sAddress, QStringLiteral("10.0.0.2"));  // media level wins
+    EXPECT_EQ(audio.nPort, 4000);
+    EXPECT_EQ(audio.sDirection, QStringLiteral("sendonly"));
+    ASSERT_EQ(audio.vPayloads.size(), 4);
+    EXPECT_EQ(audio.vPayloads[0].sName, QStringLiteral("PCMA"));
+    EXPECT_EQ(audio.vPayloads[2].sName, QStringLiteral("G729"));
+    ASSERT_NE(audio.Find(QStringLiteral("telephone-event")), nullptr);
+    EXPECT_EQ(audio.Find(QStringLiteral("telephone-event"))->sFmtp, QStringLiteral("0-15"));
+}
+
+TEST(SipSdp, MalformedInputGivesNoStream)
+{
+    for (const QByteArray &sdp : {QByteArray(), QByteArray("garbage"), QByteArray("m=audio\r\n"),
+                                  QByteArray("v=0\r\nm=video 4 RTP/AVP 96\r\n"),
+                                  QByteArray(100000, '='), QByteArray("m=audio x RTP/AVP 999 -1 abc\r\n")}) {
+        const TSdpAudio audio = ParseSdpAudio(sdp);
+        EXPECT_TRUE(!audio.bValid || audio.vPayloads.isEmpty()) << sdp.left(40).constData();
+    }
+}
+
+TEST(SipSdp, BuildThenChooseTheFirstCommonCodec)
+{
+    const QList<TSdpPayload> vOurs = {{18, QStringLiteral("G729"), 8000, QStringLiteral("annexb=no")},
+                                      {8, QStringLiteral("PCMA"), 8000, QString()},
+                                      {0, QStringLiteral("PCMU"), 8000, QString()}};
+    const QByteArray sdp = BuildAudioSdp(QStringLiteral("127.0.0.1"), 10000, vOurs);
+    EXPECT_TRUE(sdp.contains("m=audio 10000 RTP/AVP 18 8 0 101\r\n"));
+    EXPECT_TRUE(sdp.contains("c=IN IP4 127.0.0.1\r\n"));
+    EXPECT_TRUE(sdp.contains("a=fmtp:18 annexb=no\r\n"));
+    const TSdpAudio local = ParseSdpAudio(sdp);
+    const TSdpAudio remote = ParseSdpAudio("m=audio 2000 RTP/AVP 0 8\r\nc=IN IP4 1.2.3.4\r\n");
+    EXPECT_EQ(ChooseSendCodec(local, remote).sName, QStringLiteral("PCMA"));
+    EXPECT_EQ(ChooseSendCodec(local, ParseSdpAudio("m=audio 2000 RTP/AVP 3\r\n")).nType, -1);
+}
+
+TEST(SipBodies, MessageSummary)
+{
+    const TMessageSummary s = ParseMessageSummary(
+        "Messages-Waiting: yes\r\nMessage-Account: sip:*97@pbx\r\nVoice-Message: 2/8 (0/2)\r\n");
+    EXPECT_TRUE(s.bValid);
+    EXPECT_TRUE(s.bIsMsgWaiting);
+    EXPECT_EQ(s.nNewMsgCount, 2);
+    EXPECT_EQ(s.nOldMsgCount, 8);
+    EXPECT_EQ(s.nNewUrgentMsgCount, 0);
+    EXPECT_EQ(s.nOldUrgentMsgCount, 2);
+    EXPECT_EQ(s.sMsgAccount, QStringLiteral("sip:*97@pbx"));
+    const TMessageSummary none = ParseMessageSummary("messages-waiting: no\nvoice-message: 0/1\n");
+    EXPECT_TRUE(none.bValid);
+    EXPECT_FALSE(none.bIsMsgWaiting);
+    EXPECT_EQ(none.nOldMsgCount, 1);
+    EXPECT_FALSE(ParseMessageSummary("Voice-Message: 1/1").bValid);
+    EXPECT_FALSE(ParseMessageSummary(QByteArray(70000, ':')).bValid);
+}
+
+TEST(SipBodies, DtmfInfo)
+{
+    struct {
+        const char *pType, *pBody, *pDigit;
+    } const rows[] = {
+        {"application/dtmf-relay", "Signal=5\r\nDuration=160\r\n", "5"},
+        {"Application/DTMF-Relay", "signal= *\r\n", "*"},
+        {"application/dtmf-relay", "Signal=11\r\n", "#"},
+        {"application/dtmf", "9", "9"},
+        {"application/dtmf-relay", "Signal=X\r\n", ""},
+        {"text/plain", "Signal=5", ""},
+        {"application/dtmf-relay", "", ""},
+    };
+    for (const auto &row : rows)
+        EXPECT_EQ(ParseDtmfInfo(row.pType, row.pBody), QLatin1String(row.pDigit)) << row.pBody;
+}
+
+TEST(SipBodies, SipFrag)
+{
+    const TSipFragStatus ok = ParseSipFrag("SIP/2.0 200 OK\r\n");
+    EXPECT_TRUE(ok.bValid);
+    EXPECT_EQ(ok.nStatusCode, 200);
+    const TSipFragStatus busy = ParseSipFrag("SIP/2.0 486 Busy Here");
+    EXPECT_EQ(busy.nStatusCode, 486);
+    EXPECT_EQ(busy.sReasonPhrase, QStringLiteral("Busy Here"));
+    EXPECT_FALSE(ParseSipFrag("INVITE sip:x SIP/2.0\r\n").bValid);
+    EXPECT_FALSE(ParseSipFrag("").bValid);
+}
+
+TEST(DtmfToneDetector, EveryKeyOnceThenSilence)
+{
+    for (char cKey : QByteArray("0123456789*#ABCD")) {
+        DtmfToneDetector detector;
+        const std::vector<int16_t> v = DtmfSamples(cKey, 120, 100);
+        EXPECT_EQ(detector.Feed(v.data(), v.size()), QString(QLatin1Char(cKey)));
+    }
+}
+
+TEST(DtmfToneDetector, HeldKeyCountsOnceAndRepeatsAfterAGap)
+{
+    DtmfToneDetector detector;
+    std::vector<int16_t> v = DtmfSamples('5', 600, 100);
+    const std::vector<int16_t> again = DtmfSamples('5', 100, 100);
+    v.insert(v.end(), again.begin(), again.end());
+    EXPECT_EQ(detector.Feed(v.data(), v.size()), QStringLiteral("55"));
+}
+
+TEST(DtmfToneDetector, IgnoresSpeechLikeToneAndNoise)
+{
+    DtmfToneDetector detector;
+    const std::vector<int16_t> tone = SineSamples(440, 1000, 8000);
+    EXPECT_EQ(detector.Feed(tone.data(), tone.size()), QString());
+    std::vector<int16_t> noise(8000);
+    uint32_t n = 1;
+    for (int16_t &s : noise) {
+        n = n * 1103515245 + 12345;
+        s = int16_t((n >> 16) % 16000) - 8000;
+    }
+    EXPECT_EQ(detector.Feed(noise.data(), noise.size()), QString());
+    const std::vector<int16_t> quiet = DtmfSamples('1', 200, 0);
+    std::vector<int16_t> faint(quiet.size());
+    for (size_t i = 0; i < quiet.size(); ++i)
+        faint[i] = int16_t(quiet[i] / 200);  // far below any real key tone
+    EXPECT_EQ(detector.Feed(faint.data(), faint.size()), QString());
+}
+
+TEST(WavFile, WriteReadAndRepairHeader)
+{
+    QTemporaryDir dir;
+    const QString sFile = dir.filePath(QStringLiteral("a.wav"));
+    const std::vector<int16_t> v = SineSamples(440, 100, 1000);
+    ASSERT_TRUE(WriteWavFile(sFile, 8000, v));
+    // Spoil the sizes the way the recorder leaves them (44 bytes too many).
+    {
+        QFile file(sFile);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        file.seek(40);
+        const quint32 nWrong = quint32(v.size() * 2 + 44);
+        file.write(reinterpret_cast<const char *>(&nWrong), 4);
+    }
+    ASSERT_TRUE(RepairWavHeader(sFile));
+    const TWavAudio wav = ReadWavFile(sFile);
+    ASSERT_TRUE(wav.bValid);
+    EXPECT_EQ(wav.vSamples, v);
+    EXPECT_EQ(wav.nSampleRate, 8000);
+    QFile raw(sFile);
+    ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
+    const QByteArray head = raw.read(44);
+    EXPECT_EQ(*reinterpret_cast<const quint32 *>(head.constData() + 4), quint32(raw.size() - 8));
+    EXPECT_EQ(*reinterpret_cast<const quint32 *>(head.constData() + 40), quint32(raw.size() - 44));
+    // Not a WAV file.
+    const QString sText = dir.filePath(QStringLiteral("b.wav"));
+    QFile text(sText);
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("hello");
+    text.close();
+    EXPECT_FALSE(RepairWavHeader(sText));
+    EXPECT_FALSE(ReadWavFile(sText).bValid);
+    EXPECT_FALSE(ReadWavFile(dir.filePath(QStringLiteral("none.wav"))).bValid);
+}
+
+TEST(SipUserAgentFake, RecordsCallsAndKeepsLineState)
+{
+    TSIPUserAgentFake fake;
+    ASSERT_TRUE(fake.Connect(0, QStringLiteral("sip:5551234@pbx"), -1, 2));
+    EXPECT_TRUE(fake.IsLineBusy(0));
+    EXPECT_FALSE(fake.IsLineBusy(1));
+    ASSERT_TRUE(fake.HoldLine(0));
+    EXPECT_TRUE(fake.IsLineHold(0));
+    ASSERT_TRUE(fake.Disconnect(0));
+    EXPECT_FALSE(fake.IsLineBusy(0));
+    EXPECT_FALSE(fake.IsLineHold(0));
+    EXPECT_EQ(fake.LastCall(QStringLiteral("Connect")), QStringLiteral("Connect(0, sip:5551234@pbx, -1, 2)"));
+    EXPECT_EQ(fake.CountCalls(QStringLiteral("IsLineBusy")), 3);
+    EXPECT_EQ(fake.vCalls.first(), QStringLiteral("Connect(0, sip:5551234@pbx, -1, 2)"));
+}
+
+TEST(SipUserAgentFake, PresetResultsAndErrorCodes)
+{
+    TSIPUserAgentFake fake;
+    fake.SetResult(QStringLiteral("InitializeEx"), false, SIPUA_CANNOT_OPEN_PORT, 2);
+    auto init = [&](int nPort) {
+        return fake.InitializeEx(false, QString(), nPort, QStringLiteral("2001"), QStringLiteral("2001"),
+                                 QStringLiteral("pw"), QStringLiteral("Console"), QStringLiteral("pbx"),
+                                 QStringLiteral("pbx"), QString(), true, 2);
+    };
+    EXPECT_FALSE(init(5060));
+    EXPECT_EQ(fake.GetLastErrorCode(), SIPUA_CANNOT_OPEN_PORT);
+    EXPECT_FALSE(init(5061));
+    EXPECT_TRUE(init(5062));  // the preset held for two calls
+    fake.SetResult(QStringLiteral("IsLineBusy"), true);
+    EXPECT_TRUE(fake.IsLineBusy(1));
+    fake.vOutDevices = QStringList{QStringLiteral("PulseAudio Unknown: Headset_Speaker")};
+    EXPECT_EQ(fake.GetAudioOutDevTotal(), 1);
+    EXPECT_EQ(fake.GetAudioOutDevName(0), QStringLiteral("PulseAudio Unknown: Headset_Speaker"));
+    EXPECT_EQ(fake.GetAudioOutDevName(1), QString());
+    // Events are plain callbacks the test raises itself.
+    QString sSeen;
+    fake.OnIncomingCall = [&](const QString &sCallId, const QString &, const QString &sUser,
+                              const QString &, const QString &) { sSeen = sCallId + '/' + sUser; };
+    fake.OnIncomingCall(QStringLiteral("abc"), QStringLiteral("Maria"), QStringLiteral("5551234"),
+                        QStringLiteral("sip:5551234@pbx"), QStringLiteral("sip:2001@pbx"));
+    EXPECT_EQ(sSeen, QStringLiteral("abc/5551234"));
+    fake.Reset();
+    EXPECT_TRUE(fake.vCalls.isEmpty());
+}
