@@ -1,0 +1,24 @@
+// The scenario language of nuo-ctimanager: one command per line, expanded
+// into the classic event blocks a console reads. For example
+//   peer 20001 registered     ->  Event: PeerStatus / Peer: SIP/20001 / PeerStatus: Registered
+//   join 10001 1700.1 5511999990000 Maria
+//   park 701 5511999990000
+//   wait 500
+// Commands are listed by CtiScriptHelp().
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QVector>
+
+// One step of a script: a pause (nWaitMs > 0) or one event block to send.
+struct TCtiScriptStep {
+    int nWaitMs = 0;
+    QByteArray sBlock;  // CR LF line ends, closed by an empty line
+};
+
+// Parses and expands a script. False with "line N: reason" in *error.
+bool ParseCtiScript(const QString &text, QVector<TCtiScriptStep> *steps, QString *error);
+
+// The command summary shown by --help.
+QString CtiScriptHelp();
