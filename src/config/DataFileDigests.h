@@ -6,7 +6,7 @@
 #include <QString>
 
 // SkinNuo.asz
-inline constexpr char SKIN_FILE_MD5[] = "84e683618232f53186077b88d1a253ae";
+inline constexpr char SKIN_FILE_MD5[] = "42026900a86f8ae9a08823cf025bd0c0";
 // DTMF.wav
 inline constexpr char DTMF_FILE_MD5[] = "041c4d2deebf474b8d0298302725464d";
 

@@ -46,6 +46,9 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     createPageControl();
     createActionBar();
     createBody();
+    // Drop-down panels open over the body.
+    pnlTelephonyAudioControl->raise();
+    pnlTelephonyDialPad->raise();
     createStatusBar();
     createCurrentCallPanel();
     createTrayIcon();
