@@ -60,6 +60,8 @@ QStringList DumpCtiTables(const TClientSocketInfo &tables)
     }
     for (int queue = QUEUE_FIRST; queue <= QUEUE_LAST; ++queue) {
         const TClientSocketQueueInfo &info = tables.vQueueList[queue];
+        if (!info.bQueueUsed)
+            continue;  // callers are only ever stored in followed queues
         for (int slot = 1; slot <= QUEUE_CALLER_SLOTS; ++slot) {
             if (info.bCallerUsed[slot])
                 out << QStringLiteral("table queue %1 %2 %3 %4 %5")

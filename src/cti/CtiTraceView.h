@@ -37,5 +37,5 @@ QString ParkinglotStateName(TParkinglotState_OPT state);
 // INUSE" per occupied configured space, "table peer <extension> <code>
 // <paused>" per configured extension whose code is not 0 or that is
 // paused, "table queue <queue> <slot> <uniqueid> <number> <position>" per
-// occupied caller slot.
+// occupied caller slot of a followed queue.
 QStringList DumpCtiTables(const TClientSocketInfo &tables);

@@ -59,33 +59,6 @@ void Reset(TCTIManagerInfo &info)
     std::abort();
 }
 
-// DumpCtiTables restricted to the followed entries (the whole tables are
-// too slow to walk for every input).
-QStringList DumpFollowed(const TClientSocketInfo &tables)
-{
-    QStringList out;
-    for (int space = 701; space <= 710; ++space) {
-        if (tables.vParkinglotList[space].tParkinglotState == PARKINGLOT_STATE_INUSE)
-            out << QStringLiteral("table parking %1 INUSE").arg(space);
-    }
-    for (int peer : kPeers) {
-        const TClientSocketPeerInfo &info = tables.vPeerList[peer];
-        if (info.nPeerState != 0 || info.bPeerPaused)
-            out << QStringLiteral("table peer %1 %2 %3").arg(peer).arg(int(info.nPeerState)).arg(info.bPeerPaused ? 1 : 0);
-    }
-    for (int queue : kQueues) {
-        const TClientSocketQueueInfo &info = tables.vQueueList[queue];
-        for (int slot = 1; slot <= QUEUE_CALLER_SLOTS; ++slot) {
-            if (info.bCallerUsed[slot])
-                out << QStringLiteral("table queue %1 %2 %3 %4 %5")
-                           .arg(queue)
-                           .arg(slot)
-                           .arg(info.sUniqueid[slot], info.sCallerIDNum[slot], info.sStartPosition[slot]);
-        }
-    }
-    return out;
-}
-
 QStringList Decode(const std::vector<std::string> &lines)
 {
     QStringList out;
@@ -122,8 +95,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     if (view.lines() != Decode(reference.lines))
         Mismatch("panel updates", view.lines(), Decode(reference.lines));
-    if (DumpFollowed(info.MyClientSocketInfo) != Decode(reference.dump()))
-        Mismatch("tables", DumpFollowed(info.MyClientSocketInfo), Decode(reference.dump()));
+    if (DumpCtiTables(info.MyClientSocketInfo) != Decode(reference.dump()))
+        Mismatch("tables", DumpCtiTables(info.MyClientSocketInfo), Decode(reference.dump()));
     if (info.nTotalProcessedEvents != reference.processed)
         Mismatch("block count", {QString::number(info.nTotalProcessedEvents)},
                  {QString::number(reference.processed)});
