@@ -299,6 +299,7 @@ void SipUserAgent::ShutdownStack(bool bWait)
     nhRegister = nullptr;
     nhKeepAlive = nullptr;
     bRegistered = false;
+    sRegisterCallId.clear();
     vDyingStacks << pOld;
     nua_shutdown(pOld);
     if (bWait)
@@ -422,8 +423,12 @@ bool SipUserAgent::RegisterToProxy(int Expire)
         return Fail(SIPUA_INVALID_URI);
     const bool bRefresh = nhRegister && bRegistered;
     if (!nhRegister) {
+        // One Call-ID for every registration of this start (RFC 3261, 10.2).
         const QByteArray aor = AccountUri().toUtf8();
-        nhRegister = nua_handle(pNua, nullptr, SIPTAG_TO_STR(aor.constData()), TAG_END());
+        const QByteArray callId = sRegisterCallId.toUtf8();
+        nhRegister = nua_handle(pNua, nullptr, SIPTAG_TO_STR(aor.constData()),
+                                TAG_IF(!callId.isEmpty(), SIPTAG_CALL_ID_STR(callId.constData())),
+                                TAG_END());
         if (!nhRegister)
             return Fail(SIPUA_CANNOT_CREATE_REGISTER);
     }
@@ -474,9 +479,13 @@ void SipUserAgent::SendKeepAlive()
     const QByteArray target =
         (sProxy.startsWith(QLatin1String("sip")) ? QByteArray() : QByteArray("sip:")) +
         sProxy.toUtf8();
+    // Same Call-ID as the registration: the proxy sees one client.
+    const QByteArray callId = sRegisterCallId.toUtf8();
     if (!nhKeepAlive)
         nhKeepAlive = nua_handle(pNua, nullptr, NUTAG_URL(target.constData()),
-                                 SIPTAG_TO_STR(target.constData()), TAG_END());
+                                 SIPTAG_TO_STR(target.constData()),
+                                 TAG_IF(!callId.isEmpty(), SIPTAG_CALL_ID_STR(callId.constData())),
+                                 TAG_END());
     if (nhKeepAlive)
         nua_options(nhKeepAlive, TAG_END());
 }
@@ -499,6 +508,8 @@ void SipUserAgent::OnRegisterResponse(bool bUnregister, int nStatus, const char 
 {
     if (nh != nhRegister || nStatus < 200)
         return;
+    if (sip && sip->sip_call_id && sRegisterCallId.isEmpty())
+        sRegisterCallId = Str(sip->sip_call_id->i_id);
     if ((nStatus == 401 || nStatus == 407) && sip && nRegisterAuthTries < 2) {
         ++nRegisterAuthTries;
         Authenticate(nh, sip);
@@ -516,6 +527,10 @@ void SipUserAgent::OnRegisterResponse(bool bUnregister, int nStatus, const char 
         Raise(OnSuccessToRegister);
         return;
     }
+    // A refused registration leaves the handle with nothing to refresh or undo
+    // (the stack would ignore the next request on it): start afresh next time.
+    nua_handle_destroy(nhRegister);
+    nhRegister = nullptr;
     if (bRegistered) {
         bRegistered = false;
         Raise(OnFailToReRegister);

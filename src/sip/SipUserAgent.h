@@ -165,6 +165,7 @@ private:
     nua_handle_s *nhKeepAlive = nullptr;
     bool bRegistered = false;
     int nRegisterAuthTries = 0;
+    QString sRegisterCallId;
 
     // Media settings
     QList<TSdpPayload> vCodecs;

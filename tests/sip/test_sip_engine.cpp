@@ -7,7 +7,17 @@ QString Proxy(const SippPeer &peer) { return QStringLiteral("127.0.0.1:%1").arg(
 
 }  // namespace
 
-using SipRegistration = EngineFixture;
+struct TRegisterRow {
+    const char *pName;
+    int nExpires;           // what the registrar grants
+    bool bRefreshByHand;    // RegisterToProxy again (else the stack refreshes by itself)
+    const char *pRefreshStatus;
+    const char *pLastEvents;  // the events after the first success
+};
+
+void PrintTo(const TRegisterRow &row, std::ostream *os) { *os << row.pName; }
+
+class SipRegistration : public EngineFixture, public ::testing::WithParamInterface<TRegisterRow> {};
 
 //  engine                sipp registrar
 //    REGISTER  ------------->
@@ -15,27 +25,65 @@ using SipRegistration = EngineFixture;
 //    REGISTER + Authorization ->   verified by sipp
 //              <-------------  200
 //    REGISTER (refresh) ---->
-//              <-------------  200
-TEST_F(SipRegistration, DigestChallengeThenRefresh)
+//              <-------------  200 (or a refusal)
+TEST_P(SipRegistration, DigestChallengeThenRefresh)
 {
+    const TRegisterRow row = GetParam();
     SippPeer peer(QStringLiteral("uas_register_auth.xml"));
     peer.SetKey(QStringLiteral("user"), QStringLiteral("2001"));
     peer.SetKey(QStringLiteral("password"), QStringLiteral("pw"));
-    peer.SetKey(QStringLiteral("expires"), QStringLiteral("60"));
+    peer.SetKey(QStringLiteral("expires"), QString::number(row.nExpires));
+    peer.SetTemplate(QStringLiteral("refresh_status"), QLatin1String(row.pRefreshStatus));
     ASSERT_TRUE(peer.StartServer()) << peer.Report().toStdString();
     ASSERT_TRUE(Start(Proxy(peer)));
-    ASSERT_TRUE(ua->RegisterToProxy(60));
+    ASSERT_TRUE(ua->SetUserAgentSIP(QStringLiteral("NuoConsole Test")));
+    ASSERT_TRUE(ua->RegisterToProxy(row.nExpires));
     EXPECT_EQ(vEvents.value(0), QStringLiteral("OnTryingToRegister"));
     ASSERT_TRUE(WaitEvent(QStringLiteral("OnSuccessToRegister"))) << vEvents.join('\n').toStdString()
                                                                  << peer.Report().toStdString();
-    ASSERT_TRUE(ua->RegisterToProxy(60));
-    EXPECT_TRUE(WaitEvent(QStringLiteral("OnTryingToReRegister")));
+    const int nFirst = vEvents.size();
+    if (row.bRefreshByHand)
+        ASSERT_TRUE(ua->RegisterToProxy(row.nExpires));
     EXPECT_TRUE(peer.Finish()) << peer.Report().toStdString();
-    EXPECT_EQ(CountEvents(QStringLiteral("OnSuccessToRegister")), 2);
-    EXPECT_EQ(CountEvents(QStringLiteral("OnFail")), 0) << vEvents.join('\n').toStdString();
+    const QStringList vExpected = QString::fromLatin1(row.pLastEvents).split('|');
+    ASSERT_TRUE(WaitUntil([&] { return vEvents.size() >= nFirst + vExpected.size(); }))
+        << vEvents.join('\n').toStdString();
+    EXPECT_EQ(vEvents.mid(nFirst), vExpected) << vEvents.join('\n').toStdString();
     const QString sMessages = peer.Messages();
     EXPECT_TRUE(sMessages.contains(QStringLiteral("Authorization: Digest"))) << sMessages.toStdString();
-    EXPECT_TRUE(sMessages.contains(QStringLiteral("User-Agent: NuoConsole")));
+    EXPECT_TRUE(sMessages.contains(QStringLiteral("User-Agent: NuoConsole Test")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refresh, SipRegistration,
+    ::testing::Values(
+        TRegisterRow{"ByHand", 60, true, "200 OK", "OnTryingToReRegister|OnSuccessToRegister"},
+        TRegisterRow{"ByTheStack", 4, false, "200 OK", "OnSuccessToRegister"},
+        TRegisterRow{"Refused", 60, true, "403 Forbidden",
+                     "OnTryingToReRegister|OnFailToReRegister|OnFailToReRegisterEx(403, Forbidden)"}),
+    [](const ::testing::TestParamInfo<TRegisterRow> &info) { return std::string(info.param.pName); });
+
+using SipRegistrar = EngineFixture;
+
+TEST_F(SipRegistrar, RefusedRegistrationUnregistrationAndKeepAlive)
+{
+    SippPeer peer(QStringLiteral("uas_register_refuse.xml"));
+    ASSERT_TRUE(peer.StartServer()) << peer.Report().toStdString();
+    ASSERT_TRUE(Start(Proxy(peer)));
+    ASSERT_TRUE(ua->RegisterToProxy(60));
+    ASSERT_TRUE(WaitEvent(QStringLiteral("OnFailToRegisterEx")));
+    EXPECT_EQ(vEvents, (QStringList{QStringLiteral("OnTryingToRegister"), QStringLiteral("OnFailToRegister"),
+                                    QStringLiteral("OnFailToRegisterEx(403, Forbidden)")}));
+    ASSERT_TRUE(ua->RegisterToProxy(60));
+    ASSERT_TRUE(WaitEvent(QStringLiteral("OnSuccessToRegister"))) << vEvents.join('\n').toStdString()
+                                                                 << peer.Report().toStdString();
+    ASSERT_TRUE(ua->UnRegisterToProxy());
+    ASSERT_TRUE(WaitEvent(QStringLiteral("OnFailToUnRegister")));
+    ASSERT_TRUE(ua->EnableKeepAlive(1));
+    EXPECT_TRUE(peer.Finish()) << peer.Report().toStdString();  // the OPTIONS came
+    EXPECT_TRUE(ua->EnableKeepAlive(0));
+    EXPECT_FALSE(ua->EnableKeepAlive(-1));
+    EXPECT_EQ(ua->GetLastErrorCode(), SIPUA_INVALID_VALUE);
 }
 
 using SipOutgoingCall = EngineFixture;
