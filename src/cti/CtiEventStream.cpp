@@ -51,7 +51,9 @@ TCtiCutResult CutEventStream(QByteArray &tail, bool &bOverflow, std::string_view
         const size_t old = static_cast<size_t>(tail.size());
         tail.append(chunk.data(), static_cast<int>(chunk.size()));
         text = CtiView(tail);
-        pendingBlock = !bOverflow && TextAt(text, 0, kEventStart);
+        // A kept tail of six bytes or more is always a block from its "Event:"
+        // (other text keeps at most five bytes, an overflow two).
+        pendingBlock = !bOverflow && old >= kEventStart.size();
         if (pendingBlock)
             scanFrom = std::max(kEventStart.size(), old >= kTerminatorKeep ? old - kTerminatorKeep : 0);
     }

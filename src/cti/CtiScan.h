@@ -1,6 +1,6 @@
 // Fast searches over event-stream bytes: the first place where three given
 // bytes follow each other, and the first occurrence of a text. Sixteen
-// positions are tested at a time where SSE2 is available.
+// positions are tested at a time (32 with AVX2) on x86-64.
 #pragma once
 
 #include <cstddef>

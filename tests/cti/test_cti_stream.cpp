@@ -1,6 +1,7 @@
 // The CTI event stream: cutting into blocks, the parking, extension and
 // queue matching, the tables, and the limit on the unfinished tail.
 #include "CtiEventBlock.h"
+#include "CtiScan.h"
 #include "CtiReference.h"
 #include "CtiTestSupport.h"
 #include "CtiText.h"
@@ -372,6 +373,43 @@ TEST(CtiStreamTail, TextWithoutEventKeepsOnlyAPossibleStart)
     CutEventStream(tail, overflow, "t: X\r\n\r\n", sink);
     ASSERT_EQ(sink.blocks.size(), 1u);
     EXPECT_EQ(sink.blocks[0], "Event: X\r\n");
+}
+
+}  // namespace
+
+namespace {
+
+// The wide searches against a byte-by-byte one, for every length, start
+// and position of the match (the window edges are where they could slip).
+TEST(CtiScan, FindByteTripleAgreesWithAPlainSearch)
+{
+    auto plain = [](std::string_view text, size_t from) {
+        for (size_t i = from; i + 3 <= text.size(); ++i) {
+            if (text[i] == '\r' && text[i + 1] == '\n' && text[i + 2] == '\r')
+                return i;
+        }
+        return std::string_view::npos;
+    };
+    std::string text;
+    for (size_t length = 0; length <= 80; ++length) {
+        for (size_t at = 0; at <= length; ++at) {
+            text.assign(length, 'x');
+            if (at + 3 <= length)
+                text.replace(at, 3, "\r\n\r");
+            else if (at < length)
+                text.replace(at, length - at, std::string("\r\n\r").substr(0, length - at));  // cut short
+            for (size_t from = 0; from <= length; ++from)
+                ASSERT_EQ(FindByteTriple(text, from, '\r', '\n', '\r'), plain(text, from))
+                    << "length " << length << " match at " << at << " from " << from;
+        }
+    }
+}
+
+TEST(CtiScan, FindTextFindsEveryNeedleLength)
+{
+    const std::string text = "Event: PeerStatus\r\nPeer: SIP/20001\r\nEventX: y\r\n";
+    for (const char *needle : {"E", "Ev", "Eve", "Peer: SIP/2", "\r\n", "EventX", "missing"})
+        EXPECT_EQ(FindText(text, needle, 1), text.find(needle, 1)) << needle;
 }
 
 }  // namespace
