@@ -98,9 +98,8 @@ void TelephonyTest::CreateController(bool bRegister)
 void TelephonyTest::IncomingCall(const QString &sNumber, const QString &sCallId)
 {
     engine.OnIncomingCall(sCallId, QStringLiteral("Caller ") + sNumber, sNumber,
-                          QStringLiteral("\"Caller\" <sip:") + sNumber +
-                              QStringLiteral("@pbx.test:5060>"),
-                          QStringLiteral("<sip:2001@pbx.test>"));
+                          QStringLiteral("sip:") + sNumber + QStringLiteral("@pbx.test:5060"),
+                          QStringLiteral("sip:2001@pbx.test"));
 }
 
 void TelephonyTest::Connected(int nLine)

@@ -6,6 +6,7 @@
 #include "AppMessage.h"
 #include "Catalogue.h"
 #include "Records.h"
+#include "RecordingPresenter.h"
 #include "RecordingTelephonyView.h"
 #include "TSIPUserAgentFake.h"
 #include "TelephonyExpect.h"
@@ -17,24 +18,6 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
-class RecordingPresenter : public IMessagePresenter {
-public:
-    QStringList vBoxes;     // "<kind>|<text>"
-    int nChoiceAnswer = -1;
-    QStringList vChoices;   // "<prompt>|<item>|<item>"
-    int showMessageBox(int kind, const QString &, const QString &text) override
-    {
-        vBoxes << QString::number(kind) + QLatin1Char('|') + text;
-        return ID_OK;
-    }
-    int showChoiceDialog(const QString &, const QString &prompt, const QStringList &items) override
-    {
-        vChoices << prompt + QLatin1Char('|') + items.join(QLatin1Char('|'));
-        return nChoiceAnswer;
-    }
-    void showPlainBox(const QString &text) override { vBoxes << QStringLiteral("plain|") + text; }
-};
 
 class TelephonyTest : public ::testing::Test {
 public:

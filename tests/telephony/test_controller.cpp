@@ -134,7 +134,9 @@ INSTANTIATE_TEST_SUITE_P(
         TFromCase{"HostInOtherCase", "<sip:2001@BACKUP.test>", false},
         TFromCase{"WithATag", "<sip:2001@pbx.test>;tag=abc", true},
         TFromCase{"OtherHost", "<sip:2001@evil.test:5060>", false},
-        TFromCase{"NoAngleBrackets", "sip:2001@pbx.test", false},
+        TFromCase{"BareURIAsTheEngineGivesIt", "sip:2001@pbx.test:5060", true},
+        TFromCase{"BareURIOfAnotherHost", "sip:2001@evil.test", false},
+        TFromCase{"NotASipURI", "tel:2001", false},
         TFromCase{"NoUserPart", "<sip:pbx.test>", false},
         TFromCase{"Empty", "", false}),
     [](const ::testing::TestParamInfo<TFromCase> &info) {
