@@ -1,15 +1,11 @@
 // TValidateTelephony: the configured sound devices and the four volumes.
 #include "TValidateTelephony.h"
 
-#include "TVax.h"
 #include "TelephonyGuard.h"
+#include "TelephonyRecords.h"
+#include "TVax.h"
 
 namespace {
-
-TTelephonyInfo &Tel()
-{
-    return MyAppControl.MyTelephonyInfo;
-}
 
 // A device number in range, or -1.
 int InRange(int nId, int nTotal)

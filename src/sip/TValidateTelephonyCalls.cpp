@@ -4,19 +4,15 @@
 
 #include "AppMessage.h"
 #include "Catalogue.h"
-#include "TVax.h"
 #include "TelephonyGuard.h"
 #include "TelephonyHooks.h"
+#include "TelephonyRecords.h"
 #include "TelephonyView.h"
+#include "TVax.h"
 
 namespace {
 
 constexpr int kMaxDigits = 50;
-
-TTelephonyInfo &Tel()
-{
-    return MyAppControl.MyTelephonyInfo;
-}
 
 TWindowControlComponentInfo &Panel()
 {

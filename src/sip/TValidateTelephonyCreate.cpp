@@ -4,21 +4,17 @@
 
 #include "AppMessage.h"
 #include "Catalogue.h"
-#include "TVax.h"
 #include "TelephonyGuard.h"
 #include "TelephonyHooks.h"
+#include "TelephonyRecords.h"
 #include "TelephonyView.h"
+#include "TVax.h"
 
 #include <memory>
 
 namespace {
 
 std::unique_ptr<TVax> g_vax;
-
-TTelephonyInfo &Tel()
-{
-    return MyAppControl.MyTelephonyInfo;
-}
 
 void RequestAppEnd()
 {

@@ -4,23 +4,10 @@
 
 #include "AppMessage.h"
 #include "Catalogue.h"
-#include "TVax.h"
 #include "TelephonyGuard.h"
+#include "TelephonyRecords.h"
 #include "TelephonyView.h"
-
-namespace {
-
-TTelephonyInfo &Tel()
-{
-    return MyAppControl.MyTelephonyInfo;
-}
-
-TTransferCallInfo &Transfer()
-{
-    return MyAppControl.MyTelephonyInfo.MyTransferCallInfo;
-}
-
-}  // namespace
+#include "TVax.h"
 
 namespace TValidateTelephony {
 

@@ -2,13 +2,9 @@
 #include "TVax.h"
 
 #include "TelephonyGuard.h"
+#include "TelephonyRecords.h"
 
 namespace {
-
-TTelephonyInfo &Tel()
-{
-    return MyAppControl.MyTelephonyInfo;
-}
 
 // Volume bar positions 0..10 give the engine's 5..255.
 int ScaledVolume(int nVolume)

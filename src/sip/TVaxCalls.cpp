@@ -5,18 +5,14 @@
 #include "AppMessage.h"
 #include "Catalogue.h"
 #include "LocalSounds.h"
-#include "TValidateTelephony.h"
 #include "TelephonyGuard.h"
 #include "TelephonyHooks.h"
+#include "TelephonyRecords.h"
+#include "TValidateTelephony.h"
 
 #include <QDir>
 
 namespace {
-
-TTelephonyInfo &Tel()
-{
-    return MyAppControl.MyTelephonyInfo;
-}
 
 void ValidateConfiguredAudioDevices()
 {

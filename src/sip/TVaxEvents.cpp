@@ -5,25 +5,16 @@
 #include "AppMessage.h"
 #include "Catalogue.h"
 #include "LocalSounds.h"
-#include "TValidateTelephony.h"
 #include "TelephonyGuard.h"
 #include "TelephonyHooks.h"
+#include "TelephonyRecords.h"
 #include "TelephonyView.h"
+#include "TValidateTelephony.h"
 
 #include <initializer_list>
 #include <utility>
 
 namespace {
-
-TTelephonyInfo &Tel()
-{
-    return MyAppControl.MyTelephonyInfo;
-}
-
-TTransferCallInfo &Transfer()
-{
-    return MyAppControl.MyTelephonyInfo.MyTransferCallInfo;
-}
 
 using TArgument = std::pair<const char *, QString>;
 

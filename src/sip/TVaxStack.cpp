@@ -2,20 +2,16 @@
 // media settings.
 #include "TVax.h"
 
-#include "TValidateTelephony.h"
 #include "TelephonyGuard.h"
 #include "TelephonyHooks.h"
+#include "TelephonyRecords.h"
+#include "TValidateTelephony.h"
 
 namespace {
 
 constexpr int kOpenLineAttempts = 11;
 constexpr int kUnRegisterAttemptsWhileClosing = 11;
 constexpr int kHighestPort = 65535;
-
-TTelephonyInfo &Tel()
-{
-    return MyAppControl.MyTelephonyInfo;
-}
 
 }  // namespace
 

@@ -3,22 +3,9 @@
 #include "TVax.h"
 
 #include "LocalSounds.h"
-#include "TValidateTelephony.h"
 #include "TelephonyGuard.h"
-
-namespace {
-
-TTelephonyInfo &Tel()
-{
-    return MyAppControl.MyTelephonyInfo;
-}
-
-TTransferCallInfo &Transfer()
-{
-    return MyAppControl.MyTelephonyInfo.MyTransferCallInfo;
-}
-
-}  // namespace
+#include "TelephonyRecords.h"
+#include "TValidateTelephony.h"
 
 bool TVax::BlindTransfer(int nLineNumber, const QString &sNumber)
 {

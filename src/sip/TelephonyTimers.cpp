@@ -6,9 +6,10 @@
 #include "LocalSounds.h"
 #include "Log.h"
 #include "Records.h"
-#include "TValidateTelephony.h"
 #include "TelephonyHooks.h"
+#include "TelephonyRecords.h"
 #include "TelephonyView.h"
+#include "TValidateTelephony.h"
 
 #include <exception>
 
@@ -16,11 +17,6 @@ namespace {
 
 constexpr int kMainTimerMs = 5000;
 constexpr int kSecondsPerDay = 86400;
-
-TTelephonyInfo &Tel()
-{
-    return MyAppControl.MyTelephonyInfo;
-}
 
 void LogTimer(const char *source, const QString &text, int level)
 {

@@ -3,6 +3,7 @@
 
 #include "LocalSounds.h"
 #include "Log.h"
+#include "TelephonyTestRecords.h"
 #include "TelephonyTimers.h"
 
 #include <QDir>
@@ -12,19 +13,7 @@
 void TelephonyTest::SetUp()
 {
     ASSERT_TRUE(appDir.isValid());
-    qunsetenv("NUOCONSOLE_NONINTERACTIVE");
-    nLanguageIndex = 0;
-    MyAppInfo.sAppFilePath = appDir.path() + QLatin1Char('/');
-    MyAppInfo.bIsRunning = true;
-    MyAppInfo.bForceAppTerminate = false;
-    MyAppInfo.bUsingMainProxy = true;
-    MyAppInfo.bAudioControlRunning = false;
-    MyAppInfo.nCountSIPMsgNotify = 0;
-    MyAppControl.MyTelephonyInfo = TTelephonyInfo();
-    MyMainTimer = TMainTimerInfo();
-    MyMainTimer.MyControlTimer.nInvalidAudioDeviceInterval = 60;
-    MyVoiceMailInfo = TVoiceMailInfo();
-    MyWindowComponentInfo.MyPanelTelephonyInfo = TWindowControlComponentInfo();
+    ResetTelephonyRecordsForTest(appDir.path());
     SetDefaultConfiguration();
 
     // The four local sounds exist in the program's Lib folder.

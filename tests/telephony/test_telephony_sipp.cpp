@@ -7,6 +7,7 @@
 #include "TVax.h"
 #include "TValidateTelephony.h"
 #include "TelephonyHooks.h"
+#include "TelephonyTestRecords.h"
 #include "TelephonyTimers.h"
 
 #include "Catalogue.h"
@@ -48,15 +49,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(appDir.isValid());
-        nLanguageIndex = 0;
-        MyAppInfo.sAppFilePath = appDir.path() + QLatin1Char('/');
-        MyAppInfo.bIsRunning = true;
-        MyAppInfo.bForceAppTerminate = false;
-        MyAppInfo.bUsingMainProxy = true;
-        MyAppInfo.bAudioControlRunning = false;
-        MyAppControl.MyTelephonyInfo = TTelephonyInfo();
-        MyMainTimer = TMainTimerInfo();
-        MyWindowComponentInfo.MyPanelTelephonyInfo = TWindowControlComponentInfo();
+        ResetTelephonyRecordsForTest(appDir.path());
         SetTelephonyHooks({});
         SetMessagePresenter(&presenter);
         ua = CreateSIPUserAgent();
