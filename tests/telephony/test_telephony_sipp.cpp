@@ -11,9 +11,11 @@
 #include "TelephonyTimers.h"
 
 #include "Catalogue.h"
+#include "Log.h"
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -99,6 +101,8 @@ protected:
         cfg.sAudioDeviceRing = DeviceNamed(Names(false), QStringLiteral("Ringer_Speaker"));
         cfg.sRingFileNameIn = QStringLiteral("RingIn.wav");
         cfg.sBeepFileName = QStringLiteral("Beep.wav");
+        cfg.nLogVerbose = 99;
+        cfg.bLogSIPAct = true;
         MyAppControl.MyTelephonyInfo.nMicVol = 5;
         MyAppControl.MyTelephonyInfo.nSpkVol = 5;
         MyAppControl.MyTelephonyInfo.nDTMFVol = 5;
@@ -244,8 +248,11 @@ TEST_F(TelephonyEndToEnd, IncomingCallAnsweredAndHungUp)
     EXPECT_EQ(MyWindowComponentInfo.MyPanelTelephonyInfo.vLastCalls[0], QStringLiteral("5551234"));
 }
 
+// The headless core: registers, rings, survives the caller giving up, and
+// the log tells the state changes.
 TEST_F(TelephonyEndToEnd, CallerGivingUpLeavesAMissedCall)
 {
+    ASSERT_TRUE(StartLogging());
     ASSERT_NO_FATAL_FAILURE(StartPbx());
     ASSERT_NO_FATAL_FAILURE(StartConsole());
     SippPeer caller(CallerScenario());
@@ -258,6 +265,22 @@ TEST_F(TelephonyEndToEnd, CallerGivingUpLeavesAMissedCall)
     EXPECT_TRUE(MyAppControl.MyTelephonyInfo.bHasMissedCall);
     EXPECT_EQ(view.sNumberText, QStringLiteral("5551234"));
     EXPECT_TRUE(caller.Finish()) << caller.Report().toStdString();
+
+    ASSERT_TRUE(WaitLogIdle(10000));
+    QString sLog;
+    const QDir logDir(appDir.path() + QStringLiteral("/Log"));
+    for (const QString &name : logDir.entryList({QStringLiteral("VALIDATE_*.log")}, QDir::Files)) {
+        QFile file(logDir.filePath(name));
+        if (file.open(QIODevice::ReadOnly))
+            sLog += QString::fromLatin1(file.readAll());
+    }
+    StopLogging();
+    const int nRegistering = static_cast<int>(sLog.indexOf("State: STATE_REGISTERING (3)."));
+    const int nOnline = static_cast<int>(sLog.indexOf("State: STATE_ONLINE (1).", nRegistering));
+    const int nRinging = static_cast<int>(sLog.indexOf("State: STATE_RINGING (9).", nOnline));
+    const int nOnlineAgain = static_cast<int>(sLog.indexOf("State: STATE_ONLINE (1).", nRinging));
+    EXPECT_TRUE(nRegistering >= 0 && nOnline > 0 && nRinging > 0 && nOnlineAgain > 0)
+        << sLog.toStdString();
 }
 
 //   console              A 5551234 (line 0)          PBX
