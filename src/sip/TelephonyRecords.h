@@ -1,14 +1,15 @@
-// Short names for the telephone's records, for the telephony sources.
+// Short names for the telephone's records, for the telephony sources (local to
+// each source, so they clash with nothing elsewhere).
 #pragma once
 
 #include "Records.h"
 
-inline TTelephonyInfo &Tel()
+static inline TTelephonyInfo &Tel()
 {
     return MyAppControl.MyTelephonyInfo;
 }
 
-inline TTransferCallInfo &Transfer()
+static inline TTransferCallInfo &Transfer()
 {
     return MyAppControl.MyTelephonyInfo.MyTransferCallInfo;
 }
