@@ -1,15 +1,8 @@
 // INI parsing and editing over Windows-1252 bytes.
 #include "IniDocument.h"
 
-#include <QTextCodec>
 
 namespace {
-
-QTextCodec *codec1252()
-{
-    static QTextCodec *codec = QTextCodec::codecForName("Windows-1252");
-    return codec;
-}
 
 bool isBlank(char c)
 {
@@ -98,16 +91,6 @@ bool fail(QString *error, const QString &why)
 }
 
 }  // namespace
-
-QString DecodeWindows1252(const QByteArray &bytes)
-{
-    return codec1252()->toUnicode(bytes);
-}
-
-QByteArray EncodeWindows1252(const QString &text)
-{
-    return codec1252()->fromUnicode(text);
-}
 
 TIniDocument ParseIniDocument(const QByteArray &text)
 {

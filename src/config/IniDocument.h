@@ -2,6 +2,8 @@
 // and editing as pure functions over Windows-1252 bytes.
 #pragma once
 
+#include "Windows1252.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QVector>
@@ -56,7 +58,3 @@ bool IniWriteValue(TIniDocument &doc, const QString &section, const QString &key
 
 // Every entry that sits inside a section, in file order.
 QVector<TIniEntry> IniListEntries(const TIniDocument &doc);
-
-// Windows-1252 conversions used for every configuration text.
-QString DecodeWindows1252(const QByteArray &bytes);
-QByteArray EncodeWindows1252(const QString &text);
