@@ -149,6 +149,7 @@ void MainWindow::createActionBar()
         auto *control = new NuoImage(pnlTelephonyActions, QString::fromLatin1(name), &actions,
                                      picture);
         control->move(left, -1);
+        control->setDimmedWhenDisabled(true);
         return control;
     };
     imgTelephonyAutoAnswer = image("imgTelephonyAutoAnswer", 0, 0);
@@ -218,10 +219,12 @@ void MainWindow::createAudioControlPanel()
         auto *mute = new NuoImage(pnlTelephonyAudioControl, QStringLiteral("imgTelephonyAC") + name,
                                   &pictures, row.picture);
         mute->move(row.muteLeft, row.top);
+        mute->setDimmedWhenDisabled(true);
         auto *down = new NuoImage(pnlTelephonyAudioControl,
                                   QStringLiteral("imgTelephonyAC") + name + QStringLiteral("Down"),
                                   &pictures, 0);
         down->move(45, row.top);
+        down->setDimmedWhenDisabled(true);
         auto *slider = new QSlider(Qt::Horizontal, pnlTelephonyAudioControl);
         slider->setObjectName(QStringLiteral("barTelephonyAC") + name);
         slider->setGeometry(70, row.top + 4, 155, 25);
@@ -234,6 +237,7 @@ void MainWindow::createAudioControlPanel()
                                 QStringLiteral("imgTelephonyAC") + name + QStringLiteral("Up"),
                                 &pictures, 1);
         up->move(220, row.top);
+        up->setDimmedWhenDisabled(true);
     }
 }
 
@@ -269,6 +273,7 @@ void MainWindow::createDialPadPanel()
         auto *image = new NuoImage(pnlTelephonyDialPad, QString::fromLatin1(key.name), &key.list(),
                                    key.picture);
         image->move(key.left, key.top);
+        image->setDimmedWhenDisabled(true);
         image->setProperty("digit", QString::fromLatin1(key.digit));
     }
     auto *clear = new NuoImage(pnlTelephonyDialPad, QStringLiteral("imgTelephonyDPClear"));

@@ -5,6 +5,7 @@
 #include "CtiPanelView.h"
 #include "PanelHost.h"
 #include "Records.h"
+#include "TelephonyView.h"
 
 #include <QMainWindow>
 
@@ -22,10 +23,14 @@ class QLabel;
 class QSlider;
 class QStackedWidget;
 class QSystemTrayIcon;
+class QTimer;
 class QueueColumn;
 class TelephonyCommands;
 
-class MainWindow : public QMainWindow, public CtiPanelView, public PanelHost {
+class MainWindow : public QMainWindow,
+                   public CtiPanelView,
+                   public PanelHost,
+                   public ITelephonyView {
     Q_OBJECT
 public:
     explicit MainWindow(QWidget *parent = nullptr);
@@ -87,10 +92,34 @@ public:
     // A tray balloon; callable from any thread (queued to the window's thread).
     void ShowTrayIconMessage(TTrayMessages_OPT tType, const QString &sMessage,
                              int nTimeoutInSeconds) override;
-    bool SetWindowFlash(bool bEnable);
-    void ForceForegroundNoActivate();
+    bool SetWindowFlash(bool bEnable) override;
+    void ForceForegroundNoActivate() override;
     void tryPrincipalClick();
     QSystemTrayIcon *trayIcon() const { return m_tryPrincipal; }
+
+    // --- What the telephony controller asks of the window ---------------------
+    void SetCallNumber(const QString &caption, const QString &hint) override;
+    void SetCallPanelColour(uint32_t rgb) override;
+    void SetCallDuration(const QString &text) override;
+    void SetControlEnabled(TTelephonyControl control, bool enabled) override;
+    void SetControlVisible(TTelephonyControl control, bool visible) override;
+    void SetControlReadOnly(TTelephonyControl control, bool readOnly) override;
+    void SetDialHangupPicture(int picture) override;
+    QString NumberText() override;
+    void SetNumberText(const QString &text) override;
+    int NumberCaret() override;
+    int NumberSelectionLength() override;
+    void SetNumberCaret(int position) override;
+    void SetNumberItems(const QStringList &items) override;
+    void SetStatusPanelText(int panel, const QString &text) override;
+    void ShowFromTray() override;
+    void SetOperatorName(const QString &text) override;
+    void ShowTelephonyPage() override;
+    // Starts tmrVoicemailBlink, which blinks the voice-mail picture while a
+    // message waits and stops itself afterwards.
+    void StartVoiceMailBlink() override;
+    void RestoreCursor() override;
+    void tmrVoicemailBlinkTimer();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -187,6 +216,7 @@ private:
 
     AppInfoBar *pnlAppInfo = nullptr;
     QSystemTrayIcon *m_tryPrincipal = nullptr;
+    QTimer *tmrVoicemailBlink = nullptr;
 
     ParkingColumn *m_parking = nullptr;
     QueueColumn *m_queues = nullptr;

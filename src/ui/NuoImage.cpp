@@ -38,9 +38,17 @@ void NuoImage::setDashed(bool dashed)
     update();
 }
 
+void NuoImage::setDimmedWhenDisabled(bool dimmed)
+{
+    m_dimmedWhenDisabled = dimmed;
+    update();
+}
+
 void NuoImage::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
+    if (m_dimmedWhenDisabled && !isEnabled())
+        painter.setOpacity(0.35);
     if (m_dashed) {
         // Three pixels drawn, two left out, like the separators of the cards.
         for (int x = 0; x < width(); x += 5)

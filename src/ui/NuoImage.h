@@ -19,6 +19,9 @@ public:
     const ImageList *list() const { return m_list; }
     // A 1-pixel dashed line across the control's width instead of a picture.
     void setDashed(bool dashed);
+    // Buttons look faded while disabled; card pictures are disabled only so
+    // that clicks reach the card, and keep their look.
+    void setDimmedWhenDisabled(bool dimmed);
 
 signals:
     void clicked(QWidget *sender);
@@ -36,5 +39,6 @@ private:
     const ImageList *m_list = nullptr;
     int m_item = 0;
     bool m_dashed = false;
+    bool m_dimmedWhenDisabled = false;
     bool m_pressed = false;
 };

@@ -1,0 +1,165 @@
+// Main window: what the telephony controller shows and reads through its
+// view (call display, controls, number box, operator name, voice mail).
+#include "MainWindow.h"
+
+#include "Catalogue.h"
+#include "Log.h"
+#include "NuoImage.h"
+#include "NuoPanel.h"
+#include "TextUtil.h"
+#include "UiStyle.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+
+#include <exception>
+
+namespace {
+
+// Voice-mail pictures of the action bar.
+constexpr int kVoiceMailNormal = 20;
+constexpr int kVoiceMailHover = 21;
+
+}  // namespace
+
+void MainWindow::SetCallNumber(const QString &caption, const QString &hint)
+{
+    lblTelephonyCurrentCallNumber->setText(caption);
+    lblTelephonyCurrentCallNumber->setToolTip(hint);
+}
+
+void MainWindow::SetCallPanelColour(uint32_t rgb)
+{
+    pnlTelephonyCurrentCall->setColor(QColor::fromRgb(rgb));
+}
+
+void MainWindow::SetCallDuration(const QString &text)
+{
+    SetLabelText(lblTelephonyCurrentCallDuration, text);
+    lblTelephonyCurrentCallDuration->move(
+        pnlTelephonyCurrentCall->width() - lblTelephonyCurrentCallDuration->width() - 8,
+        lblTelephonyCurrentCallDuration->y());
+}
+
+void MainWindow::SetControlEnabled(TTelephonyControl control, bool enabled)
+{
+    // Controls the window leaves out (the hidden conference and route lists) are skipped.
+    if (QWidget *widget = findChild<QWidget *>(QString::fromLatin1(TelephonyControlName(control))))
+        widget->setEnabled(enabled);
+}
+
+void MainWindow::SetControlVisible(TTelephonyControl control, bool visible)
+{
+    if (QWidget *widget = findChild<QWidget *>(QString::fromLatin1(TelephonyControlName(control))))
+        widget->setVisible(visible);
+}
+
+void MainWindow::SetControlReadOnly(TTelephonyControl control, bool readOnly)
+{
+    auto *combo = findChild<QComboBox *>(QString::fromLatin1(TelephonyControlName(control)));
+    if (combo && combo->lineEdit())
+        combo->lineEdit()->setReadOnly(readOnly);
+}
+
+void MainWindow::SetDialHangupPicture(int picture)
+{
+    imgTelephonyDialHangup->setItem(picture);
+}
+
+QString MainWindow::NumberText()
+{
+    return cboTelephonyNumber->currentText();
+}
+
+void MainWindow::SetNumberText(const QString &text)
+{
+    cboTelephonyNumber->setEditText(text);
+}
+
+int MainWindow::NumberCaret()
+{
+    return cboTelephonyNumber->lineEdit()->cursorPosition();
+}
+
+int MainWindow::NumberSelectionLength()
+{
+    return cboTelephonyNumber->lineEdit()->selectedText().size();
+}
+
+void MainWindow::SetNumberCaret(int position)
+{
+    cboTelephonyNumber->lineEdit()->setCursorPosition(position);
+}
+
+void MainWindow::SetNumberItems(const QStringList &items)
+{
+    // Replacing the list keeps what the box shows.
+    const QString text = cboTelephonyNumber->currentText();
+    const int caret = NumberCaret();
+    cboTelephonyNumber->clear();
+    cboTelephonyNumber->addItems(items);
+    cboTelephonyNumber->setEditText(text);
+    SetNumberCaret(caret);
+}
+
+void MainWindow::SetStatusPanelText(int panel, const QString &text)
+{
+    setStatusPanelText(panel, text);
+}
+
+void MainWindow::ShowFromTray()
+{
+    tryPrincipalClick();
+}
+
+void MainWindow::SetOperatorName(const QString &text)
+{
+    SetLabelText(lblUserName, FitTextToWidth(text, pnlUserInfo->width()));
+}
+
+void MainWindow::ShowTelephonyPage()
+{
+    pnlTelephonistClick();
+}
+
+void MainWindow::StartVoiceMailBlink()
+{
+    if (!tmrVoicemailBlink) {
+        tmrVoicemailBlink = new QTimer(this);
+        tmrVoicemailBlink->setObjectName(QStringLiteral("tmrVoicemailBlink"));
+        tmrVoicemailBlink->setInterval(1000);
+        connect(tmrVoicemailBlink, &QTimer::timeout, this, &MainWindow::tmrVoicemailBlinkTimer);
+    }
+    tmrVoicemailBlink->start();
+}
+
+void MainWindow::tmrVoicemailBlinkTimer()
+{
+    try {
+        if (MyVoiceMailInfo.bIsMsgWaiting) {
+            imgTelephonyVoiceMail->setToolTip(CatalogueText(Cat::UI_imgTelephonyVoiceMail_HintWaiting));
+            MyVoiceMailInfo.nBlinkState = MyVoiceMailInfo.nBlinkState == 0 ? 1 : 0;
+            imgTelephonyVoiceMail->setItem(MyVoiceMailInfo.nBlinkState == 1 ? kVoiceMailHover
+                                                                            : kVoiceMailNormal);
+            return;
+        }
+        MyVoiceMailInfo.nBlinkState = 0;
+        imgTelephonyVoiceMail->setItem(kVoiceMailNormal);
+        imgTelephonyVoiceMail->setToolTip(CatalogueText(Cat::UI_imgTelephonyVoiceMail_Hint));
+        tmrVoicemailBlink->stop();
+    } catch (const std::exception &e) {
+        imgTelephonyVoiceMail->setItem(kVoiceMailNormal);
+        LogOperationError(QStringLiteral("TfrmPrincipal.tmrVoicemailBlinkTimer"), LOG_APP,
+                          QString::fromLocal8Bit(e.what()), QStringLiteral("tmrVoicemailBlinkTimer"));
+    }
+}
+
+void MainWindow::RestoreCursor()
+{
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+    unsetCursor();
+}
