@@ -6,6 +6,7 @@
 #include "AppPaths.h"
 #include "Catalogue.h"
 #include "CloseSequence.h"
+#include "ConsoleTimers.h"
 #include "Configuration.h"
 #include "CtiConnection.h"
 #include "CtiManagerSocket.h"
@@ -16,6 +17,11 @@
 #include "Records.h"
 #include "SessionEndWatcher.h"
 #include "SingleInstance.h"
+#include "TSIPUserAgent.h"
+#include "TValidateTelephony.h"
+#include "TelephonyCommandsAdapter.h"
+#include "TelephonyHooks.h"
+#include "TelephonyStatusBar.h"
 #include "ValidateCreate.h"
 
 #include <QApplication>
@@ -81,28 +87,6 @@ void HideMainWindow(MainWindow &window)
     window.hide();
 }
 
-// Shows and restores the window and asks the desktop for attention.
-void BringForward(MainWindow &window)
-{
-    window.showNormal();
-    window.raise();
-    QApplication::alert(&window);
-}
-
-// The telephony controller arrives with the SIP engine; until then a dial
-// request is only logged.
-void DialNotYetAvailable(const QString &number)
-{
-    WriteLog(QStringLiteral("TValidateTelephony.Dial"), LOG_VALIDATE,
-             QStringLiteral("Dial requested: ") + number, LOG_NOTICE);
-}
-
-// Placeholder of the telephony controller's creation: reports success.
-bool CreateTelephonyController()
-{
-    return true;
-}
-
 void FormCreate(MainWindow &window, const QStringList &arguments)
 {
     try {
@@ -121,11 +105,10 @@ void FillStatusBar(MainWindow &window)
 {
     window.setStatusPanelText(1, QString());
     window.setStatusPanelText(2, QString());
-    window.setStatusPanelText(3, CatalogueText(Cat::STATUS_VERSION) +
-                                     QCoreApplication::applicationVersion() +
-                                     MyAppInfo.sCustomBuild);
-    window.setStatusPanelText(4,
-                              QStringLiteral("SN: ") + QString::number(MyAppInfo.nCountSIPMsgNotify));
+    window.UpdateVersionStatusBar(QCoreApplication::applicationVersion() + MyAppInfo.sCustomBuild);
+    window.UpdateNotifyStatusBar();
+    TValidateCTIManager::RefreshCTIStatus();
+    TValidate::UpdateTelephonyStatusBar();
 }
 
 // Windows' log-off path on this desktop: SIGTERM, SIGINT or the session
@@ -188,6 +171,9 @@ int RunConsole(int argc, char **argv)
     window.onClosed = [] { RequestAppEnd(); };
     FormCreate(window, arguments);
 
+    TelephonyCommandsAdapter telephonyCommands;
+    window.setTelephonyCommands(&telephonyCommands);
+
     SingleInstanceServer instanceServer;
     instanceServer.onDialRequest = [](const QString &text) { ProcessDialRequest(text, false); };
     instanceServer.onInvalidBlock = [](const QString &error) { TrataExceptionGeral(error); };
@@ -196,43 +182,40 @@ int RunConsole(int argc, char **argv)
                  QStringLiteral("Cannot listen for dial requests of other copies: ") +
                      instanceServer.errorString(),
                  LOG_WARNING);
-    SetDialRequestHooks({[&window] { BringForward(window); }, DialNotYetAvailable});
+    SetDialRequestHooks({[&window] {
+                             window.tryPrincipalClick();
+                             window.SetWindowFlash(true);
+                         },
+                         [](const QString &number) { TValidateTelephony::Dial(number); }});
 
     CtiManagerSocket ctiSocket;
     TValidateCTIManager::AttachSocketClient(&ctiSocket);
-
-    // The five-second main timer and the one-second timer; their duties grow
-    // with each subsystem.
-    QTimer mainTimer;
-    QObject::connect(&mainTimer, &QTimer::timeout,
-                     [] { TValidateCTIManager::MainTimerReconnectDuty(MyMainTimer.nReconnectCount); });
-    QTimer oneSecondTimer;
-    oneSecondTimer.setInterval(1000);
-    QObject::connect(&oneSecondTimer, &QTimer::timeout, [] { CloseCountdownTick(); });
+    TValidateCTIManager::AttachPanelView(&window);
+    ConsoleTimers timers(window);
 
     TStartupHooks hooks;
     hooks.HideMainWindow = [&window] { HideMainWindow(window); };
     hooks.RequestAppEnd = RequestAppEnd;
-    hooks.StartTimers = [&mainTimer, &oneSecondTimer] {
-        mainTimer.stop();
-        mainTimer.setInterval(5000);
-        MyMainTimer.nKeepAliveCount = 0;
-        MyMainTimer.nRetryRegisterCount = 0;
-        MyMainTimer.nInvalidAudioDeviceCount = 0;
-        MyMainTimer.nReconnectCount = 0;
-        MyMainTimer.MyControlTimer.nInvalidAudioDeviceInterval = 60;
-        mainTimer.start();
-        oneSecondTimer.start();
-        return true;
-    };
+    hooks.SetWindowLanguage = [&window] { return window.SetWindowLanguage(); };
+    hooks.StartTimers = [&timers] { return timers.Start(); };
     hooks.StartSocketClient = [](const QString &ip, int port) {
         return TValidateCTIManager::StartSocketClient(ip, port);
     };
     TValidate::Create(hooks);
 
+    TTelephonyHooks telephonyHooks;
+    telephonyHooks.SaveConfig = [] { return SaveConfig(); };
+    telephonyHooks.RequestAppEnd = RequestAppEnd;
+    SetTelephonyHooks(telephonyHooks);
+    std::unique_ptr<TSIPUserAgent> engine;
+    bool telephonyCreated = false;
     try {
-        if (!CreateTelephonyController())
-            throw std::runtime_error("telephony controller");
+        engine = CreateSIPUserAgent();
+        if (!engine)
+            throw std::runtime_error("no SIP engine");
+        // False: the controller has shown why and asked for the end itself.
+        TValidateTelephony::Create(&window, engine.get());
+        telephonyCreated = true;
     } catch (...) {
         WriteLog(QStringLiteral("TValidateTelephony.Create"), LOG_VALIDATE,
                  CatalogueText(Cat::MSG_0020), LOG_WARNING);
@@ -240,6 +223,12 @@ int RunConsole(int argc, char **argv)
         HideMainWindow(window);
         RequestAppEnd();
     }
+    auto destroyTelephony = [&telephonyCreated] {
+        if (telephonyCreated) {
+            telephonyCreated = false;
+            TValidateTelephony::Destroy();
+        }
+    };
 
     FillStatusBar(window);
 
@@ -249,11 +238,12 @@ int RunConsole(int argc, char **argv)
         window.showMinimized();
         window.hide();
     };
-    shutdown.ShowClosingBalloon = [](const QString &text) {
-        EchoOperatorMessage(QStringLiteral("balloon-info"), text);
+    shutdown.ShowClosingBalloon = [&window](const QString &text) {
+        window.ShowTrayIconMessage(MSG_TRAYINFO, text, 3);
     };
     shutdown.SaveGeneralIniCloseApp = [] { return TValidate::SaveGeneralIniCloseApp(); };
     shutdown.StopSocketClientFinal = [] { TValidateCTIManager::StopSocketClient(true); };
+    shutdown.DestroyTelephony = destroyTelephony;
     shutdown.ProcessMessagesFor = ProcessMessagesFor;
     SetShutdownHooks(shutdown);
 
@@ -266,8 +256,14 @@ int RunConsole(int argc, char **argv)
         app.exec();
     }
 
+    timers.Stop();
     SetShutdownHooks({});
     SetDialRequestHooks({});
+    destroyTelephony();
+    engine.reset();
+    SetTelephonyHooks({});
+    window.setTelephonyCommands(nullptr);
+    TValidateCTIManager::AttachPanelView(nullptr);
     TValidateCTIManager::AttachSocketClient(nullptr);
     TValidate::Destroy();
     SetMessagePresenter(nullptr);
