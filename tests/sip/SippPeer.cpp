@@ -85,6 +85,21 @@ bool SippPeer::Start(const QStringList &vArgs)
             return false;
         vTemplates.clear();
     }
+    // A port picked at random may be taken by the time sipp binds it: try
+    // again on fresh ports when sipp gives up at once.
+    for (int nTry = 0; nTry < 3; ++nTry) {
+        if (nTry > 0) {
+            nPort = FreeUdpPort();
+            nMediaPort = FreeUdpPort(4);
+        }
+        if (Launch(vArgs))
+            return true;
+    }
+    return false;
+}
+
+bool SippPeer::Launch(const QStringList &vArgs)
+{
     QStringList v = vArgs;
     v << QStringLiteral("-sf") << sScenarioPath << QStringLiteral("-i")
       << QStringLiteral("127.0.0.1") << QStringLiteral("-p") << QString::number(nPort)

@@ -56,4 +56,5 @@ private:
     QList<QPair<QString, QString>> vTemplates;
 
     bool Start(const QStringList &vArgs);
+    bool Launch(const QStringList &vArgs);
 };

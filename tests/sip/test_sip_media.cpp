@@ -111,20 +111,24 @@ TEST_F(SipMedia, RecordedCallHoldsTheFarEndsAudio)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(qint64(wav.vSamples.size()) * 2 + 44, file.size());  // header fixed
     EXPECT_TRUE(file.permissions() & QFile::ReadOther);
-    // Find the loudest half second and check it is the 440 Hz tone.
-    double dBestRms = 0, dBestShare = 0;
-    for (size_t nAt = 0; nAt + 4000 <= wav.vSamples.size(); nAt += 2000) {
+    // Quarter seconds that are loud and nearly all 440 Hz: the far end's tone.
+    int nToneQuarters = 0;
+    double dPeakRms = 0;
+    QString sProfile;
+    for (size_t nAt = 0; nAt + 2000 <= wav.vSamples.size(); nAt += 2000) {
         double dSum = 0;
-        for (size_t i = nAt; i < nAt + 4000; ++i)
+        for (size_t i = nAt; i < nAt + 2000; ++i)
             dSum += double(wav.vSamples[i]) * wav.vSamples[i];
-        const double dRms = std::sqrt(dSum / 4000);
-        if (dRms > dBestRms) {
-            dBestRms = dRms;
-            dBestShare = ToneShare(wav.vSamples, nAt, 4000, 440);
-        }
+        const double dRms = std::sqrt(dSum / 2000);
+        const double dShare = ToneShare(wav.vSamples, nAt, 2000, 440);
+        dPeakRms = std::max(dPeakRms, dRms);
+        sProfile += QStringLiteral("%1/%2 ").arg(int(dRms)).arg(dShare, 0, 'f', 2);
+        if (dRms > 1000 && dShare > 0.8)
+            ++nToneQuarters;
     }
-    EXPECT_GT(dBestRms, 1000) << "recording is silent";
-    EXPECT_GT(dBestShare, 0.5) << "loudest part is not the far end's tone";
+    EXPECT_GT(dPeakRms, 1000) << "recording is silent";
+    // The capture lasts six quarters; allow the jitter buffer to eat some.
+    EXPECT_GE(nToneQuarters, 3) << "rms/share per quarter second: " << sProfile.toStdString();
     // Saving again without a recording fails; a reset forgets the file.
     ASSERT_TRUE(ua->ResetRecording(0));
     EXPECT_FALSE(ua->SaveRecordingToWaveFile(0, sWav));

@@ -160,6 +160,25 @@ TEST_F(SipInCall, JoinTwoLinesByReferWithReplaces)
     EXPECT_EQ(CountEvents(QStringLiteral("OnFailToTransfer")), 0);
 }
 
+// A second caller while line 0 talks: told to the listener (who refuses it),
+// and the call on line 0 goes on untouched.
+TEST_F(SipInCall, SecondIncomingCallDuringACall)
+{
+    SippPeer peer(QStringLiteral("uas_in_call.xml"));
+    peer.SetTemplate(QStringLiteral("during_call"), QString());
+    ASSERT_TRUE(CallPeer(peer));
+    SippPeer caller(QStringLiteral("uac_call.xml"));
+    caller.SetKey(QStringLiteral("outcome"), QStringLiteral("reject"));
+    ASSERT_TRUE(caller.StartClient(QStringLiteral("127.0.0.1:%1").arg(nSipPort))) << caller.Report().toStdString();
+    ASSERT_TRUE(WaitEvent(QStringLiteral("OnIncomingCall(")));
+    ASSERT_TRUE(ua->RejectCall(IncomingCallId()));
+    EXPECT_TRUE(caller.Finish()) << caller.Report().toStdString();
+    EXPECT_TRUE(ua->IsLineBusy(0));
+    ASSERT_TRUE(ua->Disconnect(0));
+    EXPECT_TRUE(peer.Finish()) << peer.Report().toStdString();
+    EXPECT_EQ(CountEvents(QStringLiteral("OnDisconnectCall")), 0);
+}
+
 TEST_F(SipInCall, SendsInfoDtmf)
 {
     SippPeer peer(QStringLiteral("uas_in_call.xml"));
