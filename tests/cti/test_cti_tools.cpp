@@ -228,6 +228,43 @@ TEST_F(CtiManagerTogether, ReplayedStreamInALoopReachesEveryConsole)
     EXPECT_TRUE(server.log().contains(QStringLiteral("console 2 running")));
 }
 
+// A console that stops reading is dropped once far behind; the others go on
+// at full speed meanwhile.
+TEST_F(CtiManagerTogether, AStalledConsoleHoldsUpNobody)
+{
+    QTemporaryFile replay;
+    QByteArray text;
+    for (int i = 0; i < 100; ++i)
+        text += "Event: Newexten\nChannel: SIP/trunk-1\nApplication: Queue\nAppData: 10001,t,,,300\n"
+                "Uniqueid: 1797090211.0\nLinkedid: 1797090211.0\n\n";
+    text += "Event: PeerStatus\nPeer: SIP/20001\nPeerStatus: Registered\n\n";
+    WriteTemp(replay, text);
+    CtiManagerProcess server;
+    ASSERT_TRUE(server.start({QStringLiteral("--replay"), replay.fileName(), QStringLiteral("--loop")}));
+
+    QTcpSocket stalled;  // completes its handshake, then never reads again
+    stalled.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(server.port()));
+    QByteArray received;
+    for (const auto &[prompt, reply] : std::initializer_list<std::pair<QByteArray, QByteArray>>{
+             {"Welcome to CTIManager 1.0", "MyAppID: Stalled\r\n"},
+             {"Token:  ?", "MyAppToken: x\r\n"},
+             {"QueueInfo:  ?", "GetQueueInfo: ()\r\n"},
+             {"PeerInfo:  ?", "GetPeerInfo: ()\r\n"},
+             {"FeatureParkInfo:  ?", "GetFeatureParkInfo: ()\r\n"},
+             {"Server is ready and up!", "Server is ready and up!\r\n"}}) {
+        ASSERT_TRUE(WaitFor([&] { return (received += stalled.readAll()).contains(prompt); }));
+        received.clear();
+        stalled.write(reply);
+        ASSERT_TRUE(stalled.waitForBytesWritten(5000));
+    }
+    stalled.setReadBufferSize(1);  // from now on the kernel buffers fill up
+    ASSERT_TRUE(startConsole(server.port()));
+    ASSERT_TRUE(WaitFor([&] { return server.log().contains(QStringLiteral("console 1 dropped")); }, 120000));
+    const int before = info().nTotalProcessedEvents;
+    EXPECT_TRUE(WaitFor([&] { return info().nTotalProcessedEvents > before + 10000; }));
+    EXPECT_EQ(info().MyClientSocketInfo.vPeerList[20001].nPeerState, PEER_STATE_AVAILABLE);
+}
+
 TEST_F(CtiManagerTogether, WelcomeAfterTheGreeting)
 {
     QTemporaryFile script;

@@ -21,9 +21,11 @@
 
 namespace {
 
-// The source pauses while any console has this much waiting to be sent...
+// The source pauses while every running console has this much waiting to
+// be sent (the fastest console sets the pace)...
 constexpr qint64 kHighWater = 1 << 20;
-// ...and a console that falls this far behind is disconnected.
+// ...and a console that falls this far behind is disconnected, so that a
+// stalled console holds up nobody.
 constexpr qint64 kDropBacklog = 64 << 20;
 
 enum TConsoleState {
@@ -220,10 +222,16 @@ void CtiManagerServer::broadcast(const QByteArray &blocks, int count)
 
 void CtiManagerServer::updateFlow()
 {
-    qint64 backlog = 0;
-    for (const auto &entry : m_consoles)
-        backlog = qMax(backlog, entry.second->pSocket->bytesToWrite());
-    const bool pause = backlog > kHighWater;
+    bool pause = false;
+    for (const auto &entry : m_consoles) {
+        if (entry.second->tState != CONSOLE_RUNNING)
+            continue;
+        if (entry.second->pSocket->bytesToWrite() <= kHighWater) {
+            pause = false;
+            break;
+        }
+        pause = true;
+    }
     if (pause != m_paused) {
         m_paused = pause;
         m_source->setPaused(pause);
