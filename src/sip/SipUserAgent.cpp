@@ -831,7 +831,7 @@ bool SipUserAgent::DigitDTMF(int LineNo, const QString &Digit)
     if (!IsDtmfDigit(Digit))
         return Fail(SIPUA_INVALID_VALUE);
     const char cDigit = Digit[0].toUpper().toLatin1();
-    if (line.bForceInfo) {
+    if (line.tDtmfWay == DTMF_WAY_INFO) {
         // INFO "application/dtmf-relay": Signal=5, Duration=160
         const QByteArray body = "Signal=" + QByteArray(1, cDigit) + "\r\nDuration=160\r\n";
         line.nAuthTries = 0;
@@ -868,19 +868,9 @@ bool SipUserAgent::SelectVoiceCodec(int CodecNo)
     return Ok();
 }
 
-bool SipUserAgent::EnableEchoNoiseCancellation()
-{
-    bEchoNoise = true;
-    ApplyGains();
-    return Ok();
-}
+bool SipUserAgent::EnableEchoNoiseCancellation() { return SetSetting(bEchoNoise, true); }
 
-bool SipUserAgent::DisableEchoNoiseCancellation()
-{
-    bEchoNoise = false;
-    ApplyGains();
-    return Ok();
-}
+bool SipUserAgent::DisableEchoNoiseCancellation() { return SetSetting(bEchoNoise, false); }
 
 bool SipUserAgent::EnableAGC(int Level)
 {
@@ -890,25 +880,11 @@ bool SipUserAgent::EnableAGC(int Level)
     return Ok();
 }
 
-bool SipUserAgent::DisableAGC()
-{
-    bAGC = false;
-    return Ok();
-}
+bool SipUserAgent::DisableAGC() { return SetSetting(bAGC, false); }
 
-bool SipUserAgent::EnableMicBoost()
-{
-    bMicBoost = true;
-    ApplyGains();
-    return Ok();
-}
+bool SipUserAgent::EnableMicBoost() { return SetSetting(bMicBoost, true); }
 
-bool SipUserAgent::DisableMicBoost()
-{
-    bMicBoost = false;
-    ApplyGains();
-    return Ok();
-}
+bool SipUserAgent::DisableMicBoost() { return SetSetting(bMicBoost, false); }
 
 bool SipUserAgent::ActivateQosSIP(int PriorityQos)
 {
@@ -950,67 +926,25 @@ bool SipUserAgent::DeactivateQosRTP(int LineNo)
     return Ok();
 }
 
-bool SipUserAgent::EnableForceInbandDTMF(int LineNo)
+bool SipUserAgent::ForceDtmfWay(int LineNo, TDtmfWay tWay, bool bOn)
 {
     if (!CheckLine(LineNo))
         return false;
     TLine &line = vLines[size_t(LineNo)];
-    line.bForceInband = true;
-    line.bForceRfc2833 = false;
-    line.bForceInfo = false;
+    if (bOn)
+        line.tDtmfWay = tWay;
+    else if (line.tDtmfWay == tWay)
+        line.tDtmfWay = DTMF_WAY_AUTO;
     StartAudio(LineNo);  // the way key tones are sent is fixed when the audio starts
     return Ok();
 }
 
-bool SipUserAgent::DisableForceInbandDTMF(int LineNo)
-{
-    if (!CheckLine(LineNo))
-        return false;
-    vLines[size_t(LineNo)].bForceInband = false;
-    StartAudio(LineNo);
-    return Ok();
-}
-
-bool SipUserAgent::EnableForceRfc2833DTMF(int LineNo)
-{
-    if (!CheckLine(LineNo))
-        return false;
-    TLine &line = vLines[size_t(LineNo)];
-    line.bForceRfc2833 = true;
-    line.bForceInband = false;
-    line.bForceInfo = false;
-    StartAudio(LineNo);
-    return Ok();
-}
-
-bool SipUserAgent::DisableForceRfc2833DTMF(int LineNo)
-{
-    if (!CheckLine(LineNo))
-        return false;
-    vLines[size_t(LineNo)].bForceRfc2833 = false;
-    StartAudio(LineNo);
-    return Ok();
-}
-
-bool SipUserAgent::EnableForceInfoDTMF(int LineNo)
-{
-    if (!CheckLine(LineNo))
-        return false;
-    TLine &line = vLines[size_t(LineNo)];
-    line.bForceInfo = true;
-    line.bForceInband = false;
-    line.bForceRfc2833 = false;
-    StartAudio(LineNo);
-    return Ok();
-}
-
-bool SipUserAgent::DisableForceInfoDTMF(int LineNo)
-{
-    if (!CheckLine(LineNo))
-        return false;
-    vLines[size_t(LineNo)].bForceInfo = false;
-    return Ok();
-}
+bool SipUserAgent::EnableForceInbandDTMF(int LineNo) { return ForceDtmfWay(LineNo, DTMF_WAY_INBAND, true); }
+bool SipUserAgent::DisableForceInbandDTMF(int LineNo) { return ForceDtmfWay(LineNo, DTMF_WAY_INBAND, false); }
+bool SipUserAgent::EnableForceRfc2833DTMF(int LineNo) { return ForceDtmfWay(LineNo, DTMF_WAY_RFC2833, true); }
+bool SipUserAgent::DisableForceRfc2833DTMF(int LineNo) { return ForceDtmfWay(LineNo, DTMF_WAY_RFC2833, false); }
+bool SipUserAgent::EnableForceInfoDTMF(int LineNo) { return ForceDtmfWay(LineNo, DTMF_WAY_INFO, true); }
+bool SipUserAgent::DisableForceInfoDTMF(int LineNo) { return ForceDtmfWay(LineNo, DTMF_WAY_INFO, false); }
 
 bool SipUserAgent::SetDTMFVolume(int Volume)
 {
@@ -1038,6 +972,13 @@ float SipUserAgent::SpeakerGain() const
     return bSpkMute ? 0.0f : float(nSpkVolume) / 130.0f;
 }
 
+bool SipUserAgent::SetSetting(bool &bSetting, bool bValue)
+{
+    bSetting = bValue;
+    ApplyGains();
+    return Ok();
+}
+
 void SipUserAgent::ApplyGains()
 {
     for (TLine &line : vLines) {
@@ -1050,19 +991,9 @@ void SipUserAgent::ApplyGains()
     }
 }
 
-bool SipUserAgent::MuteMic(bool Mute)
-{
-    bMicMute = Mute;
-    ApplyGains();
-    return Ok();
-}
+bool SipUserAgent::MuteMic(bool Mute) { return SetSetting(bMicMute, Mute); }
 
-bool SipUserAgent::MuteSpk(bool Mute)
-{
-    bSpkMute = Mute;
-    ApplyGains();
-    return Ok();
-}
+bool SipUserAgent::MuteSpk(bool Mute) { return SetSetting(bSpkMute, Mute); }
 
 bool SipUserAgent::SetMicVolume(int Volume)
 {
@@ -1082,17 +1013,9 @@ bool SipUserAgent::SetSpkVolume(int Volume)
     return Ok();
 }
 
-bool SipUserAgent::EnableDonotDisturb()
-{
-    bDoNotDisturb = true;
-    return Ok();
-}
+bool SipUserAgent::EnableDonotDisturb() { return SetSetting(bDoNotDisturb, true); }
 
-bool SipUserAgent::DisableDonotDisturb()
-{
-    bDoNotDisturb = false;
-    return Ok();
-}
+bool SipUserAgent::DisableDonotDisturb() { return SetSetting(bDoNotDisturb, false); }
 
 void SipUserAgent::ReloadCardsWhenIdle()
 {
@@ -1288,7 +1211,7 @@ void SipUserAgent::StartAudio(int LineNo)
     if (const TSdpPayload *pEvent = remote.Find(QStringLiteral("telephone-event")))
         if (local.Find(QStringLiteral("telephone-event")))
             params.nTelephoneEvent = pEvent->nType;
-    params.bSendRfc2833 = !line.bForceInband;
+    params.bSendRfc2833 = line.tDtmfWay != DTMF_WAY_INBAND;
     params.bEchoCancel = bEchoNoise;
     params.bAutoGain = bAGC;
     if (bUseSoundDevice) {

@@ -100,6 +100,8 @@ public:
 
 private:
     enum TLineState { LINE_IDLE, LINE_CALLING, LINE_ANSWERING, LINE_CONNECTED };
+    // How key tones are sent: RFC 2833 when negotiated, else in-band, unless forced.
+    enum TDtmfWay { DTMF_WAY_AUTO, DTMF_WAY_INBAND, DTMF_WAY_RFC2833, DTMF_WAY_INFO };
 
     struct TLine {
         bool bOpen = false;
@@ -107,9 +109,7 @@ private:
         nua_handle_s *nh = nullptr;
         TLineState tState = LINE_IDLE;
         bool bHold = false;
-        bool bForceInband = false;
-        bool bForceRfc2833 = false;
-        bool bForceInfo = false;
+        TDtmfWay tDtmfWay = DTMF_WAY_AUTO;
         int nDscp = -1;
         int nInputDevice = -1;
         int nOutputDevice = -1;
@@ -196,6 +196,7 @@ private:
     }
     // Line checks: 10 not initialised, 29 bad number, 31 not open.
     bool CheckLine(int LineNo, bool bNeedStack = true);
+    bool ForceDtmfWay(int LineNo, TDtmfWay tWay, bool bOn);
     int LineOf(nua_handle_s *nh) const;
     int IncomingOf(nua_handle_s *nh) const;
     int IncomingOf(const QString &sCallId) const;
@@ -208,6 +209,8 @@ private:
     void ReleaseLine(int LineNo, bool bGhost);
     void StartAudio(int LineNo);
     void ApplyGains();
+    // Sets a media or call setting and applies it to the running calls.
+    bool SetSetting(bool &bSetting, bool bValue);
     float MicGain() const;
     float SpeakerGain() const;
     void Pump();

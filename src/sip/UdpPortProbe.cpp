@@ -1,6 +1,8 @@
 // UDP bind probe used before handing a port to the SIP or media stack.
 #include "UdpPortProbe.h"
 
+#include <QRandomGenerator>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -25,4 +27,17 @@ bool CanBindUdp(const QString &sIP, int nPort)
     const bool bOk = ::bind(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) == 0;
     ::close(fd);
     return bOk;
+}
+
+int FindFreeUdpPort(const QString &sIP, int nSpan)
+{
+    for (int nTry = 0; nTry < 500; ++nTry) {
+        const int nPort = 20000 + 2 * int(QRandomGenerator::global()->bounded(12000));
+        bool bFree = true;
+        for (int i = 0; i < nSpan && bFree; ++i)
+            bFree = CanBindUdp(sIP, nPort + i);
+        if (bFree)
+            return nPort;
+    }
+    return 0;
 }

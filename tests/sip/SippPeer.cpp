@@ -7,21 +7,11 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
-#include <QRandomGenerator>
 #include <QThread>
 
 int FreeUdpPort(int nSpan)
 {
-    for (int nTry = 0; nTry < 500; ++nTry) {
-        // Even ports in a range clear of the usual ephemeral ports.
-        const int nPort = 20000 + 2 * int(QRandomGenerator::global()->bounded(12000));
-        bool bFree = true;
-        for (int i = 0; i < nSpan && bFree; ++i)
-            bFree = CanBindUdp(QStringLiteral("127.0.0.1"), nPort + i);
-        if (bFree)
-            return nPort;
-    }
-    return 0;
+    return FindFreeUdpPort(QStringLiteral("127.0.0.1"), nSpan);
 }
 
 bool WaitUntil(const std::function<bool()> &bDone, int nTimeoutMs)

@@ -10,7 +10,6 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QProcess>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -82,15 +81,7 @@ Content-Length: 0
 
 int FreePort(int nSpan)
 {
-    for (int nTry = 0; nTry < 500; ++nTry) {
-        const int nPort = 20000 + 2 * int(QRandomGenerator::global()->bounded(12000));
-        bool bFree = true;
-        for (int i = 0; i < nSpan && bFree; ++i)
-            bFree = CanBindUdp(QStringLiteral("127.0.0.1"), nPort + i);
-        if (bFree)
-            return nPort;
-    }
-    return 0;
+    return FindFreeUdpPort(QStringLiteral("127.0.0.1"), nSpan);
 }
 
 bool WaitUntil(const std::function<bool()> &bDone, int nTimeoutMs)
