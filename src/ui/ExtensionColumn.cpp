@@ -206,9 +206,7 @@ bool ExtensionColumn::placeExtensionCards(bool bCreate)
             desc->setMaximumWidth(kCardWidth - 17 - 4);
             desc->resize(qMin(desc->width(), desc->maximumWidth()), desc->height());
             desc->setToolTip(hint);
-            for (QWidget *control : {static_cast<QWidget *>(card), static_cast<QWidget *>(picture),
-                                     static_cast<QWidget *>(desc)})
-                SetTag(control, number);
+            SetTags({card, picture, desc}, number);
             connect(card, &NuoPanel::clicked, this,
                     &ExtensionColumn::pnlTelephonyPeerSpaceGeneralClick);
             entry.pnlInfo = card;

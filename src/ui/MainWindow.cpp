@@ -17,7 +17,9 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QLabel>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QScreen>
 #include <QSlider>
 #include <QStackedWidget>
 #include <QSystemTrayIcon>
@@ -53,6 +55,9 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     createCurrentCallPanel();
     createTrayIcon();
     resize(1024, 708);
+    // Centred on the screen it starts on.
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
 }
 
 MainWindow::~MainWindow() = default;

@@ -4,11 +4,10 @@
 #include "ImageList.h"
 #include "UiStyle.h"
 
-#include <QMouseEvent>
 #include <QPainter>
 
 NuoImage::NuoImage(QWidget *parent, const QString &name, const ImageList *list, int item)
-    : QWidget(parent)
+    : NuoClickable(parent)
 {
     setObjectName(name);
     if (list)
@@ -57,36 +56,4 @@ void NuoImage::paintEvent(QPaintEvent *)
     }
     if (m_list)
         painter.drawPixmap(0, 0, m_list->pixmap(m_item, devicePixelRatioF()));
-}
-
-void NuoImage::mousePressEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton) {
-        m_pressed = true;
-        event->accept();
-        return;
-    }
-    QWidget::mousePressEvent(event);
-}
-
-void NuoImage::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton && m_pressed) {
-        m_pressed = false;
-        event->accept();
-        if (rect().contains(event->pos()))
-            emit clicked(this);
-        return;
-    }
-    QWidget::mouseReleaseEvent(event);
-}
-
-void NuoImage::enterEvent(QEvent *)
-{
-    emit entered(this);
-}
-
-void NuoImage::leaveEvent(QEvent *)
-{
-    emit left(this);
 }

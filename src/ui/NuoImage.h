@@ -2,11 +2,11 @@
 // click and hover notifications; or a stretched dashed separator line.
 #pragma once
 
-#include <QWidget>
+#include "NuoClickable.h"
 
 class ImageList;
 
-class NuoImage : public QWidget {
+class NuoImage : public NuoClickable {
     Q_OBJECT
 public:
     NuoImage(QWidget *parent, const QString &name, const ImageList *list = nullptr,
@@ -23,22 +23,12 @@ public:
     // that clicks reach the card, and keep their look.
     void setDimmedWhenDisabled(bool dimmed);
 
-signals:
-    void clicked(QWidget *sender);
-    void entered(QWidget *sender);
-    void left(QWidget *sender);
-
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void enterEvent(QEvent *event) override;
-    void leaveEvent(QEvent *event) override;
 
 private:
     const ImageList *m_list = nullptr;
     int m_item = 0;
     bool m_dashed = false;
     bool m_dimmedWhenDisabled = false;
-    bool m_pressed = false;
 };

@@ -1,12 +1,11 @@
 // Flat panels, tab headers and rounded cards.
 #include "NuoPanel.h"
 
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 
 NuoPanel::NuoPanel(QWidget *parent, const QString &name, const QColor &color)
-    : QWidget(parent), m_color(color)
+    : NuoClickable(parent), m_color(color)
 {
     setObjectName(name);
 }
@@ -76,36 +75,4 @@ void NuoPanel::paintEvent(QPaintEvent *)
         painter.setPen(m_fontColor);
         painter.drawText(rect(), Qt::AlignCenter, m_caption);
     }
-}
-
-void NuoPanel::mousePressEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton) {
-        m_pressed = true;
-        event->accept();
-        return;
-    }
-    QWidget::mousePressEvent(event);
-}
-
-void NuoPanel::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton && m_pressed) {
-        m_pressed = false;
-        event->accept();
-        if (rect().contains(event->pos()))
-            emit clicked(this);
-        return;
-    }
-    QWidget::mouseReleaseEvent(event);
-}
-
-void NuoPanel::enterEvent(QEvent *)
-{
-    emit entered(this);
-}
-
-void NuoPanel::leaveEvent(QEvent *)
-{
-    emit left(this);
 }

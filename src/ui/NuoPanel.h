@@ -3,9 +3,9 @@
 #pragma once
 
 #include <QColor>
-#include <QWidget>
+#include "NuoClickable.h"
 
-class NuoPanel : public QWidget {
+class NuoPanel : public NuoClickable {
     Q_OBJECT
 public:
     enum Bevel {
@@ -28,17 +28,8 @@ public:
     void setRounded(bool rounded);
     bool isRounded() const { return m_rounded; }
 
-signals:
-    void clicked(QWidget *sender);
-    void entered(QWidget *sender);
-    void left(QWidget *sender);
-
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void enterEvent(QEvent *event) override;
-    void leaveEvent(QEvent *event) override;
 
 private:
     QColor m_color;
@@ -46,5 +37,4 @@ private:
     QString m_caption;
     Bevel m_bevel = NoBevel;
     bool m_rounded = false;
-    bool m_pressed = false;
 };

@@ -2,6 +2,7 @@
 #include "ParkingColumn.h"
 
 #include "Artwork.h"
+#include "CardHeader.h"
 #include "Catalogue.h"
 #include "DateTime.h"
 #include "ImageList.h"
@@ -61,16 +62,9 @@ bool ParkingColumn::createParkingCards()
 
         const QString description = QString::number(space.nPBXID) + QStringLiteral(" - ") +
                                     space.sDescription;
-        QLabel *desc = MakeLabel(card, QStringLiteral("lblDesc"), OpenSansFont(8, true),
-                                 UiColor::TextMuted,
-                                 FitTextToWidth(description, columnWidth - 17));
-        desc->move(5, 5);
-        desc->setToolTip(description);
-
-        auto *separator = new NuoImage(card, QStringLiteral("imgSeparator"));
-        separator->setDashed(true);
-        separator->setEnabled(false);
-        separator->setGeometry(5, desc->y() + desc->height() + 3, card->width() - 2 * 5, 1);
+        const TCardHeader header = CreateCardHeader(card, description, columnWidth - 17);
+        QLabel *desc = header.lblDesc;
+        NuoImage *separator = header.imgSeparator;
 
         auto *info = new NuoPanel(card, QStringLiteral("pnlInfo"), UiColor::CardInfo);
         info->setGeometry(separator->x(), separator->y() + separator->height(),
@@ -93,10 +87,7 @@ bool ParkingColumn::createParkingCards()
                                      LabelColor(desc), QStringLiteral("00:00:00"));
         duration->move(info->width() - duration->width() - separator->x(), smile->y() + 2);
 
-        for (QWidget *control : {static_cast<QWidget *>(desc), static_cast<QWidget *>(separator),
-                                 static_cast<QWidget *>(info), static_cast<QWidget *>(smile),
-                                 static_cast<QWidget *>(phone), static_cast<QWidget *>(duration)})
-            SetTag(control, i);
+        SetTags({desc, separator, info, smile, phone, duration}, i);
 
         space.pnlMain = card;
         space.lblDesc = desc;
@@ -199,8 +190,7 @@ bool ParkingColumn::UpdateParkinglotInfo(int nParlinglotSpace, const QString &sP
         smile->setItem(Artwork::PIC_SMILE);
         SetLabelColor(phone, LabelColor(desc));
         SetLabelColor(duration, LabelColor(desc));
-        for (QWidget *control : {space.pnlInfo, static_cast<QWidget *>(smile),
-                                 static_cast<QWidget *>(phone), static_cast<QWidget *>(duration)})
+        for (QWidget *control : std::initializer_list<QWidget *>{space.pnlInfo, smile, phone, duration})
             control->setVisible(parked);
         restackBelow(index);
         followVerticalBar();

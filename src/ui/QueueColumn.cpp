@@ -2,6 +2,7 @@
 #include "QueueColumn.h"
 
 #include "Artwork.h"
+#include "CardHeader.h"
 #include "Catalogue.h"
 #include "DateTime.h"
 #include "ImageList.h"
@@ -77,21 +78,16 @@ bool QueueColumn::createQueueCards()
         card->setRounded(true);
         SetTag(card, position);
 
-        const QString caption = QueueCaption(queue);
-        QLabel *desc = MakeLabel(card, QStringLiteral("lblDesc"), OpenSansFont(8, true),
-                                 UiColor::TextMuted, FitTextToWidth(caption, m_area->width() - 17));
-        desc->move(5, 5);
-        desc->setToolTip(caption);
+        const TCardHeader header =
+            CreateCardHeader(card, QueueCaption(queue), m_area->width() - 17);
+        QLabel *desc = header.lblDesc;
 
         QLabel *collapsed = MakeLabel(card, QStringLiteral("lblCollapsed"), OpenSansFont(12, true),
                                       UiColor::TextMuted, QStringLiteral(" - "));
         collapsed->move(card->width() - 4 * desc->x(), desc->y() - 2);
         collapsed->hide();
 
-        auto *separator = new NuoImage(card, QStringLiteral("imgSeparator"));
-        separator->setDashed(true);
-        separator->setEnabled(false);
-        separator->setGeometry(5, desc->y() + desc->height() + 3, card->width() - 10, 1);
+        NuoImage *separator = header.imgSeparator;
 
         auto *callers = new NuoScrollBox(card, QStringLiteral("pnlCallerInQueue"), UiColor::CardIdle);
         const int callersTop = separator->y() + separator->height();
@@ -104,11 +100,7 @@ bool QueueColumn::createQueueCards()
         noCallers->move(desc->x(), 5);
         callers->updateRange();
 
-        for (QWidget *control : {static_cast<QWidget *>(desc), static_cast<QWidget *>(collapsed),
-                                 static_cast<QWidget *>(separator),
-                                 static_cast<QWidget *>(callers),
-                                 static_cast<QWidget *>(noCallers)})
-            SetTag(control, position);
+        SetTags({desc, collapsed, separator, callers, noCallers}, position);
         queue.pnlMain = card;
         queue.lblDesc = desc;
         queue.lblCollapsed = collapsed;
@@ -218,9 +210,7 @@ void QueueColumn::createCallerRow(int position, int slot)
     QLabel *duration = MakeLabel(row, QStringLiteral("lblDuration"), OpenSansFont(8), UiColor::Text,
                                  QStringLiteral("00:00:00"));
     duration->move(row->width() - duration->width() - queue.imgSeparator->x(), icon->y() + 2);
-    for (QWidget *control : {static_cast<QWidget *>(row), static_cast<QWidget *>(icon),
-                             static_cast<QWidget *>(phone), static_cast<QWidget *>(duration)})
-        SetTag(control, tag);
+    SetTags({row, icon, phone, duration}, tag);
     caller.pnlInfo = row;
     caller.imgSmile = icon;
     caller.lblPhoneNumer = phone;

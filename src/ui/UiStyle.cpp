@@ -38,6 +38,12 @@ void SetTag(QWidget *widget, int tag)
         widget->setProperty("tag", tag);
 }
 
+void SetTags(std::initializer_list<QWidget *> widgets, int tag)
+{
+    for (QWidget *widget : widgets)
+        SetTag(widget, tag);
+}
+
 int Tag(const QWidget *widget)
 {
     return widget ? widget->property("tag").toInt() : 0;

@@ -5,6 +5,8 @@
 #include <QFont>
 #include <QString>
 
+#include <initializer_list>
+
 class QWidget;
 
 namespace UiColor {
@@ -41,6 +43,8 @@ QFont DefaultFormFont();
 // The "tag" of a window control: the index, number or page it stands for.
 void SetTag(QWidget *widget, int tag);
 int Tag(const QWidget *widget);
+// The same tag on every control of a card.
+void SetTags(std::initializer_list<QWidget *> widgets, int tag);
 
 class QLabel;
 

@@ -10,15 +10,6 @@
 #include <QLabel>
 #include <QStackedWidget>
 
-namespace {
-
-QWidget *Card(QWidget *w)
-{
-    return w;
-}
-
-}  // namespace
-
 TEST_F(WindowTest, MinimumSizeGivesTheThreeColumnsTheirPlaces)
 {
     build();
