@@ -3,10 +3,10 @@
 #include "CtiClock.h"
 
 #include <QDateTime>
-
 #include <limits>
 
-namespace {
+namespace
+{
 constexpr double kMsPerDay = 86400000.0;
 constexpr double kUnixEpochDay = 25569.0;  // 1970-01-01 counted from 1899-12-30
 }  // namespace

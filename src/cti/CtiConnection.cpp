@@ -1,6 +1,8 @@
 // The CTI manager connection: start, handshake, running stream and stop.
 #include "CtiConnection.h"
 
+#include <stdexcept>
+
 #include "AppMessage.h"
 #include "Catalogue.h"
 #include "CtiEventStream.h"
@@ -12,11 +14,11 @@
 #include "Log.h"
 #include "Records.h"
 
-#include <stdexcept>
+namespace TValidateCTIManager
+{
 
-namespace TValidateCTIManager {
-
-namespace {
+namespace
+{
 
 CtiManagerSocket *g_socket = nullptr;
 CtiPanelView *g_view = nullptr;
@@ -121,35 +123,37 @@ bool SocketClientRead(const QByteArray &sData)
     try {
         TCTIManagerInfo &info = MyAppControl.MyCTIManagerInfo;
         switch (info.tMainSocketClientStateMachine) {
-        case MAIN_SOCKET_CLIENT_STATE_MACHINE_NONE:
-            break;
-        case MAIN_SOCKET_CLIENT_STATE_MACHINE_STARTING:
-        case MAIN_SOCKET_CLIENT_STATE_MACHINE_AUTHENTICATING_STEP1:
-        case MAIN_SOCKET_CLIENT_STATE_MACHINE_AUTHENTICATING_STEP2:
-        case MAIN_SOCKET_CLIENT_STATE_MACHINE_AUTHENTICATING_STEP3:
-        case MAIN_SOCKET_CLIENT_STATE_MACHINE_AUTHENTICATING_STEP4:
-        case MAIN_SOCKET_CLIENT_STATE_MACHINE_AUTHENTICATING_STEP5: {
-            const TCtiHandshakeStep step = CtiHandshakeStep(
-                info.tMainSocketClientStateMachine, CtiView(sData), CtiHandshakeRequestFromConfig());
-            if (step.bMatched) {
-                info.tMainSocketClientStateMachine = step.tNewState;
-                LogVerbose("SocketClientRead", step.sLogText);
-                if (g_socket)
-                    g_socket->sendText(step.sAnswer);
+            case MAIN_SOCKET_CLIENT_STATE_MACHINE_NONE:
+                break;
+            case MAIN_SOCKET_CLIENT_STATE_MACHINE_STARTING:
+            case MAIN_SOCKET_CLIENT_STATE_MACHINE_AUTHENTICATING_STEP1:
+            case MAIN_SOCKET_CLIENT_STATE_MACHINE_AUTHENTICATING_STEP2:
+            case MAIN_SOCKET_CLIENT_STATE_MACHINE_AUTHENTICATING_STEP3:
+            case MAIN_SOCKET_CLIENT_STATE_MACHINE_AUTHENTICATING_STEP4:
+            case MAIN_SOCKET_CLIENT_STATE_MACHINE_AUTHENTICATING_STEP5: {
+                const TCtiHandshakeStep step =
+                    CtiHandshakeStep(info.tMainSocketClientStateMachine, CtiView(sData),
+                                     CtiHandshakeRequestFromConfig());
+                if (step.bMatched) {
+                    info.tMainSocketClientStateMachine = step.tNewState;
+                    LogVerbose("SocketClientRead", step.sLogText);
+                    if (g_socket)
+                        g_socket->sendText(step.sAnswer);
+                }
+                break;
             }
-            break;
-        }
-        case MAIN_SOCKET_CLIENT_STATE_MACHINE_RUNNING:
-            ProcessEventStream(info, CtiView(sData), PanelView());
-            break;
-        case MAIN_SOCKET_CLIENT_STATE_MACHINE_CLOSING:
-            LogVerbose("SocketClientRead", CatalogueText(Cat::CTI_CLOSED_BY_SERVER) + SocketAddress());
-            info.tMainSocketClientStateMachine = MAIN_SOCKET_CLIENT_STATE_MACHINE_NONE;
-            info.nTotalSocketReadEvents = 0;
-            info.nTotalProcessedEvents = 0;
-            if (g_socket)
-                g_socket->setActive(false);
-            break;
+            case MAIN_SOCKET_CLIENT_STATE_MACHINE_RUNNING:
+                ProcessEventStream(info, CtiView(sData), PanelView());
+                break;
+            case MAIN_SOCKET_CLIENT_STATE_MACHINE_CLOSING:
+                LogVerbose("SocketClientRead",
+                           CatalogueText(Cat::CTI_CLOSED_BY_SERVER) + SocketAddress());
+                info.tMainSocketClientStateMachine = MAIN_SOCKET_CLIENT_STATE_MACHINE_NONE;
+                info.nTotalSocketReadEvents = 0;
+                info.nTotalProcessedEvents = 0;
+                if (g_socket)
+                    g_socket->setActive(false);
+                break;
         }
         RefreshCTIStatus();
         return true;

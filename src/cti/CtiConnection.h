@@ -8,7 +8,8 @@
 class CtiManagerSocket;
 class CtiPanelView;
 
-namespace TValidateCTIManager {
+namespace TValidateCTIManager
+{
 
 // The window's socket and panels (not owned). Without a view a logging
 // stand-in is used; without a socket StartSocketClient fails.

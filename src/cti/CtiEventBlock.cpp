@@ -2,6 +2,8 @@
 // and applying them to the client tables.
 #include "CtiEventBlock.h"
 
+#include <array>
+
 #include "CtiClock.h"
 #include "CtiLog.h"
 #include "CtiPanelView.h"
@@ -10,9 +12,8 @@
 #include "Log.h"
 #include "TextUtil.h"
 
-#include <array>
-
-namespace {
+namespace
+{
 
 constexpr size_t npos = std::string_view::npos;
 
@@ -23,10 +24,8 @@ bool IsTrimmed(char c)
 
 std::string_view Trim(std::string_view text)
 {
-    while (!text.empty() && IsTrimmed(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && IsTrimmed(text.back()))
-        text.remove_suffix(1);
+    while (!text.empty() && IsTrimmed(text.front())) text.remove_prefix(1);
+    while (!text.empty() && IsTrimmed(text.back())) text.remove_suffix(1);
     return text;
 }
 
@@ -79,49 +78,49 @@ uint32_t WatchedEventsIn(std::string_view block)
         const std::string_view rest = block.substr(pos + kEventPrefix.size());
         auto has = [&rest](std::string_view name) { return TextAt(rest, 0, name); };
         switch (rest.empty() ? '\0' : rest.front()) {
-        case 'P':
-            if (has("ParkedCall")) {
-                found |= EV_PARKED_CALL;
-                if (has("ParkedCallGiveUp"))
-                    found |= EV_PARKED_CALL_GIVE_UP;
-                if (has("ParkedCallTimeOut"))
-                    found |= EV_PARKED_CALL_TIME_OUT;
-            } else if (has("PeerStatus")) {
-                found |= EV_PEER_STATUS;
-            }
-            break;
-        case 'U':
-            if (has("UnParkedCall"))
-                found |= EV_UNPARKED_CALL;
-            break;
-        case 'N':
-            if (has("Newchannel"))
-                found |= EV_NEWCHANNEL;
-            else if (has("Newstate"))
-                found |= EV_NEWSTATE;
-            break;
-        case 'D':
-            if (has("Dial"))
-                found |= EV_DIAL;
-            break;
-        case 'H':
-            if (has("Hangup"))
-                found |= EV_HANGUP;
-            break;
-        case 'Q':
-            if (has("QueueMemberPaused"))
-                found |= EV_QUEUE_MEMBER_PAUSED;
-            break;
-        case 'J':
-            if (has("Join"))
-                found |= EV_JOIN;
-            break;
-        case 'L':
-            if (has("Leave"))
-                found |= EV_LEAVE;
-            break;
-        default:
-            break;
+            case 'P':
+                if (has("ParkedCall")) {
+                    found |= EV_PARKED_CALL;
+                    if (has("ParkedCallGiveUp"))
+                        found |= EV_PARKED_CALL_GIVE_UP;
+                    if (has("ParkedCallTimeOut"))
+                        found |= EV_PARKED_CALL_TIME_OUT;
+                } else if (has("PeerStatus")) {
+                    found |= EV_PEER_STATUS;
+                }
+                break;
+            case 'U':
+                if (has("UnParkedCall"))
+                    found |= EV_UNPARKED_CALL;
+                break;
+            case 'N':
+                if (has("Newchannel"))
+                    found |= EV_NEWCHANNEL;
+                else if (has("Newstate"))
+                    found |= EV_NEWSTATE;
+                break;
+            case 'D':
+                if (has("Dial"))
+                    found |= EV_DIAL;
+                break;
+            case 'H':
+                if (has("Hangup"))
+                    found |= EV_HANGUP;
+                break;
+            case 'Q':
+                if (has("QueueMemberPaused"))
+                    found |= EV_QUEUE_MEMBER_PAUSED;
+                break;
+            case 'J':
+                if (has("Join"))
+                    found |= EV_JOIN;
+                break;
+            case 'L':
+                if (has("Leave"))
+                    found |= EV_LEAVE;
+                break;
+            default:
+                break;
         }
     }
     return found;
@@ -157,8 +156,7 @@ struct TPeerRow {
 
 constexpr std::array<TPeerRow, 6> kPeerRows{{
     {"Event: PeerStatus", "PeerStatus: ", "Peer: SIP/2", PEER_EFFECT_STATE, EV_PEER_STATUS},
-    {"Event: Newchannel", "ChannelStateDesc: ", "Channel: SIP/2", PEER_EFFECT_STATE,
-     EV_NEWCHANNEL},
+    {"Event: Newchannel", "ChannelStateDesc: ", "Channel: SIP/2", PEER_EFFECT_STATE, EV_NEWCHANNEL},
     {"Event: Newstate", "ChannelStateDesc: ", "Channel: SIP/2", PEER_EFFECT_STATE, EV_NEWSTATE},
     {"Event: Dial", "SubEvent: ", "Channel: SIP/2", PEER_EFFECT_DIAL, EV_DIAL},
     {"Event: Hangup", "", "Channel: SIP/2", PEER_EFFECT_STATE, EV_HANGUP},
@@ -168,8 +166,8 @@ constexpr std::array<TPeerRow, 6> kPeerRows{{
 
 constexpr uint32_t kParkEvents =
     EV_PARKED_CALL_GIVE_UP | EV_PARKED_CALL_TIME_OUT | EV_UNPARKED_CALL | EV_PARKED_CALL;
-constexpr uint32_t kPeerEvents = EV_PEER_STATUS | EV_NEWCHANNEL | EV_NEWSTATE | EV_DIAL |
-                                 EV_HANGUP | EV_QUEUE_MEMBER_PAUSED;
+constexpr uint32_t kPeerEvents =
+    EV_PEER_STATUS | EV_NEWCHANNEL | EV_NEWSTATE | EV_DIAL | EV_HANGUP | EV_QUEUE_MEMBER_PAUSED;
 constexpr uint32_t kQueueEvents = EV_JOIN | EV_LEAVE;
 
 // Steps shared by the parking and extension matching: the event name and
@@ -192,13 +190,15 @@ bool MatchNumberedEvent(std::string_view sBlock, std::string_view sEventName,
     if (number < 0 || !isConfigured(number))
         return false;
     nNumber = number;
-    sValue = Trim(sValueKey).empty() ? sEventName : TValidateCTIManager::GetEventField(sValueKey, sBlock);
+    sValue = Trim(sValueKey).empty() ? sEventName
+                                     : TValidateCTIManager::GetEventField(sValueKey, sBlock);
     return true;
 }
 
 }  // namespace
 
-namespace TValidateCTIManager {
+namespace TValidateCTIManager
+{
 
 std::string_view GetEventField(std::string_view sKey, std::string_view sBlock)
 {
@@ -213,9 +213,8 @@ std::string_view GetEventField(std::string_view sKey, std::string_view sBlock)
 }
 
 bool ProcessFeatureParkEvents(const TClientSocketInfo &tables, std::string_view sBlock,
-                              std::string_view sEventName, std::string_view &sValue,
-                              int &nNumber, std::string_view sValueKey,
-                              std::string_view sNumberKey)
+                              std::string_view sEventName, std::string_view &sValue, int &nNumber,
+                              std::string_view sValueKey, std::string_view sNumberKey)
 {
     return MatchNumberedEvent(sBlock, sEventName, sValue, nNumber, sValueKey, sNumberKey, 0, 3,
                               [&tables](int space) {
@@ -228,11 +227,10 @@ bool ProcessPeerEvents(const TClientSocketInfo &tables, std::string_view sBlock,
                        std::string_view sEventName, std::string_view &sValue, int &nNumber,
                        std::string_view sValueKey, std::string_view sNumberKey)
 {
-    return MatchNumberedEvent(sBlock, sEventName, sValue, nNumber, sValueKey, sNumberKey, 1, 5,
-                              [&tables](int peer) {
-                                  return tables.vPeerList.contains(peer) &&
-                                         tables.vPeerList[peer].bPeerUsed;
-                              });
+    return MatchNumberedEvent(
+        sBlock, sEventName, sValue, nNumber, sValueKey, sNumberKey, 1, 5, [&tables](int peer) {
+            return tables.vPeerList.contains(peer) && tables.vPeerList[peer].bPeerUsed;
+        });
 }
 
 bool ProcessQueueEvents(TClientSocketInfo &tables, std::string_view sBlock, int &nQueueNumber,
@@ -292,9 +290,8 @@ int InsertQueueCallerInfo(TClientSocketInfo &tables, int nQueueNumber, const QSt
         }
         return -1;
     } catch (...) {
-        LogOperationError(QStringLiteral("TValidateCTIManager.InsertQueueCallerInfo"),
-                          LOG_VALIDATE, CtiCurrentErrorText(),
-                          QStringLiteral("InsertQueueCallerInfo"));
+        LogOperationError(QStringLiteral("TValidateCTIManager.InsertQueueCallerInfo"), LOG_VALIDATE,
+                          CtiCurrentErrorText(), QStringLiteral("InsertQueueCallerInfo"));
         return -1;
     }
 }
@@ -319,9 +316,8 @@ int DeleteQueueCallerInfo(TClientSocketInfo &tables, int nQueueNumber, const QSt
         }
         return -1;
     } catch (...) {
-        LogOperationError(QStringLiteral("TValidateCTIManager.DeleteQueueCallerInfo"),
-                          LOG_VALIDATE, CtiCurrentErrorText(),
-                          QStringLiteral("DeleteQueueCallerInfo"));
+        LogOperationError(QStringLiteral("TValidateCTIManager.DeleteQueueCallerInfo"), LOG_VALIDATE,
+                          CtiCurrentErrorText(), QStringLiteral("DeleteQueueCallerInfo"));
         return -1;
     }
 }
@@ -380,14 +376,14 @@ void ApplyEventBlock(TClientSocketInfo &tables, std::string_view sBlock, CtiPane
     int nPeer = 0;
     if (events & kPeerEvents) {
         for (const TPeerRow &row : kPeerRows) {
-            if (!(events & row.nBit) ||
-                !ProcessPeerEvents(tables, sBlock, row.sEventName, sValue, nNumber,
-                                   row.sValueKey, row.sNumberKey))
+            if (!(events & row.nBit) || !ProcessPeerEvents(tables, sBlock, row.sEventName, sValue,
+                                                           nNumber, row.sValueKey, row.sNumberKey))
                 continue;
             TClientSocketPeerInfo &peer = tables.vPeerList[nNumber];
             if (row.tEffect == PEER_EFFECT_PAUSED) {
                 peer.bPeerPaused = TextToBool(CtiBytesToText(sValue));
-                if (peer.nPeerState == PEER_STATE_UNREGISTERED || peer.nPeerState == PEER_STATE_ERROR)
+                if (peer.nPeerState == PEER_STATE_UNREGISTERED ||
+                    peer.nPeerState == PEER_STATE_ERROR)
                     peer.nPeerState = PEER_STATE_AVAILABLE;
             } else {
                 peer.nPeerState = ConvertPeerInfoToState(sValue);

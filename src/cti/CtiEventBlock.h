@@ -5,13 +5,14 @@
 // All searches are case-sensitive substring searches over the whole block.
 #pragma once
 
-#include "Records.h"
-
 #include <string_view>
+
+#include "Records.h"
 
 class CtiPanelView;
 
-namespace TValidateCTIManager {
+namespace TValidateCTIManager
+{
 
 // The value of a key's line: the text after the first occurrence of sKey up
 // to the next CR LF, without blanks and control characters at either end.
@@ -23,9 +24,8 @@ std::string_view GetEventField(std::string_view sKey, std::string_view sBlock);
 // and sValue the value of sValueKey (sEventName when sValueKey is empty).
 // Otherwise False, sValue empty and nNumber 0.
 bool ProcessFeatureParkEvents(const TClientSocketInfo &tables, std::string_view sBlock,
-                              std::string_view sEventName, std::string_view &sValue,
-                              int &nNumber, std::string_view sValueKey,
-                              std::string_view sNumberKey);
+                              std::string_view sEventName, std::string_view &sValue, int &nNumber,
+                              std::string_view sValueKey, std::string_view sNumberKey);
 
 // As above for a configured extension (20001..30001): the number is the 5
 // characters starting at the last character of sNumberKey ("Channel: SIP/2"

@@ -1,14 +1,15 @@
 // Cutting the CTI event stream into blocks and applying each one.
 #include "CtiEventStream.h"
 
+#include <algorithm>
+
 #include "CtiEventBlock.h"
 #include "CtiLog.h"
 #include "CtiScan.h"
 #include "CtiText.h"
 
-#include <algorithm>
-
-namespace {
+namespace
+{
 
 constexpr size_t npos = std::string_view::npos;
 constexpr std::string_view kEventStart = "Event:";
@@ -55,7 +56,8 @@ TCtiCutResult CutEventStream(QByteArray &tail, bool &bOverflow, std::string_view
         // (other text keeps at most five bytes, an overflow two).
         pendingBlock = !bOverflow && old >= kEventStart.size();
         if (pendingBlock)
-            scanFrom = std::max(kEventStart.size(), old >= kTerminatorKeep ? old - kTerminatorKeep : 0);
+            scanFrom =
+                std::max(kEventStart.size(), old >= kTerminatorKeep ? old - kTerminatorKeep : 0);
     }
 
     size_t pos = 0;
@@ -64,7 +66,8 @@ TCtiCutResult CutEventStream(QByteArray &tail, bool &bOverflow, std::string_view
         if (bOverflow) {
             const size_t end = FindTerminator(text, std::max(pos, scanFrom));
             if (end == npos) {
-                keep = std::max(pos, text.size() >= kTerminatorKeep ? text.size() - kTerminatorKeep : 0);
+                keep = std::max(pos,
+                                text.size() >= kTerminatorKeep ? text.size() - kTerminatorKeep : 0);
                 result.nDroppedBytes += static_cast<qsizetype>(keep - pos);
                 break;
             }
@@ -106,11 +109,14 @@ TCtiCutResult CutEventStream(QByteArray &tail, bool &bOverflow, std::string_view
     return result;
 }
 
-namespace TValidateCTIManager {
+namespace TValidateCTIManager
+{
 
-namespace {
+namespace
+{
 
-class ApplySink : public CtiBlockSink {
+class ApplySink : public CtiBlockSink
+{
 public:
     ApplySink(TCTIManagerInfo &info, CtiPanelView &view) : m_info(info), m_view(view) {}
 
@@ -137,7 +143,8 @@ int ProcessEventStream(TCTIManagerInfo &info, std::string_view chunk, CtiPanelVi
     ApplySink sink(info, view);
     TCtiCutResult result;
     try {
-        result = CutEventStream(info.sSaveLastPartOfMessage, info.bSaveLastPartOverflow, chunk, sink);
+        result =
+            CutEventStream(info.sSaveLastPartOfMessage, info.bSaveLastPartOverflow, chunk, sink);
     } catch (...) {
         // The blocks after the failing one are lost, as is the pending tail.
         info.sSaveLastPartOfMessage.clear();

@@ -6,9 +6,9 @@
 // per event whatever its size, and only the unfinished tail is kept.
 #pragma once
 
-#include "Records.h"
-
 #include <string_view>
+
+#include "Records.h"
 
 class CtiPanelView;
 
@@ -16,7 +16,8 @@ class CtiPanelView;
 // dropped, up to its end.
 constexpr qsizetype CTI_TAIL_LIMIT = 1024 * 1024;
 
-class CtiBlockSink {
+class CtiBlockSink
+{
 public:
     virtual ~CtiBlockSink() = default;
     // One finished block, from "Event:" through the CR LF before the empty
@@ -36,7 +37,8 @@ struct TCtiCutResult {
 TCtiCutResult CutEventStream(QByteArray &tail, bool &bOverflow, std::string_view chunk,
                              CtiBlockSink &sink);
 
-namespace TValidateCTIManager {
+namespace TValidateCTIManager
+{
 // The running-state read: cuts the chunk, and for each block counts it in
 // nTotalProcessedEvents, logs it (VERBOSE) and applies it to the tables,
 // calling the panel updates on the view. Returns the number of blocks.

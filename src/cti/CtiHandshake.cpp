@@ -4,7 +4,8 @@
 #include "Catalogue.h"
 #include "CtiText.h"
 
-namespace {
+namespace
+{
 
 constexpr char kCrLf[] = "\r\n";
 
@@ -26,49 +27,51 @@ TCtiHandshakeStep Matched(TMainSocketClientStateMachine_OPT state, const char *l
 
 }  // namespace
 
-TCtiHandshakeStep CtiHandshakeStep(TMainSocketClientStateMachine_OPT tState,
-                                   std::string_view chunk, const TCtiHandshakeRequest &request)
+TCtiHandshakeStep CtiHandshakeStep(TMainSocketClientStateMachine_OPT tState, std::string_view chunk,
+                                   const TCtiHandshakeRequest &request)
 {
     switch (tState) {
-    case MAIN_SOCKET_CLIENT_STATE_MACHINE_STARTING:
-        if (ChunkHas(chunk, "Welcome to CTIManager " + CtiTextToBytes(request.sVersion)))
-            return Matched(MAIN_SOCKET_CLIENT_STATE_MACHINE_AUTHENTICATING_STEP1,
-                           "Welcome to  Received, go to Step 1...",
-                           QStringLiteral("MyAppID: ") + QLatin1String(CTI_APP_ID));
-        break;
-    case MAIN_SOCKET_CLIENT_STATE_MACHINE_AUTHENTICATING_STEP1:
-        if (ChunkHas(chunk, "Token:  ?"))
-            return Matched(MAIN_SOCKET_CLIENT_STATE_MACHINE_AUTHENTICATING_STEP2,
-                           "Token:  Received, go to Step 2...",
-                           QStringLiteral("MyAppToken: ") + QLatin1String(CTI_APP_TOKEN));
-        break;
-    case MAIN_SOCKET_CLIENT_STATE_MACHINE_AUTHENTICATING_STEP2:
-        if (ChunkHas(chunk, "QueueInfo:  ?"))
-            return Matched(MAIN_SOCKET_CLIENT_STATE_MACHINE_AUTHENTICATING_STEP3,
-                           "QueueInfo:  Received, go to Step 3...",
-                           QStringLiteral("GetQueueInfo: (") + request.sQueues + QLatin1Char(')'));
-        break;
-    case MAIN_SOCKET_CLIENT_STATE_MACHINE_AUTHENTICATING_STEP3:
-        if (ChunkHas(chunk, "PeerInfo:  ?"))
-            return Matched(MAIN_SOCKET_CLIENT_STATE_MACHINE_AUTHENTICATING_STEP4,
-                           "PeerInfo:  Received, go to Step 4...",
-                           QStringLiteral("GetPeerInfo: (") + request.sPeers + QLatin1Char(')'));
-        break;
-    case MAIN_SOCKET_CLIENT_STATE_MACHINE_AUTHENTICATING_STEP4:
-        if (ChunkHas(chunk, "FeatureParkInfo:  ?"))
-            return Matched(MAIN_SOCKET_CLIENT_STATE_MACHINE_AUTHENTICATING_STEP5,
-                           "FeatureParkInfo:  Received, go to Step 5...",
-                           QStringLiteral("GetFeatureParkInfo: (") + request.sParkinglotList +
-                               QLatin1Char(')'));
-        break;
-    case MAIN_SOCKET_CLIENT_STATE_MACHINE_AUTHENTICATING_STEP5:
-        if (ChunkHas(chunk, CTI_READY))
-            return Matched(MAIN_SOCKET_CLIENT_STATE_MACHINE_RUNNING,
-                           "Server is ready and up! Received, go to Running...",
-                           QLatin1String(CTI_READY));
-        break;
-    default:
-        break;
+        case MAIN_SOCKET_CLIENT_STATE_MACHINE_STARTING:
+            if (ChunkHas(chunk, "Welcome to CTIManager " + CtiTextToBytes(request.sVersion)))
+                return Matched(MAIN_SOCKET_CLIENT_STATE_MACHINE_AUTHENTICATING_STEP1,
+                               "Welcome to  Received, go to Step 1...",
+                               QStringLiteral("MyAppID: ") + QLatin1String(CTI_APP_ID));
+            break;
+        case MAIN_SOCKET_CLIENT_STATE_MACHINE_AUTHENTICATING_STEP1:
+            if (ChunkHas(chunk, "Token:  ?"))
+                return Matched(MAIN_SOCKET_CLIENT_STATE_MACHINE_AUTHENTICATING_STEP2,
+                               "Token:  Received, go to Step 2...",
+                               QStringLiteral("MyAppToken: ") + QLatin1String(CTI_APP_TOKEN));
+            break;
+        case MAIN_SOCKET_CLIENT_STATE_MACHINE_AUTHENTICATING_STEP2:
+            if (ChunkHas(chunk, "QueueInfo:  ?"))
+                return Matched(
+                    MAIN_SOCKET_CLIENT_STATE_MACHINE_AUTHENTICATING_STEP3,
+                    "QueueInfo:  Received, go to Step 3...",
+                    QStringLiteral("GetQueueInfo: (") + request.sQueues + QLatin1Char(')'));
+            break;
+        case MAIN_SOCKET_CLIENT_STATE_MACHINE_AUTHENTICATING_STEP3:
+            if (ChunkHas(chunk, "PeerInfo:  ?"))
+                return Matched(
+                    MAIN_SOCKET_CLIENT_STATE_MACHINE_AUTHENTICATING_STEP4,
+                    "PeerInfo:  Received, go to Step 4...",
+                    QStringLiteral("GetPeerInfo: (") + request.sPeers + QLatin1Char(')'));
+            break;
+        case MAIN_SOCKET_CLIENT_STATE_MACHINE_AUTHENTICATING_STEP4:
+            if (ChunkHas(chunk, "FeatureParkInfo:  ?"))
+                return Matched(MAIN_SOCKET_CLIENT_STATE_MACHINE_AUTHENTICATING_STEP5,
+                               "FeatureParkInfo:  Received, go to Step 5...",
+                               QStringLiteral("GetFeatureParkInfo: (") + request.sParkinglotList +
+                                   QLatin1Char(')'));
+            break;
+        case MAIN_SOCKET_CLIENT_STATE_MACHINE_AUTHENTICATING_STEP5:
+            if (ChunkHas(chunk, CTI_READY))
+                return Matched(MAIN_SOCKET_CLIENT_STATE_MACHINE_RUNNING,
+                               "Server is ready and up! Received, go to Running...",
+                               QLatin1String(CTI_READY));
+            break;
+        default:
+            break;
     }
     return {};
 }
@@ -81,8 +84,7 @@ QString BuildFeatureParkList(const TClientSocketInfo &tables, int nParkinglotEXT
         if (wide < PARKING_FIRST || wide > PARKING_LAST)
             continue;
         const int space = static_cast<int>(wide);
-        if (
-            !tables.vParkinglotList[space].bParkinglotUsed)
+        if (!tables.vParkinglotList[space].bParkinglotUsed)
             continue;
         if (!list.isEmpty())
             list += QLatin1Char(',');

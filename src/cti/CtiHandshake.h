@@ -3,11 +3,10 @@
 // prompt, e.g. "Token:  ?" (two blanks before the question mark).
 #pragma once
 
-#include "Records.h"
-
 #include <QString>
-
 #include <string_view>
+
+#include "Records.h"
 
 constexpr char CTI_APP_ID[] = "SocketClientTest";
 constexpr char CTI_APP_TOKEN[] = "rQ4vLm#";
@@ -33,8 +32,8 @@ struct TCtiHandshakeStep {
 // The step for a chunk received in one of the states STARTING to
 // AUTHENTICATING_STEP5; bMatched False (nothing to do) when the chunk lacks
 // the awaited prompt or the state is not a handshake state.
-TCtiHandshakeStep CtiHandshakeStep(TMainSocketClientStateMachine_OPT tState,
-                                   std::string_view chunk, const TCtiHandshakeRequest &request);
+TCtiHandshakeStep CtiHandshakeStep(TMainSocketClientStateMachine_OPT tState, std::string_view chunk,
+                                   const TCtiHandshakeRequest &request);
 
 // The configured parking spaces among nParkinglotEXT + 1 .. + 10, ascending,
 // joined by "," ("701,702" ...; empty when none is configured).

@@ -3,12 +3,11 @@
 // of the exception being handled.
 #pragma once
 
+#include <QString>
+#include <exception>
+
 #include "Log.h"
 #include "Records.h"
-
-#include <QString>
-
-#include <exception>
 
 inline bool CtiVerboseLogOn()
 {

@@ -9,7 +9,6 @@
 #include "Log.h"
 #include "Records.h"
 
-
 CtiManagerSocket::CtiManagerSocket(QObject *parent) : QObject(parent)
 {
     tmrStartSocket.setSingleShot(false);

@@ -8,7 +8,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 
-class CtiManagerSocket : public QObject {
+class CtiManagerSocket : public QObject
+{
     Q_OBJECT
 public:
     explicit CtiManagerSocket(QObject *parent = nullptr);

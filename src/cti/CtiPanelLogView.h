@@ -3,7 +3,8 @@
 
 #include "CtiPanelView.h"
 
-class CtiPanelLogView : public CtiPanelView {
+class CtiPanelLogView : public CtiPanelView
+{
 public:
     bool UpdateParkinglotInfo(int nParlinglotSpace, const QString &sPhoneNumber) override;
     bool UpdatePeerInfo(int nPeerNumber) override;

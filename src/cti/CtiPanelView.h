@@ -3,11 +3,12 @@
 // CtiPanelLogView stands in.
 #pragma once
 
-#include "CtiStatus.h"
-
 #include <QString>
 
-class CtiPanelView {
+#include "CtiStatus.h"
+
+class CtiPanelView
+{
 public:
     virtual ~CtiPanelView() = default;
     // A parking event changed space nParlinglotSpace (701..801); the space's

@@ -9,7 +9,8 @@
 #define CTI_SCAN_X86 1
 #endif
 
-namespace {
+namespace
+{
 
 constexpr size_t npos = std::string_view::npos;
 
@@ -21,8 +22,8 @@ inline uint32_t TripleHits16(const char *q, __m128i va, __m128i vb, __m128i vc)
     const __m128i x0 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(q));
     const __m128i x1 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(q + 1));
     const __m128i x2 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(q + 2));
-    const __m128i hit =
-        _mm_and_si128(_mm_and_si128(_mm_cmpeq_epi8(x0, va), _mm_cmpeq_epi8(x1, vb)), _mm_cmpeq_epi8(x2, vc));
+    const __m128i hit = _mm_and_si128(_mm_and_si128(_mm_cmpeq_epi8(x0, va), _mm_cmpeq_epi8(x1, vb)),
+                                      _mm_cmpeq_epi8(x2, vc));
     return static_cast<uint32_t>(_mm_movemask_epi8(hit));
 }
 
@@ -44,8 +45,8 @@ __attribute__((target("avx2"))) inline uint32_t TripleHits32(const char *q, char
 // masked off.
 
 // n >= 34.
-__attribute__((target("avx2"))) size_t FindByteTripleAvx2(const char *p, size_t n, size_t i, char a, char b,
-                                                         char c)
+__attribute__((target("avx2"))) size_t FindByteTripleAvx2(const char *p, size_t n, size_t i, char a,
+                                                          char b, char c)
 {
     for (; i + 34 <= n; i += 32) {
         if (const uint32_t mask = TripleHits32(p + i, a, b, c))

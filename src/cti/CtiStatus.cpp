@@ -3,7 +3,8 @@
 
 #include "Catalogue.h"
 
-namespace TValidateCTIManager {
+namespace TValidateCTIManager
+{
 
 TCtiStatus GetCTIStatus(const TCTIManagerInfo &info)
 {
@@ -12,33 +13,39 @@ TCtiStatus GetCTIStatus(const TCTIManagerInfo &info)
     const TCatalogueEntry *entry = nullptr;
     uint32_t colour = CTI_COLOUR_RED;
     switch (info.tMainSocketClientStateMachine) {
-    case MAIN_SOCKET_CLIENT_STATE_MACHINE_NONE: entry = &Cat::UI_CTI_STATE_NONE; break;
-    case MAIN_SOCKET_CLIENT_STATE_MACHINE_STARTING: entry = &Cat::UI_CTI_STATE_STARTING; break;
-    case MAIN_SOCKET_CLIENT_STATE_MACHINE_AUTHENTICATING_STEP1:
-        entry = &Cat::UI_CTI_STATE_STEP1;
-        colour = CTI_COLOUR_YELLOW;
-        break;
-    case MAIN_SOCKET_CLIENT_STATE_MACHINE_AUTHENTICATING_STEP2:
-        entry = &Cat::UI_CTI_STATE_STEP2;
-        colour = CTI_COLOUR_YELLOW;
-        break;
-    case MAIN_SOCKET_CLIENT_STATE_MACHINE_AUTHENTICATING_STEP3:
-        entry = &Cat::UI_CTI_STATE_STEP3;
-        colour = CTI_COLOUR_YELLOW;
-        break;
-    case MAIN_SOCKET_CLIENT_STATE_MACHINE_AUTHENTICATING_STEP4:
-        entry = &Cat::UI_CTI_STATE_STEP4;
-        colour = CTI_COLOUR_YELLOW;
-        break;
-    case MAIN_SOCKET_CLIENT_STATE_MACHINE_AUTHENTICATING_STEP5:
-        entry = &Cat::UI_CTI_STATE_STEP5;
-        colour = CTI_COLOUR_YELLOW;
-        break;
-    case MAIN_SOCKET_CLIENT_STATE_MACHINE_RUNNING:
-        entry = &Cat::UI_CTI_STATE_RUNNING;
-        colour = CTI_COLOUR_GREEN;
-        break;
-    case MAIN_SOCKET_CLIENT_STATE_MACHINE_CLOSING: entry = &Cat::UI_CTI_STATE_CLOSING; break;
+        case MAIN_SOCKET_CLIENT_STATE_MACHINE_NONE:
+            entry = &Cat::UI_CTI_STATE_NONE;
+            break;
+        case MAIN_SOCKET_CLIENT_STATE_MACHINE_STARTING:
+            entry = &Cat::UI_CTI_STATE_STARTING;
+            break;
+        case MAIN_SOCKET_CLIENT_STATE_MACHINE_AUTHENTICATING_STEP1:
+            entry = &Cat::UI_CTI_STATE_STEP1;
+            colour = CTI_COLOUR_YELLOW;
+            break;
+        case MAIN_SOCKET_CLIENT_STATE_MACHINE_AUTHENTICATING_STEP2:
+            entry = &Cat::UI_CTI_STATE_STEP2;
+            colour = CTI_COLOUR_YELLOW;
+            break;
+        case MAIN_SOCKET_CLIENT_STATE_MACHINE_AUTHENTICATING_STEP3:
+            entry = &Cat::UI_CTI_STATE_STEP3;
+            colour = CTI_COLOUR_YELLOW;
+            break;
+        case MAIN_SOCKET_CLIENT_STATE_MACHINE_AUTHENTICATING_STEP4:
+            entry = &Cat::UI_CTI_STATE_STEP4;
+            colour = CTI_COLOUR_YELLOW;
+            break;
+        case MAIN_SOCKET_CLIENT_STATE_MACHINE_AUTHENTICATING_STEP5:
+            entry = &Cat::UI_CTI_STATE_STEP5;
+            colour = CTI_COLOUR_YELLOW;
+            break;
+        case MAIN_SOCKET_CLIENT_STATE_MACHINE_RUNNING:
+            entry = &Cat::UI_CTI_STATE_RUNNING;
+            colour = CTI_COLOUR_GREEN;
+            break;
+        case MAIN_SOCKET_CLIENT_STATE_MACHINE_CLOSING:
+            entry = &Cat::UI_CTI_STATE_CLOSING;
+            break;
     }
     if (!entry)
         return status;

@@ -2,11 +2,10 @@
 // connection state.
 #pragma once
 
-#include "Records.h"
-
 #include <QString>
-
 #include <cstdint>
+
+#include "Records.h"
 
 struct TCtiStatus {
     QString sText;
@@ -18,7 +17,8 @@ constexpr uint32_t CTI_COLOUR_RED = 0xFF0000;
 constexpr uint32_t CTI_COLOUR_YELLOW = 0xFFFF00;
 constexpr uint32_t CTI_COLOUR_GREEN = 0x008000;
 
-namespace TValidateCTIManager {
+namespace TValidateCTIManager
+{
 // "CTI: " + the state's text (in the current language); while running also
 // " (" + "Total/Processed MSGs: " + read + "/" + processed + ")". A state
 // outside the table gives the prefix alone and no colour.

@@ -3,7 +3,8 @@
 
 #include "TextUtil.h"
 
-namespace {
+namespace
+{
 constexpr int kMaxQueues = 3;
 constexpr int kMaxPeers = 150;
 }  // namespace
@@ -33,8 +34,7 @@ void MarkCtiTablesFromLists(TClientSocketInfo &tables, const QString &sQueues,
         tables.vQueueList[queue].nLastInsertCounter = 0;
     }
 
-    for (int peer = PEER_FIRST; peer <= PEER_LAST; ++peer)
-        tables.vPeerList[peer].bPeerUsed = false;
+    for (int peer = PEER_FIRST; peer <= PEER_LAST; ++peer) tables.vPeerList[peer].bPeerUsed = false;
     int accepted = 0;
     for (const QString &entry : SplitDelimited(QLatin1Char(','), sPeers)) {
         if (accepted >= kMaxPeers)

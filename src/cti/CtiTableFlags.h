@@ -4,9 +4,9 @@
 // them in its queue, extension and parking set-up.
 #pragma once
 
-#include "Records.h"
-
 #include <QString>
+
+#include "Records.h"
 
 // Clears every flag, then marks, with the set-up's rules: the first three
 // valid entries of sQueues ("10001,10002"; reading stops at an empty entry),

@@ -3,7 +3,8 @@
 
 #include <QTextCodec>
 
-namespace {
+namespace
+{
 
 QTextCodec *Codec()
 {

@@ -3,7 +3,6 @@
 
 #include <QByteArray>
 #include <QString>
-
 #include <string_view>
 
 // The text of received bytes (plain ASCII is widened directly).

@@ -4,17 +4,21 @@
 QString ParkinglotStateName(TParkinglotState_OPT state)
 {
     switch (state) {
-    case PARKINGLOT_STATE_INUSE: return QStringLiteral("INUSE");
-    case PARKINGLOT_STATE_NOTINUSE: return QStringLiteral("NOTINUSE");
-    default: return QStringLiteral("NONE");
+        case PARKINGLOT_STATE_INUSE:
+            return QStringLiteral("INUSE");
+        case PARKINGLOT_STATE_NOTINUSE:
+            return QStringLiteral("NOTINUSE");
+        default:
+            return QStringLiteral("NONE");
     }
 }
 
 bool CtiTraceView::UpdateParkinglotInfo(int nParlinglotSpace, const QString &sPhoneNumber)
 {
-    const TParkinglotState_OPT state = m_tables.vParkinglotList.contains(nParlinglotSpace)
-                                           ? m_tables.vParkinglotList[nParlinglotSpace].tParkinglotState
-                                           : PARKINGLOT_STATE_NONE;
+    const TParkinglotState_OPT state =
+        m_tables.vParkinglotList.contains(nParlinglotSpace)
+            ? m_tables.vParkinglotList[nParlinglotSpace].tParkinglotState
+            : PARKINGLOT_STATE_NONE;
     m_lines << QStringLiteral("parking %1 %2 %3")
                    .arg(nParlinglotSpace)
                    .arg(sPhoneNumber, ParkinglotStateName(state));

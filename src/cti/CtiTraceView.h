@@ -7,12 +7,13 @@
 //   table queue 10001 1 1700000000.12 5511999990000 1
 #pragma once
 
+#include <QStringList>
+
 #include "CtiPanelView.h"
 #include "Records.h"
 
-#include <QStringList>
-
-class CtiTraceView : public CtiPanelView {
+class CtiTraceView : public CtiPanelView
+{
 public:
     // The tables are read for the state after each event.
     explicit CtiTraceView(const TClientSocketInfo &tables) : m_tables(tables) {}

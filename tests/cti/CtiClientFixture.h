@@ -3,14 +3,7 @@
 // folder so that tests can count log lines.
 #pragma once
 
-#include "CtiConnection.h"
-#include "CtiManagerSocket.h"
-#include "CtiPanelView.h"
-#include "CtiTableFlags.h"
-#include "CtiText.h"
-#include "CtiTraceView.h"
-#include "Log.h"
-#include "Records.h"
+#include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -19,11 +12,17 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
-
-#include <gtest/gtest.h>
-
 #include <functional>
 #include <memory>
+
+#include "CtiConnection.h"
+#include "CtiManagerSocket.h"
+#include "CtiPanelView.h"
+#include "CtiTableFlags.h"
+#include "CtiText.h"
+#include "CtiTraceView.h"
+#include "Log.h"
+#include "Records.h"
 
 // Runs the event loop until the condition holds; false after timeoutMs.
 inline bool WaitFor(const std::function<bool()> &condition, int timeoutMs = 10000)
@@ -39,16 +38,22 @@ inline bool WaitFor(const std::function<bool()> &condition, int timeoutMs = 1000
 }
 
 // Records the status texts and delegates the panel lines to a trace view.
-class RecordingPanels : public CtiTraceView {
+class RecordingPanels : public CtiTraceView
+{
 public:
     RecordingPanels() : CtiTraceView(MyAppControl.MyCTIManagerInfo.MyClientSocketInfo) {}
-    void UpdateCTIStatusBar(const TCtiStatus &status) override { statuses << status.sText; last = status; }
+    void UpdateCTIStatusBar(const TCtiStatus &status) override
+    {
+        statuses << status.sText;
+        last = status;
+    }
     QStringList statuses;
     TCtiStatus last;
 };
 
 // Logging into a fresh folder per test, every level written.
-class LogFolder {
+class LogFolder
+{
 public:
     LogFolder()
     {
@@ -69,7 +74,8 @@ public:
         for (const QString &name : dir.entryList({channel + QStringLiteral("*")}, QDir::Files)) {
             QFile file(dir.filePath(name));
             if (file.open(QIODevice::ReadOnly))
-                out += CtiBytesToText(CtiView(file.readAll())).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+                out += CtiBytesToText(CtiView(file.readAll()))
+                           .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
         }
         return out;
     }
@@ -78,8 +84,7 @@ public:
     int count(const QString &channel, const QString &text) const
     {
         int n = 0;
-        for (const QString &line : lines(channel))
-            n += line.contains(text) ? 1 : 0;
+        for (const QString &line : lines(channel)) n += line.contains(text) ? 1 : 0;
         return n;
     }
 
@@ -87,7 +92,8 @@ private:
     QTemporaryDir m_dir;
 };
 
-class CtiClientFixture : public testing::Test {
+class CtiClientFixture : public testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -128,7 +134,8 @@ protected:
             return false;
         MyConfigInfo.MyConfigCTIManagerInfo.sServerIP = QStringLiteral("127.0.0.1");
         MyConfigInfo.MyConfigCTIManagerInfo.nServerPort = m_server.serverPort();
-        if (!TValidateCTIManager::StartSocketClient(QStringLiteral("127.0.0.1"), m_server.serverPort()))
+        if (!TValidateCTIManager::StartSocketClient(QStringLiteral("127.0.0.1"),
+                                                    m_server.serverPort()))
             return false;
         if (!WaitFor([this] { return m_server.hasPendingConnections(); }))
             return false;
@@ -183,7 +190,8 @@ protected:
             {"Token:  ?\r\n", "MyAppToken: rQ4vLm#"},
             {"QueueInfo:  ?\r\n", "GetQueueInfo: (10001,10002)"},
             {"PeerInfo:  ?\r\n", "GetPeerInfo: (20001,20002)"},
-            {"FeatureParkInfo:  ?\r\n", "GetFeatureParkInfo: (701,702,703,704,705,706,707,708,709,710)"},
+            {"FeatureParkInfo:  ?\r\n",
+             "GetFeatureParkInfo: (701,702,703,704,705,706,707,708,709,710)"},
             {"Server is ready and up!\r\n", "Server is ready and up!"},
         };
         for (const auto &[prompt, answer] : steps) {

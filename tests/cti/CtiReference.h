@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-class CtiReference {
+class CtiReference
+{
 public:
     // Followed entries, as the table flags mark them.
     std::map<int, bool> parkingUsed, peerUsed, queueUsed;
@@ -33,15 +34,14 @@ private:
     void apply(const std::string &block);
 };
 
-namespace cti_reference_detail {
+namespace cti_reference_detail
+{
 
 inline std::string Trim(const std::string &s)
 {
     size_t a = 0, b = s.size();
-    while (a < b && static_cast<unsigned char>(s[a]) <= 32)
-        ++a;
-    while (b > a && static_cast<unsigned char>(s[b - 1]) <= 32)
-        --b;
+    while (a < b && static_cast<unsigned char>(s[a]) <= 32) ++a;
+    while (b > a && static_cast<unsigned char>(s[b - 1]) <= 32) --b;
     return s.substr(a, b - a);
 }
 
@@ -60,8 +60,7 @@ inline std::string Field(const std::string &key, const std::string &block)
         return {};
     std::string v = block.substr(k + key.size(), e + 2 - k - key.size());
     v = Trim(v);
-    for (size_t p; (p = v.find("\r\n")) != std::string::npos;)
-        v.erase(p, 2);
+    for (size_t p; (p = v.find("\r\n")) != std::string::npos;) v.erase(p, 2);
     return v;
 }
 
@@ -225,12 +224,13 @@ inline void CtiReference::apply(const std::string &block)
         return std::string(it == parkingState.end() || it->second == 0 ? "INUSE" : "NOTINUSE");
     };
     if (parkEvent) {
-        lines.push_back("parking " + std::to_string(space) + " " + caller + " " + parkingName(space));
+        lines.push_back("parking " + std::to_string(space) + " " + caller + " " +
+                        parkingName(space));
         return;
     }
     if (peerEvent) {
-        lines.push_back("peer " + std::to_string(peer) + " " + std::to_string(peerState[peer]) + " " +
-                        (peerPaused[peer] ? "1" : "0"));
+        lines.push_back("peer " + std::to_string(peer) + " " + std::to_string(peerState[peer]) +
+                        " " + (peerPaused[peer] ? "1" : "0"));
         return;
     }
     const bool join = Has(block, "Event: Join");
@@ -266,8 +266,8 @@ inline void CtiReference::apply(const std::string &block)
         }
     }
     if (pos >= 0)
-        lines.push_back(std::string("queue ") + (join ? "join " : "leave ") + std::to_string(queue) +
-                        " " + std::to_string(pos));
+        lines.push_back(std::string("queue ") + (join ? "join " : "leave ") +
+                        std::to_string(queue) + " " + std::to_string(pos));
 }
 
 inline std::vector<std::string> CtiReference::dump() const

@@ -2,21 +2,20 @@
 // with its own client tables.
 #pragma once
 
-#include "CtiEventStream.h"
-#include "CtiTableFlags.h"
-#include "CtiTraceView.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
+#include "CtiEventStream.h"
+#include "CtiTableFlags.h"
+#include "CtiTraceView.h"
+
 // One block with CR LF line ends and the closing empty line.
 inline std::string Block(std::initializer_list<std::string> lines)
 {
     std::string out;
-    for (const std::string &line : lines)
-        out += line + "\r\n";
+    for (const std::string &line : lines) out += line + "\r\n";
     return out + "\r\n";
 }
 
@@ -51,7 +50,8 @@ inline std::string Leave(const std::string &queue, const std::string &uniqueid)
 // The client's stream state and tables, followed entries as in a small
 // configuration: queues 10001 and 10002, extensions 20001, 20002 and 20123,
 // parking extension 700 (spaces 701..710).
-class CtiStreamFixture : public testing::Test {
+class CtiStreamFixture : public testing::Test
+{
 protected:
     void SetUp() override
     {

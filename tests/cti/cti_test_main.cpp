@@ -1,7 +1,7 @@
 // GoogleTest main for the CTI tests: sockets and timers need a Qt event loop.
-#include <QCoreApplication>
-
 #include <gtest/gtest.h>
+
+#include <QCoreApplication>
 
 int main(int argc, char **argv)
 {

@@ -20,7 +20,8 @@
 #include "CtiHandshake.h"
 #include "CtiStatus.h"
 
-namespace {
+namespace
+{
 
 using Client = CtiClientFixture;
 
@@ -31,8 +32,9 @@ TEST_F(Client, HandshakeReachesRunningAndTheStreamFillsTheTables)
     ASSERT_TRUE(runHandshake());
     EXPECT_EQ(m_panels.last.nColour, CTI_COLOUR_GREEN);
 
-    ASSERT_TRUE(serverSends("Event: ParkedCall\r\nExten: 703\r\nCallerIDNum: 5511\r\n\r\n"
-                            "Event: PeerStatus\r\nPeer: SIP/20002\r\nPeerStatus: Registered\r\n\r\n"));
+    ASSERT_TRUE(
+        serverSends("Event: ParkedCall\r\nExten: 703\r\nCallerIDNum: 5511\r\n\r\n"
+                    "Event: PeerStatus\r\nPeer: SIP/20002\r\nPeerStatus: Registered\r\n\r\n"));
     EXPECT_EQ(m_panels.lines(), (QStringList{"parking 703 5511 INUSE", "peer 20002 11 0"}));
     EXPECT_EQ(info().nTotalProcessedEvents, 2);
     EXPECT_EQ(m_panels.statuses.last(),
@@ -45,16 +47,23 @@ TEST_F(Client, EachStepIsLoggedAndShownInTheStatus)
 {
     ASSERT_TRUE(connectClient());
     ASSERT_TRUE(runHandshake());
-    for (const char *text : {"Welcome to  Received, go to Step 1...", "Token:  Received, go to Step 2...",
-                             "QueueInfo:  Received, go to Step 3...", "PeerInfo:  Received, go to Step 4...",
-                             "Server is ready and up! Received, go to Running..."})
-        EXPECT_EQ(m_log.count(QStringLiteral("VALIDATE_"), NormalizeLogText(QString::fromLatin1(text))), 1)
+    for (const char *text :
+         {"Welcome to  Received, go to Step 1...", "Token:  Received, go to Step 2...",
+          "QueueInfo:  Received, go to Step 3...", "PeerInfo:  Received, go to Step 4...",
+          "Server is ready and up! Received, go to Running..."})
+        EXPECT_EQ(
+            m_log.count(QStringLiteral("VALIDATE_"), NormalizeLogText(QString::fromLatin1(text))),
+            1)
             << text;  // the log folds runs of blanks
-    EXPECT_EQ(m_log.count(QStringLiteral("VALIDATE_"),
-                          QStringLiteral("Iniciano processo de conexão ao Servidor SocketClientTest (127.0.0.1:%1)")
-                              .arg(MyConfigInfo.MyConfigCTIManagerInfo.nServerPort)),
-              1);
-    EXPECT_EQ(m_log.count(QStringLiteral("APP_"), QStringLiteral("Conectado ao Servidor! (127.0.0.1)")), 1);
+    EXPECT_EQ(
+        m_log.count(QStringLiteral("VALIDATE_"),
+                    QStringLiteral(
+                        "Iniciano processo de conexão ao Servidor SocketClientTest (127.0.0.1:%1)")
+                        .arg(MyConfigInfo.MyConfigCTIManagerInfo.nServerPort)),
+        1);
+    EXPECT_EQ(
+        m_log.count(QStringLiteral("APP_"), QStringLiteral("Conectado ao Servidor! (127.0.0.1)")),
+        1);
     for (const char *status : {"CTI: Inicializando Conexão...", "CTI: Autenticando Passo 1/5...",
                                "CTI: Autenticando Passo 5/5..."})
         EXPECT_TRUE(m_panels.statuses.contains(QString::fromUtf8(status))) << status;
@@ -123,14 +132,19 @@ TEST_F(Client, ServerClosingTheConnectionStopsAndArmsReconnection)
 {
     ASSERT_TRUE(connectClient());
     ASSERT_TRUE(runHandshake());
-    ASSERT_TRUE(serverSends("Event: PeerStatus\r\nPeer: SIP/20001\r\nPeerStatus: Registered\r\n\r\n"));
+    ASSERT_TRUE(
+        serverSends("Event: PeerStatus\r\nPeer: SIP/20001\r\nPeerStatus: Registered\r\n\r\n"));
     m_peer->disconnectFromHost();
     ASSERT_TRUE(WaitFor([this] { return info().bReconnecting; }));
     EXPECT_EQ(state(), MAIN_SOCKET_CLIENT_STATE_MACHINE_NONE);
     EXPECT_EQ(info().nTotalSocketReadEvents, 0);
     EXPECT_EQ(info().nTotalProcessedEvents, 0);
-    EXPECT_EQ(m_log.count(QStringLiteral("VALIDATE_"), QStringLiteral("CTIManager Auto Reconnect Process...")), 1);
-    EXPECT_EQ(m_log.count(QStringLiteral("APP_"), QStringLiteral("Desconectado do Servidor! (127.0.0.1)")), 1);
+    EXPECT_EQ(m_log.count(QStringLiteral("VALIDATE_"),
+                          QStringLiteral("CTIManager Auto Reconnect Process...")),
+              1);
+    EXPECT_EQ(m_log.count(QStringLiteral("APP_"),
+                          QStringLiteral("Desconectado do Servidor! (127.0.0.1)")),
+              1);
     EXPECT_EQ(m_log.count(QStringLiteral("APP_"), QStringLiteral("7001 - ")), 0);
     EXPECT_EQ(m_panels.statuses.last(), QStringLiteral("CTI: Aguardando Inicialização..."));
     // The tables survive the loss of the connection.
@@ -145,12 +159,20 @@ TEST_F(Client, ASocketErrorOnALiveConnectionRunsTheStopTwice)
     EXPECT_EQ(state(), MAIN_SOCKET_CLIENT_STATE_MACHINE_NONE);
     EXPECT_TRUE(info().bReconnecting);
     EXPECT_EQ(info().nTotalSocketReadEvents, 0);
-    const QString stopLine = QStringLiteral("Iniciando processo de desconexão ao Servidor SocketClientTest (127.0.0.1:%1)")
-                                 .arg(MyConfigInfo.MyConfigCTIManagerInfo.nServerPort);
+    const QString stopLine =
+        QStringLiteral(
+            "Iniciando processo de desconexão ao Servidor SocketClientTest (127.0.0.1:%1)")
+            .arg(MyConfigInfo.MyConfigCTIManagerInfo.nServerPort);
     EXPECT_EQ(m_log.count(QStringLiteral("VALIDATE_"), stopLine), 2);
-    EXPECT_EQ(m_log.count(QStringLiteral("VALIDATE_"), QStringLiteral("Conexão encerrada no servidor SocketClientTest")), 2);
-    EXPECT_EQ(m_log.count(QStringLiteral("VALIDATE_"), QStringLiteral("CTIManager Auto Reconnect Process...")), 1);
-    EXPECT_EQ(m_log.count(QStringLiteral("APP_"), QStringLiteral("7001 - Erro geral no socket. (127.0.0.1)")), 1);
+    EXPECT_EQ(m_log.count(QStringLiteral("VALIDATE_"),
+                          QStringLiteral("Conexão encerrada no servidor SocketClientTest")),
+              2);
+    EXPECT_EQ(m_log.count(QStringLiteral("VALIDATE_"),
+                          QStringLiteral("CTIManager Auto Reconnect Process...")),
+              1);
+    EXPECT_EQ(m_log.count(QStringLiteral("APP_"),
+                          QStringLiteral("7001 - Erro geral no socket. (127.0.0.1)")),
+              1);
 }
 
 TEST_F(Client, ARefusedConnectionArmsReconnection)
@@ -161,7 +183,9 @@ TEST_F(Client, ARefusedConnectionArmsReconnection)
     ASSERT_TRUE(TValidateCTIManager::StartSocketClient(QStringLiteral("127.0.0.1"), port));
     ASSERT_TRUE(WaitFor([this] { return info().bReconnecting; }));
     EXPECT_EQ(state(), MAIN_SOCKET_CLIENT_STATE_MACHINE_NONE);
-    EXPECT_EQ(m_log.count(QStringLiteral("APP_"), QStringLiteral("7001 - Erro geral no socket. (127.0.0.1)")), 1);
+    EXPECT_EQ(m_log.count(QStringLiteral("APP_"),
+                          QStringLiteral("7001 - Erro geral no socket. (127.0.0.1)")),
+              1);
 }
 
 TEST_F(Client, FinalStopEndsInNone)
@@ -184,7 +208,9 @@ struct ReconnectCase {
     int firingTick;
 };
 
-class ReconnectDuty : public CtiClientFixture, public testing::WithParamInterface<ReconnectCase> {};
+class ReconnectDuty : public CtiClientFixture, public testing::WithParamInterface<ReconnectCase>
+{
+};
 
 TEST_P(ReconnectDuty, FiresOnTheTickAfterThePeriodAndStartsTheConnection)
 {
@@ -202,18 +228,23 @@ TEST_P(ReconnectDuty, FiresOnTheTickAfterThePeriodAndStartsTheConnection)
     EXPECT_FALSE(info().bReconnecting);
     EXPECT_EQ(state(), MAIN_SOCKET_CLIENT_STATE_MACHINE_STARTING);
     EXPECT_TRUE(WaitFor([this] { return m_server.hasPendingConnections(); }));
+    EXPECT_EQ(
+        m_log.count(
+            QStringLiteral("APP_"),
+            QStringLiteral("Timer of Auto Reconnect: %1 seconds...").arg(c.nServerReconnectTmr)),
+        1);
     EXPECT_EQ(m_log.count(QStringLiteral("APP_"),
-                          QStringLiteral("Timer of Auto Reconnect: %1 seconds...").arg(c.nServerReconnectTmr)),
-              1);
-    EXPECT_EQ(m_log.count(QStringLiteral("APP_"), QStringLiteral("Timeout no processo de Auto Reconexão (Seg.): %1")
-                                                     .arg(c.nServerReconnectTmr)),
+                          QStringLiteral("Timeout no processo de Auto Reconexão (Seg.): %1")
+                              .arg(c.nServerReconnectTmr)),
               1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cti, ReconnectDuty,
-                         testing::Values(ReconnectCase{5, 2}, ReconnectCase{30, 7}, ReconnectCase{60, 13},
-                                         ReconnectCase{0, 1}),
-                         [](const auto &info) { return "Every" + std::to_string(info.param.nServerReconnectTmr) + "s"; });
+                         testing::Values(ReconnectCase{5, 2}, ReconnectCase{30, 7},
+                                         ReconnectCase{60, 13}, ReconnectCase{0, 1}),
+                         [](const auto &info) {
+                             return "Every" + std::to_string(info.param.nServerReconnectTmr) + "s";
+                         });
 
 TEST_F(Client, ReconnectDutyIsIdleWhileNotReconnecting)
 {
@@ -229,7 +260,8 @@ TEST_F(Client, LostServerIsFoundAgainByTheReconnectDuty)
     ASSERT_TRUE(runHandshake());
     m_peer->disconnectFromHost();
     ASSERT_TRUE(WaitFor([this] { return info().bReconnecting; }));
-    ASSERT_TRUE(m_server.listen(QHostAddress::LocalHost, MyConfigInfo.MyConfigCTIManagerInfo.nServerPort));
+    ASSERT_TRUE(
+        m_server.listen(QHostAddress::LocalHost, MyConfigInfo.MyConfigCTIManagerInfo.nServerPort));
     int count = 0;
     TValidateCTIManager::MainTimerReconnectDuty(count);
     ASSERT_TRUE(TValidateCTIManager::MainTimerReconnectDuty(count));
@@ -249,7 +281,9 @@ struct ParkListCase {
     const char *line;
 };
 
-class ParkingList : public testing::TestWithParam<ParkListCase> {};
+class ParkingList : public testing::TestWithParam<ParkListCase>
+{
+};
 
 TEST_P(ParkingList, SentForTheConfiguredSpaces)
 {
@@ -258,33 +292,44 @@ TEST_P(ParkingList, SentForTheConfiguredSpaces)
     MarkCtiTablesFromLists(*tables, QString(), QString(), c.nParkinglotEXT);
     TCtiHandshakeRequest request;
     request.sParkinglotList = BuildFeatureParkList(*tables, c.nParkinglotEXT);
-    const TCtiHandshakeStep step =
-        CtiHandshakeStep(MAIN_SOCKET_CLIENT_STATE_MACHINE_AUTHENTICATING_STEP4, "FeatureParkInfo:  ?\r\n", request);
+    const TCtiHandshakeStep step = CtiHandshakeStep(
+        MAIN_SOCKET_CLIENT_STATE_MACHINE_AUTHENTICATING_STEP4, "FeatureParkInfo:  ?\r\n", request);
     EXPECT_TRUE(step.bMatched);
     EXPECT_EQ(step.tNewState, MAIN_SOCKET_CLIENT_STATE_MACHINE_AUTHENTICATING_STEP5);
     EXPECT_EQ(step.sAnswer, QString::fromLatin1(c.line) + QStringLiteral("\r\n"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cti, ParkingList,
-                         testing::Values(ParkListCase{700, "GetFeatureParkInfo: (701,702,703,704,705,706,707,708,709,710)"},
-                                         ParkListCase{795, "GetFeatureParkInfo: (796,797,798,799,800,801)"},
-                                         ParkListCase{801, "GetFeatureParkInfo: ()"},
-                                         ParkListCase{2147483647, "GetFeatureParkInfo: ()"}),
-                         [](const auto &info) { return "Extension" + std::to_string(info.param.nParkinglotEXT); });
+INSTANTIATE_TEST_SUITE_P(
+    Cti, ParkingList,
+    testing::Values(ParkListCase{700,
+                                 "GetFeatureParkInfo: (701,702,703,704,705,706,707,708,709,710)"},
+                    ParkListCase{795, "GetFeatureParkInfo: (796,797,798,799,800,801)"},
+                    ParkListCase{801, "GetFeatureParkInfo: ()"},
+                    ParkListCase{2147483647, "GetFeatureParkInfo: ()"}),
+    [](const auto &info) { return "Extension" + std::to_string(info.param.nParkinglotEXT); });
 
 TEST(CtiHandshake, ConfiguredListsAreSentAsConfigured)
 {
     TCtiHandshakeRequest request;
     request.sQueues = QStringLiteral("10001, 10002");
     request.sPeers = QStringLiteral("20001");
-    EXPECT_EQ(CtiHandshakeStep(MAIN_SOCKET_CLIENT_STATE_MACHINE_AUTHENTICATING_STEP2, "xxQueueInfo:  ?yy", request).sAnswer,
+    EXPECT_EQ(CtiHandshakeStep(MAIN_SOCKET_CLIENT_STATE_MACHINE_AUTHENTICATING_STEP2,
+                               "xxQueueInfo:  ?yy", request)
+                  .sAnswer,
               QStringLiteral("GetQueueInfo: (10001, 10002)\r\n"));
-    EXPECT_EQ(CtiHandshakeStep(MAIN_SOCKET_CLIENT_STATE_MACHINE_AUTHENTICATING_STEP3, "PeerInfo:  ?", request).sAnswer,
+    EXPECT_EQ(CtiHandshakeStep(MAIN_SOCKET_CLIENT_STATE_MACHINE_AUTHENTICATING_STEP3,
+                               "PeerInfo:  ?", request)
+                  .sAnswer,
               QStringLiteral("GetPeerInfo: (20001)\r\n"));
     // Prompts are case-sensitive and need both blanks.
-    EXPECT_FALSE(CtiHandshakeStep(MAIN_SOCKET_CLIENT_STATE_MACHINE_AUTHENTICATING_STEP3, "PeerInfo: ?", request).bMatched);
-    EXPECT_FALSE(CtiHandshakeStep(MAIN_SOCKET_CLIENT_STATE_MACHINE_AUTHENTICATING_STEP3, "peerinfo:  ?", request).bMatched);
-    EXPECT_FALSE(CtiHandshakeStep(MAIN_SOCKET_CLIENT_STATE_MACHINE_RUNNING, "PeerInfo:  ?", request).bMatched);
+    EXPECT_FALSE(CtiHandshakeStep(MAIN_SOCKET_CLIENT_STATE_MACHINE_AUTHENTICATING_STEP3,
+                                  "PeerInfo: ?", request)
+                     .bMatched);
+    EXPECT_FALSE(CtiHandshakeStep(MAIN_SOCKET_CLIENT_STATE_MACHINE_AUTHENTICATING_STEP3,
+                                  "peerinfo:  ?", request)
+                     .bMatched);
+    EXPECT_FALSE(CtiHandshakeStep(MAIN_SOCKET_CLIENT_STATE_MACHINE_RUNNING, "PeerInfo:  ?", request)
+                     .bMatched);
 }
 
 struct StatusCase {
@@ -293,7 +338,9 @@ struct StatusCase {
     uint32_t colour;
 };
 
-class CtiStatusText : public testing::TestWithParam<StatusCase> {};
+class CtiStatusText : public testing::TestWithParam<StatusCase>
+{
+};
 
 TEST_P(CtiStatusText, PortugueseTextAndColourPerState)
 {
@@ -310,16 +357,25 @@ TEST_P(CtiStatusText, PortugueseTextAndColourPerState)
 
 INSTANTIATE_TEST_SUITE_P(
     Cti, CtiStatusText,
-    testing::Values(StatusCase{MAIN_SOCKET_CLIENT_STATE_MACHINE_NONE, "CTI: Aguardando Inicialização...", CTI_COLOUR_RED},
-                    StatusCase{MAIN_SOCKET_CLIENT_STATE_MACHINE_STARTING, "CTI: Inicializando Conexão...", CTI_COLOUR_RED},
-                    StatusCase{MAIN_SOCKET_CLIENT_STATE_MACHINE_AUTHENTICATING_STEP1, "CTI: Autenticando Passo 1/5...", CTI_COLOUR_YELLOW},
-                    StatusCase{MAIN_SOCKET_CLIENT_STATE_MACHINE_AUTHENTICATING_STEP2, "CTI: Autenticando Passo 2/5...", CTI_COLOUR_YELLOW},
-                    StatusCase{MAIN_SOCKET_CLIENT_STATE_MACHINE_AUTHENTICATING_STEP3, "CTI: Autenticando Passo 3/5...", CTI_COLOUR_YELLOW},
-                    StatusCase{MAIN_SOCKET_CLIENT_STATE_MACHINE_AUTHENTICATING_STEP4, "CTI: Autenticando Passo 4/5...", CTI_COLOUR_YELLOW},
-                    StatusCase{MAIN_SOCKET_CLIENT_STATE_MACHINE_AUTHENTICATING_STEP5, "CTI: Autenticando Passo 5/5...", CTI_COLOUR_YELLOW},
+    testing::Values(StatusCase{MAIN_SOCKET_CLIENT_STATE_MACHINE_NONE,
+                               "CTI: Aguardando Inicialização...", CTI_COLOUR_RED},
+                    StatusCase{MAIN_SOCKET_CLIENT_STATE_MACHINE_STARTING,
+                               "CTI: Inicializando Conexão...", CTI_COLOUR_RED},
+                    StatusCase{MAIN_SOCKET_CLIENT_STATE_MACHINE_AUTHENTICATING_STEP1,
+                               "CTI: Autenticando Passo 1/5...", CTI_COLOUR_YELLOW},
+                    StatusCase{MAIN_SOCKET_CLIENT_STATE_MACHINE_AUTHENTICATING_STEP2,
+                               "CTI: Autenticando Passo 2/5...", CTI_COLOUR_YELLOW},
+                    StatusCase{MAIN_SOCKET_CLIENT_STATE_MACHINE_AUTHENTICATING_STEP3,
+                               "CTI: Autenticando Passo 3/5...", CTI_COLOUR_YELLOW},
+                    StatusCase{MAIN_SOCKET_CLIENT_STATE_MACHINE_AUTHENTICATING_STEP4,
+                               "CTI: Autenticando Passo 4/5...", CTI_COLOUR_YELLOW},
+                    StatusCase{MAIN_SOCKET_CLIENT_STATE_MACHINE_AUTHENTICATING_STEP5,
+                               "CTI: Autenticando Passo 5/5...", CTI_COLOUR_YELLOW},
                     StatusCase{MAIN_SOCKET_CLIENT_STATE_MACHINE_RUNNING,
-                               "CTI: Conexão Estabelecida! (Total/Processed MSGs: 120/118)", CTI_COLOUR_GREEN},
-                    StatusCase{MAIN_SOCKET_CLIENT_STATE_MACHINE_CLOSING, "CTI: Fechando Conexão...", CTI_COLOUR_RED}));
+                               "CTI: Conexão Estabelecida! (Total/Processed MSGs: 120/118)",
+                               CTI_COLOUR_GREEN},
+                    StatusCase{MAIN_SOCKET_CLIENT_STATE_MACHINE_CLOSING, "CTI: Fechando Conexão...",
+                               CTI_COLOUR_RED}));
 
 TEST(CtiStatus, EnglishHasOnlyThePrefixAndTheCounters)
 {

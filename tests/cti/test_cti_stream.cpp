@@ -1,22 +1,22 @@
 // The CTI event stream: cutting into blocks, the parking, extension and
 // queue matching, the tables, and the limit on the unfinished tail.
+#include <QStringList>
+#include <vector>
+
 #include "CtiEventBlock.h"
-#include "CtiScan.h"
 #include "CtiReference.h"
+#include "CtiScan.h"
 #include "CtiTestSupport.h"
 #include "CtiText.h"
 
-#include <QStringList>
-
-#include <vector>
-
-namespace {
+namespace
+{
 
 struct StreamCase {
     const char *name;
     std::string stream;
-    QStringList lines;  // panel updates, in order
-    QStringList tables; // DumpCtiTables afterwards
+    QStringList lines;   // panel updates, in order
+    QStringList tables;  // DumpCtiTables afterwards
 };
 
 void PrintTo(const StreamCase &c, std::ostream *os)
@@ -28,7 +28,9 @@ std::vector<StreamCase> StreamCases()
 {
     const std::string parked701 = Parked("ParkedCall", 701, "5511999990000");
     return {
-        {"ParkedCallMarksSpaceInUse", parked701, {"parking 701 5511999990000 INUSE"},
+        {"ParkedCallMarksSpaceInUse",
+         parked701,
+         {"parking 701 5511999990000 INUSE"},
          {"table parking 701 INUSE"}},
         {"ParkedCallGiveUpFreesSpace705",
          Parked("ParkedCall", 705, "3000") + Parked("ParkedCallGiveUp", 705, "3001"),
@@ -42,9 +44,13 @@ std::vector<StreamCase> StreamCases()
          {}},
         {"Space802IsIgnored", Parked("ParkedCall", 802, "1"), {}, {}},
         {"SpaceOutsideTheTenConfiguredIsIgnored", Parked("ParkedCall", 711, "1"), {}, {}},
-        {"PeerStatusUnreachableIsOther", PeerStatus(20123, "Unreachable"), {"peer 20123 2 0"},
+        {"PeerStatusUnreachableIsOther",
+         PeerStatus(20123, "Unreachable"),
+         {"peer 20123 2 0"},
          {"table peer 20123 2 0"}},
-        {"PeerStatusRegisteredIsAvailable", PeerStatus(20123, "Registered"), {"peer 20123 11 0"},
+        {"PeerStatusRegisteredIsAvailable",
+         PeerStatus(20123, "Registered"),
+         {"peer 20123 11 0"},
          {"table peer 20123 11 0"}},
         {"PeerStatusUnregisteredIsZero",
          PeerStatus(20001, "Registered") + PeerStatus(20001, "Unregistered"),
@@ -52,7 +58,9 @@ std::vector<StreamCase> StreamCases()
          {}},
         {"UnconfiguredExtensionIsIgnored", PeerStatus(20999, "Registered"), {}, {}},
         {"FourDigitExtensionIsIgnored",
-         Block({"Event: Newstate", "Channel: SIP/2001-00000001", "ChannelStateDesc: Up"}), {}, {}},
+         Block({"Event: Newstate", "Channel: SIP/2001-00000001", "ChannelStateDesc: Up"}),
+         {},
+         {}},
         {"NewstateRingingOnChannel",
          Block({"Event: Newstate", "Channel: SIP/20002-0000002a", "ChannelStateDesc: Ringing"}),
          {"peer 20002 6 0"},
@@ -67,8 +75,8 @@ std::vector<StreamCase> StreamCases()
          {"peer 20001 4 0"},
          {"table peer 20001 4 0"}},
         {"DialEndStoresAvailableWithoutPanelUpdate",
-         Block({"Event: Dial", "SubEvent: End", "Channel: SIP/20001-00000001",
-                "DialStatus: ANSWER"}),
+         Block(
+             {"Event: Dial", "SubEvent: End", "Channel: SIP/20001-00000001", "DialStatus: ANSWER"}),
          {},
          {"table peer 20001 11 0"}},
         {"HangupIsAvailable",
@@ -77,10 +85,9 @@ std::vector<StreamCase> StreamCases()
          {"peer 20001 7 0", "peer 20001 11 0"},
          {"table peer 20001 11 0"}},
         {"QueueMemberPausedSetsAndClears",
-         Block({"Event: QueueMemberPaused", "Queue: 10001", "Location: SIP/20002",
-                "Paused: 1"}) +
-             Block({"Event: QueueMemberPaused", "Queue: 10001", "Location: SIP/20002",
-                    "Paused: 0"}),
+         Block({"Event: QueueMemberPaused", "Queue: 10001", "Location: SIP/20002", "Paused: 1"}) +
+             Block(
+                 {"Event: QueueMemberPaused", "Queue: 10001", "Location: SIP/20002", "Paused: 0"}),
          {"peer 20002 11 1", "peer 20002 11 0"},
          {"table peer 20002 11 0"}},
         {"QueueMemberPausedKeepsRingingState",
@@ -112,7 +119,8 @@ std::vector<StreamCase> StreamCases()
                 "CallerIDNum: 20001"}),
          {"parking 704 20001 INUSE"},
          {"table parking 704 INUSE"}},
-        {"BlankLinesBetweenBlocks", "\r\n\r\n\r\n" + parked701 + "\r\n\r\n",
+        {"BlankLinesBetweenBlocks",
+         "\r\n\r\n\r\n" + parked701 + "\r\n\r\n",
          {"parking 701 5511999990000 INUSE"},
          {"table parking 701 INUSE"}},
         {"BlockClosedByCrLfCrOnly",
@@ -123,8 +131,9 @@ std::vector<StreamCase> StreamCases()
     };
 }
 
-class CtiStreamCases : public CtiStreamFixture,
-                       public testing::WithParamInterface<StreamCase> {};
+class CtiStreamCases : public CtiStreamFixture, public testing::WithParamInterface<StreamCase>
+{
+};
 
 TEST_P(CtiStreamCases, WholeStreamInOneRead)
 {
@@ -159,7 +168,7 @@ using CtiStream = CtiStreamFixture;
 
 TEST_F(CtiStream, BlockSplitInsideTheTerminatorIsProcessedOnceWhenItsEndArrives)
 {
-    const std::string block = PeerStatus(20123, "Registered");  // ends "\r\n\r\n"
+    const std::string block = PeerStatus(20123, "Registered");    // ends "\r\n\r\n"
     const std::string first = block.substr(0, block.size() - 3);  // up to "...Registered\r"
     EXPECT_TRUE(feed(first).isEmpty());
     EXPECT_EQ(info().nTotalProcessedEvents, 0);
@@ -205,15 +214,12 @@ TEST_F(CtiStream, OneByteReadsGiveTheSameResultAsTheReference)
     reference.read(stream);
 
     QStringList lines;
-    for (const char c : stream)
-        lines += feed(std::string(1, c));
+    for (const char c : stream) lines += feed(std::string(1, c));
     QStringList expected;
-    for (const std::string &line : reference.lines)
-        expected << CtiBytesToText(line);
+    for (const std::string &line : reference.lines) expected << CtiBytesToText(line);
     EXPECT_EQ(lines, expected);
     QStringList expectedTables;
-    for (const std::string &line : reference.dump())
-        expectedTables << CtiBytesToText(line);
+    for (const std::string &line : reference.dump()) expectedTables << CtiBytesToText(line);
     EXPECT_EQ(DumpCtiTables(tables()), expectedTables);
     EXPECT_EQ(info().nTotalProcessedEvents, reference.processed);
 }
@@ -279,11 +285,10 @@ TEST(CtiEventBlock, Conversions)
 {
     using namespace TValidateCTIManager;
     const std::pair<const char *, int> peer[] = {
-        {"Registered", 11}, {"End", 11}, {"Event: Hangup", 11}, {"Unregistered", 0},
-        {"Down", 1},        {"Ring", 5}, {"Ringing", 6},        {"Up", 7},
-        {"Begin", 4},       {"Reachable", 2}, {"registered", 2}, {"", 2}};
-    for (const auto &[value, code] : peer)
-        EXPECT_EQ(ConvertPeerInfoToState(value), code) << value;
+        {"Registered", 11}, {"End", 11},      {"Event: Hangup", 11}, {"Unregistered", 0},
+        {"Down", 1},        {"Ring", 5},      {"Ringing", 6},        {"Up", 7},
+        {"Begin", 4},       {"Reachable", 2}, {"registered", 2},     {"", 2}};
+    for (const auto &[value, code] : peer) EXPECT_EQ(ConvertPeerInfoToState(value), code) << value;
     EXPECT_EQ(ConvertFeatureParkInfoToState("Event: ParkedCall"), PARKINGLOT_STATE_INUSE);
     for (const char *name : {"Event: UnParkedCall", "Event: ParkedCallTimeOut",
                              "Event: ParkedCallGiveUp", "Event: Other"})
@@ -312,7 +317,8 @@ TEST(CtiEventBlock, ProcessPeerEventsWithoutValueKeyGivesTheEventName)
 // The tail limit
 // ---------------------------------------------------------------------------
 
-class CountingSink : public CtiBlockSink {
+class CountingSink : public CtiBlockSink
+{
 public:
     void eventBlock(std::string_view block) override { blocks.emplace_back(block); }
     std::vector<std::string> blocks;
@@ -334,10 +340,8 @@ TEST(CtiStreamTail, ABlockWithoutEndIsDroppedAtTheLimitAndTheStreamResumesAfterI
     };
     feed("Event: VarSet\r\n");
     std::string chunk;
-    for (int i = 0; i < 1024; ++i)
-        chunk += line;  // 64 KiB per read, 2 MiB in all
-    for (int i = 0; i < 32; ++i)
-        feed(chunk);
+    for (int i = 0; i < 1024; ++i) chunk += line;  // 64 KiB per read, 2 MiB in all
+    for (int i = 0; i < 32; ++i) feed(chunk);
     EXPECT_TRUE(overflow);
     EXPECT_LE(tail.size(), 2);
     feed("Last: line\r\n\r\n" + Parked("ParkedCall", 701, "5"));
@@ -354,8 +358,7 @@ TEST(CtiStreamTail, ABlockJustUnderTheLimitIsKept)
     bool overflow = false;
     CountingSink sink;
     std::string block = "Event: Big\r\n";
-    while (block.size() < static_cast<size_t>(CTI_TAIL_LIMIT) - 100)
-        block += "Key: value\r\n";
+    while (block.size() < static_cast<size_t>(CTI_TAIL_LIMIT) - 100) block += "Key: value\r\n";
     CutEventStream(tail, overflow, block, sink);
     EXPECT_FALSE(overflow);
     CutEventStream(tail, overflow, "\r\n", sink);
@@ -377,7 +380,8 @@ TEST(CtiStreamTail, TextWithoutEventKeepsOnlyAPossibleStart)
 
 }  // namespace
 
-namespace {
+namespace
+{
 
 // The wide searches against a byte-by-byte one, for every length, start
 // and position of the match (the window edges are where they could slip).
@@ -397,7 +401,8 @@ TEST(CtiScan, FindByteTripleAgreesWithAPlainSearch)
             if (at + 3 <= length)
                 text.replace(at, 3, "\r\n\r");
             else if (at < length)
-                text.replace(at, length - at, std::string("\r\n\r").substr(0, length - at));  // cut short
+                text.replace(at, length - at,
+                             std::string("\r\n\r").substr(0, length - at));  // cut short
             for (size_t from = 0; from <= length; ++from)
                 ASSERT_EQ(FindByteTriple(text, from, '\r', '\n', '\r'), plain(text, from))
                     << "length " << length << " match at " << at << " from " << from;

@@ -1,15 +1,16 @@
 // The CTI tools: the scenario language and replay files of nuo-ctimanager,
 // the server and the console's client together over loopback TCP, and the
 // output of nuoconsole-cti-replay.
+#include <QProcess>
+#include <QTemporaryFile>
+
 #include "CtiClientFixture.h"
 #include "CtiReplayFile.h"
 #include "CtiScript.h"
 #include "CtiTestSupport.h"
 
-#include <QProcess>
-#include <QTemporaryFile>
-
-namespace {
+namespace
+{
 
 // ---------------------------------------------------------------------------
 // The scenario language: each command, run through the console's own
@@ -27,35 +28,47 @@ void PrintTo(const ScriptCase &c, std::ostream *os)
     *os << c.name;
 }
 
-class ScriptCommands : public CtiStreamFixture, public testing::WithParamInterface<ScriptCase> {};
+class ScriptCommands : public CtiStreamFixture, public testing::WithParamInterface<ScriptCase>
+{
+};
 
 TEST_P(ScriptCommands, ExpandIntoBlocksTheConsoleReads)
 {
     QVector<TCtiScriptStep> steps;
     QString error;
-    ASSERT_TRUE(ParseCtiScript(QString::fromUtf8(GetParam().script), &steps, &error)) << qPrintable(error);
+    ASSERT_TRUE(ParseCtiScript(QString::fromUtf8(GetParam().script), &steps, &error))
+        << qPrintable(error);
     std::string stream;
-    for (const TCtiScriptStep &step : steps)
-        stream += step.sBlock.toStdString();
+    for (const TCtiScriptStep &step : steps) stream += step.sBlock.toStdString();
     EXPECT_EQ(feed(stream), GetParam().lines);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cti, ScriptCommands,
     testing::Values(
-        ScriptCase{"Park", "park 701 5511999990000 Maria Silva\nunpark 701\n",
+        ScriptCase{"Park",
+                   "park 701 5511999990000 Maria Silva\nunpark 701\n",
                    {"parking 701 5511999990000 INUSE", "parking 701  NOTINUSE"}},
-        ScriptCase{"GiveUpAndTimeout", "park 705 1\ngiveup 705 1\npark 706 2\ntimeout 706 2\n",
-                   {"parking 705 1 INUSE", "parking 705 1 NOTINUSE", "parking 706 2 INUSE", "parking 706 2 NOTINUSE"}},
-        ScriptCase{"JoinAndLeave", "join 10001 1700.1 3001 Ana\njoin 10001 1700.2 3002\nleave 10001 1700.1\n",
+        ScriptCase{"GiveUpAndTimeout",
+                   "park 705 1\ngiveup 705 1\npark 706 2\ntimeout 706 2\n",
+                   {"parking 705 1 INUSE", "parking 705 1 NOTINUSE", "parking 706 2 INUSE",
+                    "parking 706 2 NOTINUSE"}},
+        ScriptCase{"JoinAndLeave",
+                   "join 10001 1700.1 3001 Ana\njoin 10001 1700.2 3002\nleave 10001 1700.1\n",
                    {"queue join 10001 1", "queue join 10001 2", "queue leave 10001 1"}},
-        ScriptCase{"PeerStatus", "peer 20001 registered\npeer 20001 unreachable\npeer 20001 unregistered\n",
+        ScriptCase{"PeerStatus",
+                   "peer 20001 registered\npeer 20001 unreachable\npeer 20001 unregistered\n",
                    {"peer 20001 11 0", "peer 20001 2 0", "peer 20001 0 0"}},
-        ScriptCase{"CallStates", "peer 20002 ring\npeer 20002 ringing\npeer 20002 up\npeer 20002 hangup\n",
+        ScriptCase{"CallStates",
+                   "peer 20002 ring\npeer 20002 ringing\npeer 20002 up\npeer 20002 hangup\n",
                    {"peer 20002 5 0", "peer 20002 6 0", "peer 20002 7 0", "peer 20002 11 0"}},
         ScriptCase{"DialBeginAndEnd", "peer 20123 dial\npeer 20123 dialend\n", {"peer 20123 4 0"}},
-        ScriptCase{"Paused", "peer 20001 paused\npeer 20001 unpaused\n", {"peer 20001 11 1", "peer 20001 11 0"}},
-        ScriptCase{"NoiseAndWaits", "# quiet\nnoise 5\nwait 10\n\npeer 20001 registered\n", {"peer 20001 11 0"}}),
+        ScriptCase{"Paused",
+                   "peer 20001 paused\npeer 20001 unpaused\n",
+                   {"peer 20001 11 1", "peer 20001 11 0"}},
+        ScriptCase{"NoiseAndWaits",
+                   "# quiet\nnoise 5\nwait 10\n\npeer 20001 registered\n",
+                   {"peer 20001 11 0"}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(CtiScript, ErrorsNameTheLine)
@@ -104,7 +117,8 @@ TEST(CtiReplayFile, BlocksWithEitherLineEndCommentsAndCaptureHeadingsSkipped)
     const QVector<QByteArray> blocks = ParseCtiReplayFile(text);
     ASSERT_EQ(blocks.size(), 3);
     EXPECT_EQ(blocks[0], QByteArray("Event: ParkedCall\r\nExten: 701\r\n\r\n"));
-    EXPECT_EQ(blocks[1], QByteArray("Response: Success\r\nMessage: Authentication accepted\r\n\r\n"));
+    EXPECT_EQ(blocks[1],
+              QByteArray("Response: Success\r\nMessage: Authentication accepted\r\n\r\n"));
     EXPECT_EQ(blocks[2], QByteArray("Event: Leave\r\nChallenge:\r\n\r\n"));
 }
 
@@ -113,16 +127,20 @@ TEST(CtiReplayFile, BlocksWithEitherLineEndCommentsAndCaptureHeadingsSkipped)
 // ---------------------------------------------------------------------------
 
 // Starts nuo-ctimanager with the arguments and reads its port.
-class CtiManagerProcess {
+class CtiManagerProcess
+{
 public:
     bool start(const QStringList &arguments)
     {
         m_process.setProgram(QStringLiteral(NUO_CTIMANAGER));
-        m_process.setArguments(QStringList{QStringLiteral("--port"), QStringLiteral("0")} + arguments);
+        m_process.setArguments(QStringList{QStringLiteral("--port"), QStringLiteral("0")} +
+                               arguments);
         m_process.start();
         if (!m_process.waitForStarted(10000))
             return false;
-        if (!WaitFor([this] { return m_process.canReadLine() || m_process.state() == QProcess::NotRunning; }))
+        if (!WaitFor([this] {
+                return m_process.canReadLine() || m_process.state() == QProcess::NotRunning;
+            }))
             return false;
         const QString line = QString::fromLatin1(m_process.readLine()).trimmed();
         if (!line.startsWith(QStringLiteral("listening on 127.0.0.1:")))
@@ -157,7 +175,8 @@ QString WriteTemp(QTemporaryFile &file, const QByteArray &text)
     return file.fileName();
 }
 
-class CtiManagerTogether : public CtiClientFixture {
+class CtiManagerTogether : public CtiClientFixture
+{
 protected:
     bool startConsole(int port)
     {
@@ -170,37 +189,41 @@ protected:
 TEST_F(CtiManagerTogether, ConsoleReachesRunningAndKeepsItsTablesFromAScript)
 {
     QTemporaryFile script;
-    WriteTemp(script, "peer 20001 registered\n"
-                      "peer 20002 ringing\n"
-                      "join 10001 1700.1 5511999990000 Maria\n"
-                      "join 10002 1700.2 5511888880000\n"
-                      "leave 10002 1700.2\n"
-                      "park 703 5511777770000\n"
-                      "peer 20002 paused\n");
+    WriteTemp(script,
+              "peer 20001 registered\n"
+              "peer 20002 ringing\n"
+              "join 10001 1700.1 5511999990000 Maria\n"
+              "join 10002 1700.2 5511888880000\n"
+              "leave 10002 1700.2\n"
+              "park 703 5511777770000\n"
+              "peer 20002 paused\n");
     CtiManagerProcess server;
     ASSERT_TRUE(server.start({QStringLiteral("--script"), script.fileName()}));
     ASSERT_TRUE(startConsole(server.port()));
     ASSERT_TRUE(WaitFor([this] { return state() == MAIN_SOCKET_CLIENT_STATE_MACHINE_RUNNING; }));
     ASSERT_TRUE(WaitFor([this] { return info().nTotalProcessedEvents == 7; }));
     EXPECT_EQ(DumpCtiTables(info().MyClientSocketInfo),
-              (QStringList{"table parking 703 INUSE", "table peer 20001 11 0", "table peer 20002 6 1",
-                           "table queue 10001 1 1700.1 5511999990000 1"}));
+              (QStringList{"table parking 703 INUSE", "table peer 20001 11 0",
+                           "table peer 20002 6 1", "table queue 10001 1 1700.1 5511999990000 1"}));
     const QString log = server.log();
     EXPECT_TRUE(log.contains(QStringLiteral("asked for queues (10001,10002)"))) << qPrintable(log);
     EXPECT_TRUE(log.contains(QStringLiteral("asked for extensions (20001,20002)")));
-    EXPECT_TRUE(log.contains(QStringLiteral("asked for parking spaces (701,702,703,704,705,706,707,708,709,710)")));
+    EXPECT_TRUE(log.contains(
+        QStringLiteral("asked for parking spaces (701,702,703,704,705,706,707,708,709,710)")));
     EXPECT_TRUE(log.contains(QStringLiteral("token rQ4vLm#")));
 }
 
 TEST_F(CtiManagerTogether, ReplayedStreamInALoopReachesEveryConsole)
 {
     QTemporaryFile replay;
-    WriteTemp(replay, "# two blocks, over and over\n"
-                      "Event: Newexten\nChannel: SIP/trunk-1\nExten: 701\n\n"
-                      "Event: PeerStatus\nPeer: SIP/20001\nPeerStatus: Registered\n\n");
+    WriteTemp(replay,
+              "# two blocks, over and over\n"
+              "Event: Newexten\nChannel: SIP/trunk-1\nExten: 701\n\n"
+              "Event: PeerStatus\nPeer: SIP/20001\nPeerStatus: Registered\n\n");
     CtiManagerProcess server;
-    ASSERT_TRUE(server.start({QStringLiteral("--replay"), replay.fileName(), QStringLiteral("--loop"),
-                              QStringLiteral("--rate"), QStringLiteral("2000")}));
+    ASSERT_TRUE(
+        server.start({QStringLiteral("--replay"), replay.fileName(), QStringLiteral("--loop"),
+                      QStringLiteral("--rate"), QStringLiteral("2000")}));
     ASSERT_TRUE(startConsole(server.port()));
     ASSERT_TRUE(WaitFor([this] { return info().nTotalProcessedEvents >= 200; }));
     EXPECT_EQ(info().MyClientSocketInfo.vPeerList[20001].nPeerState, PEER_STATE_AVAILABLE);
@@ -222,7 +245,8 @@ TEST_F(CtiManagerTogether, ReplayedStreamInALoopReachesEveryConsole)
     ASSERT_TRUE(answer("PeerInfo:  ?", "GetPeerInfo: (20001)\r\n"));
     ASSERT_TRUE(answer("FeatureParkInfo:  ?", "GetFeatureParkInfo: ()\r\n"));
     ASSERT_TRUE(answer("Server is ready and up!", "Server is ready and up!\r\n"));
-    EXPECT_TRUE(WaitFor([&] { return (received += other.readAll()).count("Event: PeerStatus") >= 10; }));
+    EXPECT_TRUE(
+        WaitFor([&] { return (received += other.readAll()).count("Event: PeerStatus") >= 10; }));
     const int before = info().nTotalProcessedEvents;
     EXPECT_TRUE(WaitFor([&] { return info().nTotalProcessedEvents > before + 10; }));
     EXPECT_TRUE(server.log().contains(QStringLiteral("console 2 running")));
@@ -235,12 +259,14 @@ TEST_F(CtiManagerTogether, AStalledConsoleHoldsUpNobody)
     QTemporaryFile replay;
     QByteArray text;
     for (int i = 0; i < 100; ++i)
-        text += "Event: Newexten\nChannel: SIP/trunk-1\nApplication: Queue\nAppData: 10001,t,,,300\n"
-                "Uniqueid: 1797090211.0\nLinkedid: 1797090211.0\n\n";
+        text +=
+            "Event: Newexten\nChannel: SIP/trunk-1\nApplication: Queue\nAppData: 10001,t,,,300\n"
+            "Uniqueid: 1797090211.0\nLinkedid: 1797090211.0\n\n";
     text += "Event: PeerStatus\nPeer: SIP/20001\nPeerStatus: Registered\n\n";
     WriteTemp(replay, text);
     CtiManagerProcess server;
-    ASSERT_TRUE(server.start({QStringLiteral("--replay"), replay.fileName(), QStringLiteral("--loop")}));
+    ASSERT_TRUE(
+        server.start({QStringLiteral("--replay"), replay.fileName(), QStringLiteral("--loop")}));
 
     QTcpSocket stalled;  // completes its handshake, then never reads again
     stalled.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(server.port()));
@@ -259,7 +285,8 @@ TEST_F(CtiManagerTogether, AStalledConsoleHoldsUpNobody)
     }
     stalled.setReadBufferSize(1);  // from now on the kernel buffers fill up
     ASSERT_TRUE(startConsole(server.port()));
-    ASSERT_TRUE(WaitFor([&] { return server.log().contains(QStringLiteral("console 1 dropped")); }, 120000));
+    ASSERT_TRUE(WaitFor([&] { return server.log().contains(QStringLiteral("console 1 dropped")); },
+                        120000));
     const int before = info().nTotalProcessedEvents;
     EXPECT_TRUE(WaitFor([&] { return info().nTotalProcessedEvents > before + 10000; }));
     EXPECT_EQ(info().MyClientSocketInfo.vPeerList[20001].nPeerState, PEER_STATE_AVAILABLE);
@@ -270,7 +297,8 @@ TEST_F(CtiManagerTogether, WelcomeAfterTheGreeting)
     QTemporaryFile script;
     WriteTemp(script, "park 701 1\n");
     CtiManagerProcess server;
-    ASSERT_TRUE(server.start({QStringLiteral("--script"), script.fileName(), QStringLiteral("--welcome-after-greeting")}));
+    ASSERT_TRUE(server.start({QStringLiteral("--script"), script.fileName(),
+                              QStringLiteral("--welcome-after-greeting")}));
     ASSERT_TRUE(startConsole(server.port()));
     ASSERT_TRUE(WaitFor([this] { return m_socket.isConnected(); }));
     EXPECT_EQ(state(), MAIN_SOCKET_CLIENT_STATE_MACHINE_STARTING);
@@ -294,12 +322,14 @@ TEST_F(CtiManagerTogether, ConsoleComesBackAfterTheServerRestarts)
     QTemporaryFile second;
     WriteTemp(second, "peer 20001 unreachable\n");
     server = std::make_unique<CtiManagerProcess>();
-    ASSERT_TRUE(server->start({QStringLiteral("--script"), second.fileName(), QStringLiteral("--port"),
-                               QString::number(port)}));
+    ASSERT_TRUE(server->start({QStringLiteral("--script"), second.fileName(),
+                               QStringLiteral("--port"), QString::number(port)}));
     int ticks = 0;
     while (!TValidateCTIManager::MainTimerReconnectDuty(ticks)) {
     }
-    ASSERT_TRUE(WaitFor([this] { return info().MyClientSocketInfo.vPeerList[20001].nPeerState == PEER_STATE_OTHER; }));
+    ASSERT_TRUE(WaitFor([this] {
+        return info().MyClientSocketInfo.vPeerList[20001].nPeerState == PEER_STATE_OTHER;
+    }));
     EXPECT_EQ(state(), MAIN_SOCKET_CLIENT_STATE_MACHINE_RUNNING);
 }
 
@@ -340,24 +370,25 @@ TEST(CtiReplayTool, PrintsUpdatesThenTablesWithTheGivenConfiguration)
     QTemporaryFile stream;
     WriteTemp(stream, kReplayStream);
     for (const char *chunk : {"1", "5", "100000"}) {
-        const ReplayRun run = RunReplay({stream.fileName(), QStringLiteral("--queues"), QStringLiteral("10002"),
-                                         QStringLiteral("--peers"), QStringLiteral("20001,20002"),
-                                         QStringLiteral("--parking-ext"), QStringLiteral("701"),
-                                         QStringLiteral("--chunk"), QString::fromLatin1(chunk)},
-                                        home.path() + QStringLiteral("/"));
+        const ReplayRun run =
+            RunReplay({stream.fileName(), QStringLiteral("--queues"), QStringLiteral("10002"),
+                       QStringLiteral("--peers"), QStringLiteral("20001,20002"),
+                       QStringLiteral("--parking-ext"), QStringLiteral("701"),
+                       QStringLiteral("--chunk"), QString::fromLatin1(chunk)},
+                      home.path() + QStringLiteral("/"));
         EXPECT_EQ(run.exitCode, 0) << qPrintable(run.err);
         EXPECT_EQ(run.out.toStdString(), std::string("peer 20002 11 0\n"
-                                          "parking 702 5511 INUSE\n"
-                                          "queue join 10002 1\n"
-                                          "queue join 10002 2\n"
-                                          "queue leave 10002 1\n"
-                                          "peer 20001 11 1\n"
-                                          "parking 711 9 INUSE\n"
-                                          "table parking 702 INUSE\n"
-                                          "table parking 711 INUSE\n"
-                                          "table peer 20001 11 1\n"
-                                          "table peer 20002 11 0\n"
-                                          "table queue 10002 2 1700.2 3002 2\n"))
+                                                     "parking 702 5511 INUSE\n"
+                                                     "queue join 10002 1\n"
+                                                     "queue join 10002 2\n"
+                                                     "queue leave 10002 1\n"
+                                                     "peer 20001 11 1\n"
+                                                     "parking 711 9 INUSE\n"
+                                                     "table parking 702 INUSE\n"
+                                                     "table parking 711 INUSE\n"
+                                                     "table peer 20001 11 1\n"
+                                                     "table peer 20002 11 0\n"
+                                                     "table queue 10002 2 1700.2 3002 2\n"))
             << "chunk " << chunk;
     }
 }
@@ -379,13 +410,13 @@ TEST(CtiReplayTool, DefaultsComeFromTheConfiguredFiles)
     const ReplayRun run = RunReplay({stream.fileName()}, home.path() + QStringLiteral("/"));
     EXPECT_EQ(run.exitCode, 0) << qPrintable(run.err);
     EXPECT_EQ(run.out.toStdString(), std::string("peer 20002 11 0\n"
-                                      "parking 702 5511 INUSE\n"
-                                      "queue join 10002 1\n"
-                                      "queue join 10002 2\n"
-                                      "queue leave 10002 1\n"
-                                      "table parking 702 INUSE\n"
-                                      "table peer 20002 11 0\n"
-                                      "table queue 10002 2 1700.2 3002 2\n"));
+                                                 "parking 702 5511 INUSE\n"
+                                                 "queue join 10002 1\n"
+                                                 "queue join 10002 2\n"
+                                                 "queue leave 10002 1\n"
+                                                 "table parking 702 INUSE\n"
+                                                 "table peer 20002 11 0\n"
+                                                 "table queue 10002 2 1700.2 3002 2\n"));
 }
 
 TEST(CtiReplayTool, BadArgumentsAreRefused)
@@ -395,7 +426,10 @@ TEST(CtiReplayTool, BadArgumentsAreRefused)
     EXPECT_EQ(RunReplay({QStringLiteral("/nonexistent/file")}, home.path()).exitCode, 2);
     QTemporaryFile stream;
     WriteTemp(stream, kReplayStream);
-    EXPECT_EQ(RunReplay({stream.fileName(), QStringLiteral("--chunk"), QStringLiteral("0")}, home.path()).exitCode, 2);
+    EXPECT_EQ(
+        RunReplay({stream.fileName(), QStringLiteral("--chunk"), QStringLiteral("0")}, home.path())
+            .exitCode,
+        2);
 }
 
 }  // namespace

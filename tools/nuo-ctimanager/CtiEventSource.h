@@ -18,7 +18,8 @@ struct TCtiConsoleRequest {
     QString sParkinglots;
 };
 
-class CtiEventSource : public QObject {
+class CtiEventSource : public QObject
+{
     Q_OBJECT
 public:
     using QObject::QObject;
@@ -31,7 +32,10 @@ public:
     // Blocks a console receives right after its handshake.
     virtual QByteArray initialBlocks(const TCtiConsoleRequest &) { return {}; }
     // The part of some blocks that concerns one console (all by default).
-    virtual QByteArray blocksFor(const TCtiConsoleRequest &, const QByteArray &blocks) { return blocks; }
+    virtual QByteArray blocksFor(const TCtiConsoleRequest &, const QByteArray &blocks)
+    {
+        return blocks;
+    }
 
 signals:
     // count complete blocks, concatenated.

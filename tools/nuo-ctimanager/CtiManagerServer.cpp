@@ -19,7 +19,8 @@
 
 #include <QTcpSocket>
 
-namespace {
+namespace
+{
 
 // The source pauses while every running console has this much waiting to
 // be sent (the fastest console sets the pace)...
@@ -60,19 +61,19 @@ struct CtiManagerServer::Console {
     qint64 nBlocks = 0;
 };
 
-CtiManagerServer::CtiManagerServer(TCtiServerOptions options, CtiEventSource *source, QTextStream *log,
-                                   QObject *parent)
+CtiManagerServer::CtiManagerServer(TCtiServerOptions options, CtiEventSource *source,
+                                   QTextStream *log, QObject *parent)
     : QObject(parent), m_options(std::move(options)), m_source(source), m_log(log)
 {
     connect(&m_server, &QTcpServer::newConnection, this, &CtiManagerServer::accept);
     connect(m_source, &CtiEventSource::eventBlocks, this, &CtiManagerServer::broadcast);
-    connect(m_source, &CtiEventSource::finished, this, [this] { logLine(QStringLiteral("source finished")); });
+    connect(m_source, &CtiEventSource::finished, this,
+            [this] { logLine(QStringLiteral("source finished")); });
 }
 
 CtiManagerServer::~CtiManagerServer()
 {
-    for (auto &entry : m_consoles)
-        entry.second->pSocket->disconnect(this);
+    for (auto &entry : m_consoles) entry.second->pSocket->disconnect(this);
 }
 
 bool CtiManagerServer::listen(const QHostAddress &address, quint16 port, QString *error)
@@ -86,8 +87,7 @@ bool CtiManagerServer::listen(const QHostAddress &address, quint16 port, QString
 int CtiManagerServer::runningConsoles() const
 {
     int n = 0;
-    for (const auto &entry : m_consoles)
-        n += entry.second->tState == CONSOLE_RUNNING ? 1 : 0;
+    for (const auto &entry : m_consoles) n += entry.second->tState == CONSOLE_RUNNING ? 1 : 0;
     return n;
 }
 
@@ -106,7 +106,8 @@ void CtiManagerServer::accept()
         Console &c = *console;
         c.nId = m_nextId++;
         c.pSocket = socket;
-        c.sPeer = socket->peerAddress().toString() + QLatin1Char(':') + QString::number(socket->peerPort());
+        c.sPeer = socket->peerAddress().toString() + QLatin1Char(':') +
+                  QString::number(socket->peerPort());
         socket->setParent(this);
         const int id = c.nId;
         connect(socket, &QTcpSocket::readyRead, this, [this, id] {
@@ -114,7 +115,8 @@ void CtiManagerServer::accept()
             if (it != m_consoles.end())
                 readFrom(*it->second);
         });
-        connect(socket, &QTcpSocket::disconnected, this, [this, id] { drop(id, QStringLiteral("disconnected")); });
+        connect(socket, &QTcpSocket::disconnected, this,
+                [this, id] { drop(id, QStringLiteral("disconnected")); });
         connect(socket, &QTcpSocket::bytesWritten, this, [this] { updateFlow(); });
         m_consoles.emplace(id, std::move(console));
         logLine(QStringLiteral("console %1 connected from %2").arg(id).arg(c.sPeer));
@@ -169,12 +171,14 @@ void CtiManagerServer::handleLine(Console &c, const QByteArray &line)
         send(c, "PeerInfo:  ?\r\n");
     } else if (c.tState == CONSOLE_WAIT_PEERS && line.startsWith("GetPeerInfo:")) {
         c.request.sPeers = ListOf(line, "GetPeerInfo:");
-        logLine(who + QStringLiteral(" asked for extensions (") + c.request.sPeers + QLatin1Char(')'));
+        logLine(who + QStringLiteral(" asked for extensions (") + c.request.sPeers +
+                QLatin1Char(')'));
         c.tState = CONSOLE_WAIT_PARKING;
         send(c, "FeatureParkInfo:  ?\r\n");
     } else if (c.tState == CONSOLE_WAIT_PARKING && line.startsWith("GetFeatureParkInfo:")) {
         c.request.sParkinglots = ListOf(line, "GetFeatureParkInfo:");
-        logLine(who + QStringLiteral(" asked for parking spaces (") + c.request.sParkinglots + QLatin1Char(')'));
+        logLine(who + QStringLiteral(" asked for parking spaces (") + c.request.sParkinglots +
+                QLatin1Char(')'));
         c.tState = CONSOLE_WAIT_READY;
         send(c, "Server is ready and up!\r\n");
     } else if (c.tState == CONSOLE_WAIT_READY && line == "Server is ready and up!") {

@@ -4,15 +4,14 @@
 // that finished its handshake.
 #pragma once
 
-#include "CtiEventSource.h"
-
 #include <QHostAddress>
 #include <QObject>
 #include <QTcpServer>
 #include <QTextStream>
-
 #include <map>
 #include <memory>
+
+#include "CtiEventSource.h"
 
 class QTcpSocket;
 
@@ -21,7 +20,8 @@ struct TCtiServerOptions {
     bool bWelcomeAfterGreeting = false;        // wait for "Hi, lets connect..." first
 };
 
-class CtiManagerServer : public QObject {
+class CtiManagerServer : public QObject
+{
     Q_OBJECT
 public:
     // log receives one line per connection event (not owned).

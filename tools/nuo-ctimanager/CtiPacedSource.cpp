@@ -3,12 +3,14 @@
 
 #include <cmath>
 
-namespace {
+namespace
+{
 // Blocks handed over per turn of the event loop when running flat out.
 constexpr int kBatchBlocks = 512;
 }  // namespace
 
-CtiPacedSource::CtiPacedSource(QVector<TCtiPacedStep> steps, double nRate, bool bLoop, QObject *parent)
+CtiPacedSource::CtiPacedSource(QVector<TCtiPacedStep> steps, double nRate, bool bLoop,
+                               QObject *parent)
     : CtiEventSource(parent), m_steps(std::move(steps)), m_rate(nRate), m_loop(bLoop)
 {
     m_timer.setSingleShot(true);
@@ -62,7 +64,8 @@ void CtiPacedSource::pump()
         const qint64 due = static_cast<qint64>(std::floor(m_clock.elapsed() * m_rate / 1000.0)) + 1;
         allowed = due - m_sent;
         if (allowed <= 0) {
-            scheduleNext(static_cast<int>(std::ceil((m_sent * 1000.0) / m_rate - m_clock.elapsed())));
+            scheduleNext(
+                static_cast<int>(std::ceil((m_sent * 1000.0) / m_rate - m_clock.elapsed())));
             return;
         }
     }

@@ -2,22 +2,24 @@
 // given rate, once or in a loop: the base of the replay and script sources.
 #pragma once
 
-#include "CtiEventSource.h"
-
 #include <QElapsedTimer>
 #include <QTimer>
 #include <QVector>
+
+#include "CtiEventSource.h"
 
 struct TCtiPacedStep {
     int nWaitMs = 0;    // a pause, or
     QByteArray sBlock;  // one block
 };
 
-class CtiPacedSource : public CtiEventSource {
+class CtiPacedSource : public CtiEventSource
+{
     Q_OBJECT
 public:
     // nRate blocks per second, 0 as fast as the consoles take them.
-    CtiPacedSource(QVector<TCtiPacedStep> steps, double nRate, bool bLoop, QObject *parent = nullptr);
+    CtiPacedSource(QVector<TCtiPacedStep> steps, double nRate, bool bLoop,
+                   QObject *parent = nullptr);
 
     bool start(QString *error) override;
     void setPaused(bool paused) override;

@@ -2,10 +2,10 @@
 #include "CtiReplayFile.h"
 
 #include <QList>
-
 #include <cctype>
 
-namespace {
+namespace
+{
 
 // "Key:" or "Key: value" with a key of letters, digits, '-' and '_'.
 bool IsFieldLine(const QByteArray &line)

@@ -3,16 +3,15 @@
 
 #include <QHash>
 #include <QStringList>
-
 #include <functional>
 
-namespace {
+namespace
+{
 
 QByteArray Block(std::initializer_list<QString> lines)
 {
     QByteArray out;
-    for (const QString &line : lines)
-        out += line.toLatin1() + "\r\n";
+    for (const QString &line : lines) out += line.toLatin1() + "\r\n";
     return out + "\r\n";
 }
 
@@ -29,10 +28,10 @@ bool IsNumber(const QString &text, int digits = 0)
 
 // What the expansion remembers between lines.
 struct TScriptState {
-    int nChannel = 0;                      // channel suffix counter
-    int nUniqueid = 0;                     // unique id counter
-    QHash<QString, QString> channelOfPeer; // extension -> its current channel
-    QHash<QString, QString> channelOfCaller; // queue caller unique id -> channel
+    int nChannel = 0;                         // channel suffix counter
+    int nUniqueid = 0;                        // unique id counter
+    QHash<QString, QString> channelOfPeer;    // extension -> its current channel
+    QHash<QString, QString> channelOfCaller;  // queue caller unique id -> channel
     QHash<QString, int> callersInQueue;
 
     QString newChannel(const QString &owner)
@@ -91,33 +90,38 @@ QByteArray PeerBlock(const QString &peer, const QString &what, TScriptState &sta
         return Block({QStringLiteral("Event: Newstate"), QStringLiteral("Privilege: call,all"),
                       QStringLiteral("Channel: ") + state.peerChannel(peer),
                       QStringLiteral("ChannelState: %1").arg(code),
-                      QStringLiteral("ChannelStateDesc: ") + desc, QStringLiteral("CallerIDNum: ") + peer,
-                      QStringLiteral("CallerIDName: "), QStringLiteral("Uniqueid: ") + state.newUniqueid()});
+                      QStringLiteral("ChannelStateDesc: ") + desc,
+                      QStringLiteral("CallerIDNum: ") + peer, QStringLiteral("CallerIDName: "),
+                      QStringLiteral("Uniqueid: ") + state.newUniqueid()});
     }
     if (word == QLatin1String("dial") || word == QLatin1String("dialend")) {
         const bool begin = word == QLatin1String("dial");
-        return Block({QStringLiteral("Event: Dial"), QStringLiteral("Privilege: call,all"),
-                      QStringLiteral("SubEvent: ") + (begin ? QStringLiteral("Begin") : QStringLiteral("End")),
-                      QStringLiteral("Channel: ") + state.peerChannel(peer),
-                      QStringLiteral("Destination: ") + state.newChannel(QStringLiteral("trunk")),
-                      QStringLiteral("CallerIDNum: ") + peer,
-                      QStringLiteral("UniqueID: ") + state.newUniqueid(),
-                      begin ? QStringLiteral("Dialstring: trunk") : QStringLiteral("DialStatus: ANSWER")});
+        return Block(
+            {QStringLiteral("Event: Dial"), QStringLiteral("Privilege: call,all"),
+             QStringLiteral("SubEvent: ") +
+                 (begin ? QStringLiteral("Begin") : QStringLiteral("End")),
+             QStringLiteral("Channel: ") + state.peerChannel(peer),
+             QStringLiteral("Destination: ") + state.newChannel(QStringLiteral("trunk")),
+             QStringLiteral("CallerIDNum: ") + peer,
+             QStringLiteral("UniqueID: ") + state.newUniqueid(),
+             begin ? QStringLiteral("Dialstring: trunk") : QStringLiteral("DialStatus: ANSWER")});
     }
     if (word == QLatin1String("hangup")) {
         const QString channel = state.peerChannel(peer);
         state.channelOfPeer.remove(peer);
         return Block({QStringLiteral("Event: Hangup"), QStringLiteral("Privilege: call,all"),
-                      QStringLiteral("Channel: ") + channel, QStringLiteral("Uniqueid: ") + state.newUniqueid(),
+                      QStringLiteral("Channel: ") + channel,
+                      QStringLiteral("Uniqueid: ") + state.newUniqueid(),
                       QStringLiteral("CallerIDNum: ") + peer, QStringLiteral("Cause: 16"),
                       QStringLiteral("Cause-txt: Normal Clearing")});
     }
     if (word == QLatin1String("paused") || word == QLatin1String("unpaused"))
-        return Block({QStringLiteral("Event: QueueMemberPaused"), QStringLiteral("Privilege: agent,all"),
-                      QStringLiteral("Queue: 10001"), QStringLiteral("Location: SIP/") + peer,
-                      QStringLiteral("MemberName: SIP/") + peer,
-                      QStringLiteral("Paused: ") + (word == QLatin1String("paused") ? QStringLiteral("1")
-                                                                                  : QStringLiteral("0"))});
+        return Block(
+            {QStringLiteral("Event: QueueMemberPaused"), QStringLiteral("Privilege: agent,all"),
+             QStringLiteral("Queue: 10001"), QStringLiteral("Location: SIP/") + peer,
+             QStringLiteral("MemberName: SIP/") + peer,
+             QStringLiteral("Paused: ") +
+                 (word == QLatin1String("paused") ? QStringLiteral("1") : QStringLiteral("0"))});
     *error = QStringLiteral("unknown extension state '%1'").arg(what);
     return {};
 }
@@ -128,9 +132,10 @@ QByteArray NoiseBlock(int n, TScriptState &state)
     const QString channel = state.newChannel(QStringLiteral("trunk"));
     const QString id = state.newUniqueid();
     if (n % 2)
-        return Block({QStringLiteral("Event: VarSet"), QStringLiteral("Privilege: dialplan,all"),
-                      QStringLiteral("Channel: ") + channel, QStringLiteral("Variable: QUEUEPOSITION"),
-                      QStringLiteral("Value: %1").arg(n % 7 + 1), QStringLiteral("Uniqueid: ") + id});
+        return Block(
+            {QStringLiteral("Event: VarSet"), QStringLiteral("Privilege: dialplan,all"),
+             QStringLiteral("Channel: ") + channel, QStringLiteral("Variable: QUEUEPOSITION"),
+             QStringLiteral("Value: %1").arg(n % 7 + 1), QStringLiteral("Uniqueid: ") + id});
     return Block({QStringLiteral("Event: Newexten"), QStringLiteral("Privilege: dialplan,all"),
                   QStringLiteral("Channel: ") + channel, QStringLiteral("Context: from-trunk"),
                   QStringLiteral("Extension: 10001"), QStringLiteral("Priority: 1"),
@@ -161,7 +166,8 @@ bool ParseCtiScript(const QString &text, QVector<TCtiScriptStep> *steps, QString
         auto number = [&](int index, const char *what, int digits = 0) {
             if (IsNumber(w[index], digits))
                 return true;
-            problem = QStringLiteral("%1 must be a number: '%2'").arg(QLatin1String(what), w[index]);
+            problem =
+                QStringLiteral("%1 must be a number: '%2'").arg(QLatin1String(what), w[index]);
             return false;
         };
         if (command == QLatin1String("wait")) {
@@ -172,35 +178,42 @@ bool ParseCtiScript(const QString &text, QVector<TCtiScriptStep> *steps, QString
                 const QString channel = state.newChannel(QStringLiteral("trunk"));
                 state.channelOfCaller[w[2]] = channel;
                 const int position = ++state.callersInQueue[w[1]];
-                steps->append(TCtiScriptStep{0, Block({QStringLiteral("Event: Join"), QStringLiteral("Privilege: call,all"),
-                                         QStringLiteral("Channel: ") + channel,
-                                         QStringLiteral("CallerIDNum: ") + w[3],
-                                         QStringLiteral("CallerIDName: ") + Rest(w, 4),
-                                         QStringLiteral("Queue: ") + w[1],
-                                         QStringLiteral("Position: %1").arg(position),
-                                         QStringLiteral("Count: %1").arg(position),
-                                         QStringLiteral("Uniqueid: ") + w[2]})});
+                steps->append(TCtiScriptStep{
+                    0, Block({QStringLiteral("Event: Join"), QStringLiteral("Privilege: call,all"),
+                              QStringLiteral("Channel: ") + channel,
+                              QStringLiteral("CallerIDNum: ") + w[3],
+                              QStringLiteral("CallerIDName: ") + Rest(w, 4),
+                              QStringLiteral("Queue: ") + w[1],
+                              QStringLiteral("Position: %1").arg(position),
+                              QStringLiteral("Count: %1").arg(position),
+                              QStringLiteral("Uniqueid: ") + w[2]})});
             }
         } else if (command == QLatin1String("leave")) {
             if (need(3, "leave QUEUE UNIQUEID") && number(1, "QUEUE")) {
                 const QString channel = state.channelOfCaller.take(w[2]);
                 const int count = qMax(0, --state.callersInQueue[w[1]]);
-                steps->append(TCtiScriptStep{0, Block({QStringLiteral("Event: Leave"), QStringLiteral("Privilege: call,all"),
-                                         QStringLiteral("Channel: ") +
-                                             (channel.isEmpty() ? state.newChannel(QStringLiteral("trunk")) : channel),
-                                         QStringLiteral("Queue: ") + w[1], QStringLiteral("Count: %1").arg(count),
-                                         QStringLiteral("Uniqueid: ") + w[2]})});
+                steps->append(TCtiScriptStep{
+                    0,
+                    Block({QStringLiteral("Event: Leave"), QStringLiteral("Privilege: call,all"),
+                           QStringLiteral("Channel: ") +
+                               (channel.isEmpty() ? state.newChannel(QStringLiteral("trunk"))
+                                                  : channel),
+                           QStringLiteral("Queue: ") + w[1], QStringLiteral("Count: %1").arg(count),
+                           QStringLiteral("Uniqueid: ") + w[2]})});
             }
         } else if (command == QLatin1String("park")) {
             if (need(3, "park SPACE NUMBER [NAME...]") && number(1, "SPACE"))
-                steps->append(TCtiScriptStep{0, ParkBlock(QStringLiteral("ParkedCall"), w[1], w[2], Rest(w, 3), state)});
+                steps->append(TCtiScriptStep{
+                    0, ParkBlock(QStringLiteral("ParkedCall"), w[1], w[2], Rest(w, 3), state)});
         } else if (command == QLatin1String("unpark") || command == QLatin1String("giveup") ||
                    command == QLatin1String("timeout")) {
-            const QString event = command == QLatin1String("unpark")   ? QStringLiteral("UnParkedCall")
-                                  : command == QLatin1String("giveup") ? QStringLiteral("ParkedCallGiveUp")
-                                                                       : QStringLiteral("ParkedCallTimeOut");
+            const QString event =
+                command == QLatin1String("unpark")   ? QStringLiteral("UnParkedCall")
+                : command == QLatin1String("giveup") ? QStringLiteral("ParkedCallGiveUp")
+                                                     : QStringLiteral("ParkedCallTimeOut");
             if (need(2, "unpark|giveup|timeout SPACE [NUMBER]") && number(1, "SPACE"))
-                steps->append(TCtiScriptStep{0, ParkBlock(event, w[1], w.value(2), Rest(w, 3), state)});
+                steps->append(
+                    TCtiScriptStep{0, ParkBlock(event, w[1], w.value(2), Rest(w, 3), state)});
         } else if (command == QLatin1String("peer")) {
             if (need(3, "peer EXTENSION STATE") && number(1, "EXTENSION")) {
                 const QByteArray block = PeerBlock(w[1], w[2], state, &problem);
@@ -230,12 +243,16 @@ QString CtiScriptHelp()
         "  join QUEUE UNIQUEID NUMBER [NAME...]  a caller enters a queue (Event: Join)\n"
         "  leave QUEUE UNIQUEID                  the caller leaves it (Event: Leave)\n"
         "  park SPACE NUMBER [NAME...]           a call is parked on a space (Event: ParkedCall)\n"
-        "  unpark|giveup|timeout SPACE [NUMBER]  the space is freed (UnParkedCall, ParkedCallGiveUp,\n"
+        "  unpark|giveup|timeout SPACE [NUMBER]  the space is freed (UnParkedCall, "
+        "ParkedCallGiveUp,\n"
         "                                        ParkedCallTimeOut)\n"
-        "  peer EXTENSION STATE                  registered|unregistered|unreachable|reachable (PeerStatus),\n"
-        "                                        down|ring|ringing|up|busy (Newstate), dial|dialend (Dial\n"
+        "  peer EXTENSION STATE                  registered|unregistered|unreachable|reachable "
+        "(PeerStatus),\n"
+        "                                        down|ring|ringing|up|busy (Newstate), "
+        "dial|dialend (Dial\n"
         "                                        Begin/End), hangup (Hangup), paused|unpaused\n"
         "                                        (QueueMemberPaused)\n"
-        "  noise COUNT                           COUNT events the console does not follow (Newexten, VarSet)\n"
+        "  noise COUNT                           COUNT events the console does not follow "
+        "(Newexten, VarSet)\n"
         "  wait MS                               pause before the next line\n");
 }

@@ -1,19 +1,20 @@
 // nuoconsole-cti-replay: runs the console's own CTI stream code over the
 // bytes of a file and prints every panel update and the final tables, for
 // administrators who need to see why a panel shows what it shows.
-#include "Configuration.h"
-#include "ConfigSettings.h"
-#include "CtiEventStream.h"
-#include "CtiTraceView.h"
-#include "PanelSetup.h"
-#include "Records.h"
-
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
 #include <QTextStream>
 
-namespace {
+#include "ConfigSettings.h"
+#include "Configuration.h"
+#include "CtiEventStream.h"
+#include "CtiTraceView.h"
+#include "PanelSetup.h"
+#include "Records.h"
+
+namespace
+{
 
 int Fail(const QString &text)
 {
@@ -28,7 +29,8 @@ bool ReadSetting(const QString &key, QString *error)
         if (def.sKey != key)
             continue;
         try {
-            ApplyConfigSetting(def, ReadConfigValue(def.nFile, def.sSection, def.sKey, def.sDefault, true));
+            ApplyConfigSetting(
+                def, ReadConfigValue(def.nFile, def.sSection, def.sKey, def.sDefault, true));
             return true;
         } catch (const std::exception &e) {
             *error = QStringLiteral("%1: %2").arg(key, QString::fromLocal8Bit(e.what()));
@@ -47,7 +49,8 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("nuoconsole-cti-replay"));
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
-        "Runs the console's CTI stream code over the bytes of FILE (as the CTI manager sends them,\n"
+        "Runs the console's CTI stream code over the bytes of FILE (as the CTI manager sends "
+        "them,\n"
         "CR LF line ends) and prints one line per panel update, in order:\n"
         "  parking <space> <phone> <INUSE|NOTINUSE|NONE>\n"
         "  peer <extension> <state code> <paused 0|1>\n"
@@ -57,22 +60,27 @@ int main(int argc, char *argv[])
         "  table peer <extension> <state code> <paused>\n"
         "  table queue <queue> <slot> <uniqueid> <caller number> <position>\n"
         "Queues, extensions and the parking extension not given come from the configured files\n"
-        "(Config_Queues.ini, Config_Peers.ini, Config_Parkinglot.ini in NUOCONSOLE_USER_DIR or the\n"
+        "(Config_Queues.ini, Config_Peers.ini, Config_Parkinglot.ini in NUOCONSOLE_USER_DIR or "
+        "the\n"
         "user's data folder)."));
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The received stream."));
-    const QCommandLineOption queuesOption(QStringLiteral("queues"), QStringLiteral("Queue list, e.g. 10001,10002."),
+    const QCommandLineOption queuesOption(QStringLiteral("queues"),
+                                          QStringLiteral("Queue list, e.g. 10001,10002."),
                                           QStringLiteral("L"));
-    const QCommandLineOption peersOption(QStringLiteral("peers"), QStringLiteral("Extension list, e.g. 20001,20002."),
+    const QCommandLineOption peersOption(QStringLiteral("peers"),
+                                         QStringLiteral("Extension list, e.g. 20001,20002."),
                                          QStringLiteral("L"));
-    const QCommandLineOption parkingOption(QStringLiteral("parking-ext"),
-                                           QStringLiteral("Parking-lot extension (spaces N+1 to N+10)."),
-                                           QStringLiteral("N"));
-    const QCommandLineOption chunkOption(QStringLiteral("chunk"),
-                                         QStringLiteral("Feed the file in reads of N bytes (default: all at once)."),
-                                         QStringLiteral("N"));
-    const QCommandLineOption crlfOption(QStringLiteral("crlf"),
-                                        QStringLiteral("Turn lone LF line ends into CR LF first (hand-written files)."));
+    const QCommandLineOption parkingOption(
+        QStringLiteral("parking-ext"),
+        QStringLiteral("Parking-lot extension (spaces N+1 to N+10)."), QStringLiteral("N"));
+    const QCommandLineOption chunkOption(
+        QStringLiteral("chunk"),
+        QStringLiteral("Feed the file in reads of N bytes (default: all at once)."),
+        QStringLiteral("N"));
+    const QCommandLineOption crlfOption(
+        QStringLiteral("crlf"),
+        QStringLiteral("Turn lone LF line ends into CR LF first (hand-written files)."));
     parser.addOptions({queuesOption, peersOption, parkingOption, chunkOption, crlfOption});
     parser.process(app);
     if (parser.positionalArguments().size() != 1)
@@ -121,12 +129,11 @@ int main(int argc, char *argv[])
     out.setCodec("UTF-8");
     for (qsizetype pos = 0; pos < bytes.size(); pos += chunk) {
         const qsizetype size = qMin(chunk, bytes.size() - pos);
-        TValidateCTIManager::ProcessEventStream(info, std::string_view(bytes.constData() + pos, size), view);
-        for (const QString &line : view.lines())
-            out << line << '\n';
+        TValidateCTIManager::ProcessEventStream(
+            info, std::string_view(bytes.constData() + pos, size), view);
+        for (const QString &line : view.lines()) out << line << '\n';
         view.clear();
     }
-    for (const QString &line : DumpCtiTables(info.MyClientSocketInfo))
-        out << line << '\n';
+    for (const QString &line : DumpCtiTables(info.MyClientSocketInfo)) out << line << '\n';
     return 0;
 }

@@ -2,19 +2,20 @@
 // of fuzzer-chosen sizes by the console's stream code and by the plain
 // reference, and both must agree on every panel update, the final tables
 // and the number of blocks. Also catches memory errors under ASan/UBSan.
-#include "../CtiReference.h"
-#include "CtiEventStream.h"
-#include "CtiTableFlags.h"
-#include "CtiText.h"
-#include "CtiTraceView.h"
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
 
-namespace {
+#include "../CtiReference.h"
+#include "CtiEventStream.h"
+#include "CtiTableFlags.h"
+#include "CtiText.h"
+#include "CtiTraceView.h"
+
+namespace
+{
 
 const int kQueues[] = {10001, 10002, 11001};
 const int kPeers[] = {20001, 20002, 20123, 30001};
@@ -45,8 +46,7 @@ void Reset(TCTIManagerInfo &info)
         }
         q.nLastInsertCounter = 0;
     }
-    for (int peer : kPeers)
-        tables.vPeerList[peer] = TClientSocketPeerInfo{true, 0, false};
+    for (int peer : kPeers) tables.vPeerList[peer] = TClientSocketPeerInfo{true, 0, false};
     for (int space = 701; space <= 710; ++space)
         tables.vParkinglotList[space].tParkinglotState = PARKINGLOT_STATE_NOTINUSE;
 }
@@ -62,8 +62,7 @@ void Reset(TCTIManagerInfo &info)
 QStringList Decode(const std::vector<std::string> &lines)
 {
     QStringList out;
-    for (const std::string &line : lines)
-        out << CtiBytesToText(line);
+    for (const std::string &line : lines) out << CtiBytesToText(line);
     return out;
 }
 
@@ -81,12 +80,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     Reset(info);
     CtiTraceView view(info.MyClientSocketInfo);
     CtiReference reference;
-    for (int space = 701; space <= 710; ++space)
-        reference.parkingUsed[space] = true;
-    for (int peer : kPeers)
-        reference.peerUsed[peer] = true;
-    for (int queue : kQueues)
-        reference.queueUsed[queue] = true;
+    for (int space = 701; space <= 710; ++space) reference.parkingUsed[space] = true;
+    for (int peer : kPeers) reference.peerUsed[peer] = true;
+    for (int queue : kQueues) reference.queueUsed[queue] = true;
 
     for (size_t pos = 0; pos < stream.size(); pos += chunk) {
         const std::string part = stream.substr(pos, chunk);
