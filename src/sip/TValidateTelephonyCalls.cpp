@@ -1,16 +1,16 @@
 // TValidateTelephony: dialling, answering, hanging up, key digits, the list
 // of last calls and the check of where a request comes from.
-#include "TValidateTelephony.h"
-
 #include "AppMessage.h"
 #include "Catalogue.h"
+#include "TValidateTelephony.h"
+#include "TVax.h"
 #include "TelephonyGuard.h"
 #include "TelephonyHooks.h"
 #include "TelephonyRecords.h"
 #include "TelephonyView.h"
-#include "TVax.h"
 
-namespace {
+namespace
+{
 
 constexpr int kMaxDigits = 50;
 
@@ -26,7 +26,8 @@ QString Placeholder()
 
 }  // namespace
 
-namespace TValidateTelephony {
+namespace TValidateTelephony
+{
 
 bool Dial(const QString &sNumberParam)
 {
@@ -37,20 +38,20 @@ bool Dial(const QString &sNumberParam)
             return false;
         }
         switch (Tel().tSIPState) {
-        case STATE_ONLINE:
-            Tel().sNumber = sNumber;
-            Tel().tCallDirection = CALL_OUTGOING;
-            if (Vax && Vax->Dial(0, sNumber))
-                TelephonyView()->SetCallNumber(sNumber, sNumber);
-            return true;  // an engine failure has been shown already
-        case STATE_NONE:
-        case STATE_OFFLINE:
-        case STATE_REGISTERING:
-            ShowAppMessage(MSGKIND_ERROR, CatalogueText(Cat::MSG_1002));
-            return true;
-        default:
-            // Busy with a call: the request is ignored.
-            return true;
+            case STATE_ONLINE:
+                Tel().sNumber = sNumber;
+                Tel().tCallDirection = CALL_OUTGOING;
+                if (Vax && Vax->Dial(0, sNumber))
+                    TelephonyView()->SetCallNumber(sNumber, sNumber);
+                return true;  // an engine failure has been shown already
+            case STATE_NONE:
+            case STATE_OFFLINE:
+            case STATE_REGISTERING:
+                ShowAppMessage(MSGKIND_ERROR, CatalogueText(Cat::MSG_1002));
+                return true;
+            default:
+                // Busy with a call: the request is ignored.
+                return true;
         }
     });
 }
@@ -166,8 +167,7 @@ bool UpdateLastCalls(const QString &sNumberParam, TCallDirection_OPT, bool, bool
         bool bStored = false;
         // Only a repetition of the most recent number is suppressed.
         if (!sNumber.isEmpty() && sNumber != sPlaceholder && sNumber != vLastCalls[0]) {
-            for (size_t i = vLastCalls.size() - 1; i > 0; --i)
-                vLastCalls[i] = vLastCalls[i - 1];
+            for (size_t i = vLastCalls.size() - 1; i > 0; --i) vLastCalls[i] = vLastCalls[i - 1];
             vLastCalls[0] = sNumber;
             bStored = true;
         }
@@ -211,8 +211,13 @@ bool ValidateFromURI(const QString &sFromURI)
             sHost = sHost.left(nEnd);
         }
         sHost = sHost.trimmed();
-        return !sHost.isEmpty() &&
-               (sHost == MyConfigInfo.sSIPProxy1 || sHost == MyConfigInfo.sSIPProxy2);
+        // A proxy configured with its port ("pbx:5070") is the host "pbx":
+        // requests name the host, so the port must not make them foreign.
+        auto proxyHost = [](const QString &sProxy) {
+            return sProxy.trimmed().section(QLatin1Char(':'), 0, 0);
+        };
+        return !sHost.isEmpty() && (sHost == proxyHost(MyConfigInfo.sSIPProxy1) ||
+                                    sHost == proxyHost(MyConfigInfo.sSIPProxy2));
     });
 }
 

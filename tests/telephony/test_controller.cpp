@@ -150,6 +150,16 @@ TEST_F(ControllerTest, AnEmptyHostNeverMatchesAnUnsetAlternativeProxy)
     EXPECT_FALSE(TValidateTelephony::ValidateFromURI("<sip:2001>"));
 }
 
+TEST_F(ControllerTest, AProxyConfiguredWithItsPortStillMatchesItsHost)
+{
+    MyConfigInfo.sSIPProxy1 = "127.0.0.1:5070";
+    MyConfigInfo.sSIPProxy2 = "backup.test:5080";
+    EXPECT_TRUE(TValidateTelephony::ValidateFromURI("<sip:5551234@127.0.0.1:40000>;tag=1"));
+    EXPECT_TRUE(TValidateTelephony::ValidateFromURI("sip:2001@backup.test"));
+    EXPECT_FALSE(TValidateTelephony::ValidateFromURI("<sip:2001@127.0.0.2:5070>"));
+    EXPECT_FALSE(TValidateTelephony::ValidateFromURI("<sip:2001@5070>"));
+}
+
 TEST_F(ControllerTest, ChoosingTheAlternativeProxySendsEveryCallThere)
 {
     MyConfigInfo.bAlternativeProxy = true;
