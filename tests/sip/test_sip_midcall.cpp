@@ -215,6 +215,9 @@ TEST_P(SipRtpDtmf, SentAndReceivedThroughEcho)
     peer.SetTemplate(QStringLiteral("during_call"), QString());
     ASSERT_TRUE(Start(Proxy(peer)));
     ASSERT_TRUE(bInband ? ua->EnableForceInbandDTMF(0) : ua->EnableForceRfc2833DTMF(0));
+    // The test cards loop the speaker into the microphone; with sipp's echo that
+    // would send every received tone round again. Key tones still go out muted.
+    ASSERT_TRUE(ua->MuteMic(true));
     ASSERT_TRUE(CallPeer(peer));
     for (const QString &sDigit : {QStringLiteral("1"), QStringLiteral("9"), QStringLiteral("#")}) {
         const int nFrom = vEvents.size();
