@@ -524,9 +524,12 @@ void SipUserAgent::OnRegisterResponse(bool bUnregister, int nStatus, const char 
     }
     if (nStatus < 300) {
         bRegistered = true;
+        Log(QStringLiteral("Registered with %1").arg(sProxy), LOG_NOTICE);
         Raise(OnSuccessToRegister);
         return;
     }
+    Log(QStringLiteral("Registration with %1 refused: %2 %3").arg(sProxy).arg(nStatus).arg(sPhrase),
+        LOG_WARNING);
     // A refused registration leaves the handle with nothing to refresh or undo
     // (the stack would ignore the next request on it): start afresh next time.
     nua_handle_destroy(nhRegister);
@@ -1275,6 +1278,8 @@ void SipUserAgent::Pump()
 void SipUserAgent::HandleEvent(int nEvent, int nStatus, const char *pPhrase, nua_t *pEventNua,
                                nua_handle_t *nh, const sip_t *sip, void *pTags)
 {
+    // Sofia runs on the thread whose GLib context it is attached to: ours.
+    Q_ASSERT(QThread::currentThread() == pPumpTimer->thread());
     tagi_t *tags = static_cast<tagi_t *>(pTags);
     Log(QStringLiteral("%1 %2 %3").arg(QLatin1String(nua_event_name(nua_event_t(nEvent)))).arg(nStatus).arg(Str(pPhrase)),
         LOG_INTENSIVE);
@@ -1554,6 +1559,9 @@ void SipUserAgent::OnIncomingNotify(int nStatus, nua_t *pEventNua, nua_handle_t 
     nua_respond(nh, SIP_200_OK, NUTAG_WITH_THIS(pEventNua), TAG_END());
     if (!IsOurHandle(nh))
         nua_handle_destroy(nh);
+    Log(QStringLiteral("NOTIFY received (event %1, %2 bytes)")
+            .arg(QString::fromLatin1(event))
+            .arg(sRaw.size()));
     if (event.toLower() == "message-summary") {
         const TMessageSummary summary = ParseMessageSummary(body);
         if (summary.bValid) {
