@@ -118,9 +118,19 @@ double CpuSeconds()
 struct TSipp {
     QProcess process;
     int nPort = 0;
-    bool Start(const QString &sScenario, int nMediaPort)
+    // Ports picked at random may clash (even with each other): try fresh ones.
+    bool Start(const QString &sScenario)
     {
-        nPort = FreePort(1);
+        for (int nTry = 0; nTry < 3; ++nTry)
+            if (Launch(sScenario, FreePort(1), FreePort(4)))
+                return true;
+        return false;
+    }
+    bool Launch(const QString &sScenario, int nSipPort, int nMediaPort)
+    {
+        if (nSipPort >= nMediaPort && nSipPort < nMediaPort + 4)
+            return false;
+        nPort = nSipPort;
         process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process.setStandardOutputFile(QProcess::nullDevice());
         process.start(QStringLiteral("sipp"),
@@ -169,7 +179,7 @@ int main(int argc, char **argv)
         }
     }
     TSipp registrar, machine;
-    if (!registrar.Start(sRegistrar, FreePort(4)) || !machine.Start(sMachine, FreePort(4))) {
+    if (!registrar.Start(sRegistrar) || !machine.Start(sMachine)) {
         fprintf(stderr, "nuo-sipua-bench: sipp did not start\n");
         return 1;
     }
