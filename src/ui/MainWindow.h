@@ -86,7 +86,9 @@ public:
     void UpdateCTIStatusBar(const TCtiStatus &status) override;
     // The same from the CTI records.
     void UpdateCTIStatusBar();
-    // Panels 3 (version) and 4 (received NOTIFY requests).
+    // Panel 3: the version label followed by sVersion (the product version
+    // and the custom build name, as the caller joins them); panel 4: "SN: "
+    // and the count of received NOTIFY requests.
     void UpdateVersionStatusBar(const QString &sVersion);
     void UpdateNotifyStatusBar();
     // A tray balloon; callable from any thread (queued to the window's thread).

@@ -43,8 +43,7 @@ void MainWindow::UpdateCTIStatusBar()
 
 void MainWindow::UpdateVersionStatusBar(const QString &sVersion)
 {
-    pnlAppInfo->setPanelText(3, CatalogueText(Cat::STATUS_VERSION) + sVersion +
-                                    MyAppInfo.sCustomBuild);
+    pnlAppInfo->setPanelText(3, CatalogueText(Cat::STATUS_VERSION) + sVersion);
 }
 
 void MainWindow::UpdateNotifyStatusBar()
