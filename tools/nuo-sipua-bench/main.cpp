@@ -251,6 +251,6 @@ int main(int argc, char **argv)
     printf("  wall time per call     %.1f ms (set-up and hang-up)\n", dWallMs / nCalls);
     printf("  RSS at start           %ld kB\n", nRssStart);
     printf("  RSS before the calls   %ld kB\n", nRssBefore);
-    printf("  RSS after the calls    %ld kB\n", nRssAfter);
+    printf("  RSS after the calls    %ld kB (the stack keeps finished transactions for 32 s)\n", nRssAfter);
     return 0;
 }
