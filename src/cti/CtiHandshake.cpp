@@ -3,6 +3,7 @@
 
 #include "Catalogue.h"
 #include "CtiText.h"
+#include "Windows1252.h"
 
 namespace
 {
@@ -32,7 +33,7 @@ TCtiHandshakeStep CtiHandshakeStep(TMainSocketClientStateMachine_OPT tState, std
 {
     switch (tState) {
         case MAIN_SOCKET_CLIENT_STATE_MACHINE_STARTING:
-            if (ChunkHas(chunk, "Welcome to CTIManager " + CtiTextToBytes(request.sVersion)))
+            if (ChunkHas(chunk, "Welcome to CTIManager " + EncodeWindows1252(request.sVersion)))
                 return Matched(MAIN_SOCKET_CLIENT_STATE_MACHINE_AUTHENTICATING_STEP1,
                                "Welcome to  Received, go to Step 1...",
                                QStringLiteral("MyAppID: ") + QLatin1String(CTI_APP_ID));

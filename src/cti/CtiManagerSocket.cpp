@@ -5,9 +5,9 @@
 #include "CtiConnection.h"
 #include "CtiHandshake.h"
 #include "CtiLog.h"
-#include "CtiText.h"
 #include "Log.h"
 #include "Records.h"
+#include "Windows1252.h"
 
 CtiManagerSocket::CtiManagerSocket(QObject *parent) : QObject(parent)
 {
@@ -48,7 +48,7 @@ bool CtiManagerSocket::sendText(const QString &text)
 {
     if (!isConnected())
         return false;
-    const QByteArray bytes = CtiTextToBytes(text);
+    const QByteArray bytes = EncodeWindows1252(text);
     return socManagerClient.write(bytes) == bytes.size();
 }
 

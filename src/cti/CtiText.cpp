@@ -1,16 +1,10 @@
-// Windows-1252 conversions of the CTI manager's protocol text.
+// Received CTI protocol bytes as text.
 #include "CtiText.h"
 
-#include <QTextCodec>
+#include "Windows1252.h"
 
 namespace
 {
-
-QTextCodec *Codec()
-{
-    static QTextCodec *codec = QTextCodec::codecForName("Windows-1252");
-    return codec;
-}
 
 bool IsAscii(std::string_view bytes)
 {
@@ -26,11 +20,9 @@ bool IsAscii(std::string_view bytes)
 QString CtiBytesToText(std::string_view bytes)
 {
     const int size = static_cast<int>(bytes.size());
-    if (IsAscii(bytes) || !Codec())
+    if (IsAscii(bytes))
         return QString::fromLatin1(bytes.data(), size);
-    QString text = Codec()->toUnicode(bytes.data(), size);
-    // The five bytes Windows-1252 leaves undefined keep their own code
-    // points (as Windows converts them), so distinct ids stay distinct.
+    QString text = DecodeWindows1252(QByteArray::fromRawData(bytes.data(), size));
     if (text.size() == size) {
         for (int i = 0; i < size; ++i) {
             const uchar byte = static_cast<uchar>(bytes[static_cast<size_t>(i)]);
@@ -39,11 +31,4 @@ QString CtiBytesToText(std::string_view bytes)
         }
     }
     return text;
-}
-
-QByteArray CtiTextToBytes(const QString &text)
-{
-    if (!Codec())
-        return text.toLatin1();
-    return Codec()->fromUnicode(text);
 }

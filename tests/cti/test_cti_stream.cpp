@@ -264,6 +264,14 @@ TEST_F(CtiStream, CallerNameIsReadAsWindows1252)
     EXPECT_EQ(tables().vQueueList[10001].sCallerIDName[1], QStringLiteral(u"Jo\u00e3o"));
 }
 
+// Bytes Windows-1252 leaves undefined must not make two ids equal.
+TEST_F(CtiStream, UniqueidsDifferingInAnUndefinedByteStayDistinct)
+{
+    feed(Join("10001", "a\x81", "1", 1) + Join("10001", "a\x8d", "2", 2));
+    EXPECT_EQ(feed(Leave("10001", "a\x8d")), QStringList{"queue leave 10001 2"});
+    EXPECT_TRUE(tables().vQueueList[10001].bCallerUsed[1]);
+}
+
 TEST_F(CtiStream, TablesSurviveTheEndOfTheStream)
 {
     feed(Parked("ParkedCall", 701, "1") + "Event: PeerStatus\r\nPeer: SIP/200");
