@@ -173,6 +173,7 @@ int RunConsole(int argc, char **argv)
 
     TelephonyCommandsAdapter telephonyCommands;
     window.setTelephonyCommands(&telephonyCommands);
+    window.onSettingsRequested = [] { TValidateTelephony::VerifySIPConf(false); };
 
     SingleInstanceServer instanceServer;
     instanceServer.onDialRequest = [](const QString &text) { ProcessDialRequest(text, false); };
