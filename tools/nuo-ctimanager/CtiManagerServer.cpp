@@ -40,7 +40,8 @@ enum TConsoleState {
     CONSOLE_RUNNING,
 };
 
-// The text between the parentheses of "Key: (list)", or the rest of the line.
+// The text between the parentheses of "Key: (list)", or the rest of the
+// line after the key, trimmed.
 QString ListOf(const QByteArray &line, const QByteArray &key)
 {
     QByteArray rest = line.mid(key.size()).trimmed();
@@ -154,34 +155,38 @@ void CtiManagerServer::handleLine(Console &c, const QByteArray &line)
         }
         return;
     }
-    if (c.tState == CONSOLE_WAIT_APP_ID && line.startsWith("MyAppID: ")) {
-        c.request.sAppId = QString::fromLatin1(line.mid(9));
-        logLine(who + QStringLiteral(" application ") + c.request.sAppId);
-        c.tState = CONSOLE_WAIT_TOKEN;
-        send(c, "Token:  ?\r\n");
-    } else if (c.tState == CONSOLE_WAIT_TOKEN && line.startsWith("MyAppToken: ")) {
-        c.request.sToken = QString::fromLatin1(line.mid(12));
-        logLine(who + QStringLiteral(" token ") + c.request.sToken);
-        c.tState = CONSOLE_WAIT_QUEUES;
-        send(c, "QueueInfo:  ?\r\n");
-    } else if (c.tState == CONSOLE_WAIT_QUEUES && line.startsWith("GetQueueInfo:")) {
-        c.request.sQueues = ListOf(line, "GetQueueInfo:");
-        logLine(who + QStringLiteral(" asked for queues (") + c.request.sQueues + QLatin1Char(')'));
-        c.tState = CONSOLE_WAIT_PEERS;
-        send(c, "PeerInfo:  ?\r\n");
-    } else if (c.tState == CONSOLE_WAIT_PEERS && line.startsWith("GetPeerInfo:")) {
-        c.request.sPeers = ListOf(line, "GetPeerInfo:");
-        logLine(who + QStringLiteral(" asked for extensions (") + c.request.sPeers +
-                QLatin1Char(')'));
-        c.tState = CONSOLE_WAIT_PARKING;
-        send(c, "FeatureParkInfo:  ?\r\n");
-    } else if (c.tState == CONSOLE_WAIT_PARKING && line.startsWith("GetFeatureParkInfo:")) {
-        c.request.sParkinglots = ListOf(line, "GetFeatureParkInfo:");
-        logLine(who + QStringLiteral(" asked for parking spaces (") + c.request.sParkinglots +
-                QLatin1Char(')'));
-        c.tState = CONSOLE_WAIT_READY;
-        send(c, "Server is ready and up!\r\n");
-    } else if (c.tState == CONSOLE_WAIT_READY && line == "Server is ready and up!") {
+    // The five answers before the ready notice: what the console said, how
+    // it is logged, and the next prompt.
+    struct TAnswerStep {
+        TConsoleState tState;
+        const char *sKey;
+        QString TCtiConsoleRequest::*pField;
+        const char *sLog;  // "%1" is the value
+        const char *sNextPrompt;
+    };
+    static const TAnswerStep kSteps[] = {
+        {CONSOLE_WAIT_APP_ID, "MyAppID:", &TCtiConsoleRequest::sAppId, "application %1",
+         "Token:  ?"},
+        {CONSOLE_WAIT_TOKEN, "MyAppToken:", &TCtiConsoleRequest::sToken, "token %1",
+         "QueueInfo:  ?"},
+        {CONSOLE_WAIT_QUEUES, "GetQueueInfo:", &TCtiConsoleRequest::sQueues,
+         "asked for queues (%1)", "PeerInfo:  ?"},
+        {CONSOLE_WAIT_PEERS, "GetPeerInfo:", &TCtiConsoleRequest::sPeers,
+         "asked for extensions (%1)", "FeatureParkInfo:  ?"},
+        {CONSOLE_WAIT_PARKING, "GetFeatureParkInfo:", &TCtiConsoleRequest::sParkinglots,
+         "asked for parking spaces (%1)", "Server is ready and up!"},
+    };
+    for (const TAnswerStep &step : kSteps) {
+        if (c.tState != step.tState || !line.startsWith(step.sKey))
+            continue;
+        c.request.*step.pField = ListOf(line, step.sKey);
+        logLine(who + QLatin1Char(' ') +
+                QString::fromLatin1(step.sLog).arg(c.request.*step.pField));
+        c.tState = static_cast<TConsoleState>(step.tState + 1);
+        send(c, QByteArray(step.sNextPrompt) + "\r\n");
+        return;
+    }
+    if (c.tState == CONSOLE_WAIT_READY && line == "Server is ready and up!") {
         c.tState = CONSOLE_RUNNING;
         logLine(who + QStringLiteral(" running"));
         const QByteArray initial = m_source->initialBlocks(c.request);
