@@ -433,6 +433,7 @@ bool SipUserAgent::RegisterToProxy(int Expire)
             return Fail(SIPUA_CANNOT_CREATE_REGISTER);
     }
     nRegisterAuthTries = 0;
+    bRegisterAsked = true;
     const QByteArray expires = QByteArray::number(Expire > 0 ? Expire : 3600);
     nua_register(nhRegister, NUTAG_REGISTRAR(URL_STRING_MAKE(registrar.constData())),
                  SIPTAG_EXPIRES_STR(expires.constData()), TAG_END());
@@ -522,8 +523,16 @@ void SipUserAgent::OnRegisterResponse(bool bUnregister, int nStatus, const char 
             Raise(OnFailToUnRegister);
         return;
     }
+    const bool bAsked = bRegisterAsked || !bRegistered;
+    bRegisterAsked = false;
     if (nStatus < 300) {
         bRegistered = true;
+        // The stack refreshes a registration by itself before it expires; a
+        // refresh that keeps the account registered is no news to the
+        // console (reported as a new registration it would give up a
+        // ringing call).
+        if (!bAsked)
+            return;
         Log(QStringLiteral("Registered with %1").arg(sProxy), LOG_NOTICE);
         Raise(OnSuccessToRegister);
         return;

@@ -164,6 +164,7 @@ private:
     nua_handle_s *nhRegister = nullptr;
     nua_handle_s *nhKeepAlive = nullptr;
     bool bRegistered = false;
+    bool bRegisterAsked = false;  // a RegisterToProxy awaits its answer
     int nRegisterAuthTries = 0;
     QString sRegisterCallId;
 

@@ -45,9 +45,12 @@ TEST_P(SipRegistration, DigestChallengeThenRefresh)
     if (row.bRefreshByHand)
         ASSERT_TRUE(ua->RegisterToProxy(row.nExpires));
     EXPECT_TRUE(peer.Finish()) << peer.Report().toStdString();
-    const QStringList vExpected = QString::fromLatin1(row.pLastEvents).split('|');
+    const QStringList vExpected =
+        QString::fromLatin1(row.pLastEvents).split('|', Qt::SkipEmptyParts);
     ASSERT_TRUE(WaitUntil([&] { return vEvents.size() >= nFirst + vExpected.size(); }))
         << vEvents.join('\n').toStdString();
+    // Anything raised late would show here.
+    WaitUntil([] { return false; }, 300);
     EXPECT_EQ(vEvents.mid(nFirst), vExpected) << vEvents.join('\n').toStdString();
     const QString sMessages = peer.Messages();
     EXPECT_TRUE(sMessages.contains(QStringLiteral("Authorization: Digest"))) << sMessages.toStdString();
@@ -58,7 +61,9 @@ INSTANTIATE_TEST_SUITE_P(
     Refresh, SipRegistration,
     ::testing::Values(
         TRegisterRow{"ByHand", 60, true, "200 OK", "OnTryingToReRegister|OnSuccessToRegister"},
-        TRegisterRow{"ByTheStack", 4, false, "200 OK", "OnSuccessToRegister"},
+        // The stack's own refresh keeps the account registered: no event
+        // (a new success would give up a ringing call).
+        TRegisterRow{"ByTheStack", 4, false, "200 OK", ""},
         TRegisterRow{"Refused", 60, true, "403 Forbidden",
                      "OnTryingToReRegister|OnFailToReRegister|OnFailToReRegisterEx(403, Forbidden)"}),
     [](const ::testing::TestParamInfo<TRegisterRow> &info) { return std::string(info.param.pName); });
