@@ -1,0 +1,197 @@
+#!/usr/bin/env bash
+# A real Asterisk for the integration tests and demos: a Debian sid chroot
+# (made once, cached outside the work tree) running our own configuration
+# from tests/pbx/asterisk on loopback, with SIP and AMI ports chosen at run
+# time.
+#
+#   scripts/pbx.sh up       make the chroot if needed, configure, start, wait until booted
+#   scripts/pbx.sh down     stop Asterisk and everything it started
+#   scripts/pbx.sh status   key=value lines: state, sip_port, ami_port, ami_user, ami_secret, ...
+#
+# Exit codes: 0 done; 1 failure; 2 needs root; 3 the chroot cannot be made
+# (no mmdebstrap or no mirror) - tests treat 2 and 3 as "no PBX here".
+# Environment: NUO_PBX_CHROOT (default /var/cache/nuoconsole/asterisk-sid),
+# NUO_PBX_STATE (default /run/nuoconsole-pbx), NUO_PBX_MIRROR.
+set -uo pipefail
+
+HERE="$(cd "$(dirname "$0")/.." && pwd)"
+CHROOT="${NUO_PBX_CHROOT:-/var/cache/nuoconsole/asterisk-sid}"
+STATE_DIR="${NUO_PBX_STATE:-/run/nuoconsole-pbx}"
+MIRROR="${NUO_PBX_MIRROR:-http://deb.debian.org/debian}"
+CONF_SRC="$HERE/tests/pbx/asterisk"
+CONF_DIR="/etc/asterisk-nuo"              # inside the chroot
+ASTERISK_CONF="$CONF_DIR/asterisk.conf"
+AMI_USER="nuoconsole"
+ACCOUNTS="2001 $(seq -s ' ' 20001 20012)"
+
+say() { echo "pbx.sh: $*" >&2; }
+
+need_root() {
+  if [ "$(id -u)" -ne 0 ]; then
+    say "root is required (chroot, and running Asterisk as the asterisk user); run it with sudo"
+    exit 2
+  fi
+}
+
+astctl() { chroot "$CHROOT" /usr/sbin/asterisk -C "$ASTERISK_CONF" -rx "$1" 2>/dev/null; }
+
+make_chroot() {
+  [ -x "$CHROOT/usr/sbin/asterisk" ] && return 0
+  if ! command -v mmdebstrap >/dev/null 2>&1; then
+    say "mmdebstrap is missing (scripts/deps.sh installs it)"
+    exit 3
+  fi
+  say "making the Asterisk chroot in $CHROOT (once; about a minute)"
+  mkdir -p "$(dirname "$CHROOT")"
+  rm -rf "$CHROOT.tmp"
+  # The mirror's Release files may look expired to this machine's clock.
+  if ! mmdebstrap --quiet --variant=apt \
+      --aptopt='Acquire::Check-Valid-Until "false"' \
+      --aptopt='APT::Install-Recommends "false"' \
+      --include=asterisk,asterisk-modules,asterisk-config \
+      sid "$CHROOT.tmp" "$MIRROR" >"$(dirname "$CHROOT")/mmdebstrap.log" 2>&1; then
+    say "cannot make the chroot (see $(dirname "$CHROOT")/mmdebstrap.log)"
+    rm -rf "$CHROOT.tmp"
+    exit 3
+  fi
+  mv "$CHROOT.tmp" "$CHROOT"
+}
+
+# A port nobody listens on (udp or tcp) on 127.0.0.1.
+free_port() {
+  local proto="$1" port
+  for _ in $(seq 1 200); do
+    port=$((20000 + RANDOM % 30000))
+    if ! ss -Hln"${proto:0:1}" "sport = :$port" | grep -q .; then
+      echo "$port"
+      return 0
+    fi
+  done
+  return 1
+}
+
+write_config() {
+  local sip_port="$1" ami_port="$2" ami_secret="$3" dir="$CHROOT$CONF_DIR"
+  rm -rf "$dir"
+  mkdir -p "$dir"
+  cp "$CONF_SRC"/*.conf "$dir/"
+  sed -e "s/@AMI_PORT@/$ami_port/" -e "s/@AMI_USER@/$AMI_USER/" -e "s/@AMI_SECRET@/$ami_secret/" \
+    "$CONF_SRC/manager.conf" >"$dir/manager.conf"
+  {
+    sed -e "s/@SIP_PORT@/$sip_port/" "$CONF_SRC/pjsip.conf.in"
+    local n name
+    for n in $ACCOUNTS; do
+      if [ "$n" = 2001 ]; then name="Console $n"; else name="Phone $n"; fi
+      printf '\n[%s](phone)\nauth = %s\naors = %s\ncallerid = "%s" <%s>\n' "$n" "$n" "$n" "$name" "$n"
+      [ "$n" = 2001 ] && printf 'mailboxes = 2001@default\n'
+      printf '\n[%s](phone-auth)\nusername = %s\npassword = pw%s\n' "$n" "$n" "$n"
+      printf '\n[%s](phone-aor)\n' "$n"
+    done
+  } >"$dir/pjsip.conf"
+  chmod 0640 "$dir"/*.conf
+  chroot "$CHROOT" chown -R asterisk:asterisk "$CONF_DIR"
+  # Folders Asterisk writes; a run as root once would leave them root-owned.
+  mkdir -p "$CHROOT/run/asterisk" "$CHROOT/var/log/asterisk" "$CHROOT/var/spool/asterisk" \
+    "$CHROOT/var/lib/asterisk"
+  chroot "$CHROOT" chown -R asterisk:asterisk /run/asterisk /var/log/asterisk /var/spool/asterisk \
+    /var/lib/asterisk
+}
+
+alive() {  # pid, not a zombie
+  local pid="$1"
+  [ -n "$pid" ] && [ -r "/proc/$pid/stat" ] && ! awk '{ exit ($3 == "Z") ? 0 : 1 }' "/proc/$pid/stat"
+}
+
+stop_pbx() {
+  [ -f "$STATE_DIR/state" ] || { pkill_stale; return 0; }
+  local pid
+  pid="$(sed -n 's/^pid=//p' "$STATE_DIR/state")"
+  if alive "$pid"; then
+    astctl 'core stop now' >/dev/null
+    for _ in $(seq 1 50); do alive "$pid" || break; sleep 0.1; done
+    alive "$pid" && kill -9 "$pid" 2>/dev/null
+  fi
+  rm -rf "$STATE_DIR"
+  pkill_stale
+}
+
+# An Asterisk of this chroot left by a run whose state is gone.
+pkill_stale() {
+  local p root
+  for p in /proc/[0-9]*; do
+    root="$(readlink "$p/root" 2>/dev/null)" || continue
+    [ "$root" = "$CHROOT" ] || continue
+    [ "$(cat "$p/comm" 2>/dev/null)" = asterisk ] || continue
+    kill -9 "${p#/proc/}" 2>/dev/null
+  done
+}
+
+start_pbx() {
+  local attempt sip_port ami_port secret pid log="$CHROOT/var/log/asterisk/nuo-console.log"
+  for attempt in 1 2 3; do
+    sip_port="$(free_port udp)" && ami_port="$(free_port tcp)" || { say "no free port"; return 1; }
+    secret="ami$(od -An -N6 -tx1 /dev/urandom | tr -d ' \n')"
+    write_config "$sip_port" "$ami_port" "$secret"
+    : >"$CHROOT/var/log/asterisk/messages.log"
+    setsid chroot "$CHROOT" /usr/sbin/asterisk -C "$ASTERISK_CONF" -f -U asterisk -G asterisk \
+      </dev/null >"$log" 2>&1 &
+    pid=$!
+    local booted=""
+    for _ in $(seq 1 100); do
+      alive "$pid" || break
+      if astctl 'core waitfullybooted' | grep -q 'fully booted'; then booted=1; break; fi
+      sleep 0.1
+    done
+    if [ -n "$booted" ] && ss -Hlnt "sport = :$ami_port" | grep -q . \
+        && ss -Hlnu "sport = :$sip_port" | grep -q .; then
+      mkdir -p "$STATE_DIR"
+      cat >"$STATE_DIR/state" <<STATE
+state=up
+pid=$pid
+sip_host=127.0.0.1
+sip_port=$sip_port
+ami_host=127.0.0.1
+ami_port=$ami_port
+ami_user=$AMI_USER
+ami_secret=$secret
+accounts=$ACCOUNTS
+account_password_prefix=pw
+chroot=$CHROOT
+log=$CHROOT/var/log/asterisk/messages.log
+STATE
+      chmod 0600 "$STATE_DIR/state"
+      return 0
+    fi
+    say "Asterisk did not come up (attempt $attempt); last lines of its log:"
+    tail -n 5 "$log" "$CHROOT/var/log/asterisk/messages.log" >&2
+    alive "$pid" && { astctl 'core stop now' >/dev/null; sleep 0.3; kill -9 "$pid" 2>/dev/null; }
+    wait "$pid" 2>/dev/null
+  done
+  return 1
+}
+
+case "${1:-}" in
+  up)
+    need_root
+    make_chroot
+    stop_pbx
+    start_pbx || exit 1
+    cat "$STATE_DIR/state"
+    ;;
+  down)
+    need_root
+    stop_pbx
+    ;;
+  status)
+    if [ -f "$STATE_DIR/state" ] && alive "$(sed -n 's/^pid=//p' "$STATE_DIR/state")"; then
+      cat "$STATE_DIR/state"
+    else
+      echo "state=down"
+      exit 1
+    fi
+    ;;
+  *)
+    echo "usage: $0 up|down|status" >&2
+    exit 1
+    ;;
+esac
