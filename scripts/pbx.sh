@@ -6,6 +6,7 @@
 #
 #   scripts/pbx.sh up       make the chroot if needed, configure, start, wait until booted
 #   scripts/pbx.sh down     stop Asterisk and everything it started
+#   scripts/pbx.sh restart  stop and start Asterisk again on the same ports (AMI clients reconnect)
 #   scripts/pbx.sh status   key=value lines: state, sip_port, ami_port, ami_user, ami_secret, ...
 #
 # Exit codes: 0 done; 1 failure; 2 needs root; 3 the chroot cannot be made
@@ -22,7 +23,7 @@ CONF_SRC="$HERE/tests/pbx/asterisk"
 CONF_DIR="/etc/asterisk-nuo"              # inside the chroot
 ASTERISK_CONF="$CONF_DIR/asterisk.conf"
 AMI_USER="nuoconsole"
-ACCOUNTS="2001 $(seq -s ' ' 20001 20012)"
+ACCOUNTS="2001 $(seq -s " " 20001 20012)"
 
 say() { echo "pbx.sh: $*" >&2; }
 
@@ -83,13 +84,18 @@ write_config() {
     for n in $ACCOUNTS; do
       if [ "$n" = 2001 ]; then name="Console $n"; else name="Phone $n"; fi
       printf '\n[%s](phone)\nauth = %s\naors = %s\ncallerid = "%s" <%s>\n' "$n" "$n" "$n" "$name" "$n"
-      [ "$n" = 2001 ] && printf 'mailboxes = 2001@default\n'
+      # The console says the machine's address in its Contact; the PBX
+      # answers to where its REGISTER came from (loopback) instead. The
+      # phones are sipp pairs: one registers for the other, so their Contact stands.
+      [ "$n" = 2001 ] && printf 'mailboxes = 2001@default\nrewrite_contact = yes\n'
       printf '\n[%s](phone-auth)\nusername = %s\npassword = pw%s\n' "$n" "$n" "$n"
       printf '\n[%s](phone-aor)\n' "$n"
     done
   } >"$dir/pjsip.conf"
   chmod 0640 "$dir"/*.conf
   chroot "$CHROOT" chown -R asterisk:asterisk "$CONF_DIR"
+  # No registrations left from an earlier run.
+  rm -f "$CHROOT/var/lib/asterisk/astdb.sqlite3"
   # Folders Asterisk writes; a run as root once would leave them root-owned.
   mkdir -p "$CHROOT/run/asterisk" "$CHROOT/var/log/asterisk" "$CHROOT/var/spool/asterisk" \
     "$CHROOT/var/lib/asterisk"
@@ -126,23 +132,31 @@ pkill_stale() {
   done
 }
 
+# Starts Asterisk on the configuration in place; LAUNCHED is its pid and
+# BOOTED is set once it says it is fully booted.
+launch() {
+  local log="$CHROOT/var/log/asterisk/nuo-console.log"
+  : >"$CHROOT/var/log/asterisk/messages.log"
+  setsid chroot "$CHROOT" /usr/sbin/asterisk -C "$ASTERISK_CONF" -f -U asterisk -G asterisk \
+    </dev/null >"$log" 2>&1 &
+  LAUNCHED=$!
+  BOOTED=""
+  for _ in $(seq 1 100); do
+    alive "$LAUNCHED" || break
+    if astctl 'core waitfullybooted' | grep -q 'fully booted'; then BOOTED=1; break; fi
+    sleep 0.1
+  done
+}
+
 start_pbx() {
   local attempt sip_port ami_port secret pid log="$CHROOT/var/log/asterisk/nuo-console.log"
   for attempt in 1 2 3; do
     sip_port="$(free_port udp)" && ami_port="$(free_port tcp)" || { say "no free port"; return 1; }
     secret="ami$(od -An -N6 -tx1 /dev/urandom | tr -d ' \n')"
     write_config "$sip_port" "$ami_port" "$secret"
-    : >"$CHROOT/var/log/asterisk/messages.log"
-    setsid chroot "$CHROOT" /usr/sbin/asterisk -C "$ASTERISK_CONF" -f -U asterisk -G asterisk \
-      </dev/null >"$log" 2>&1 &
-    pid=$!
-    local booted=""
-    for _ in $(seq 1 100); do
-      alive "$pid" || break
-      if astctl 'core waitfullybooted' | grep -q 'fully booted'; then booted=1; break; fi
-      sleep 0.1
-    done
-    if [ -n "$booted" ] && ss -Hlnt "sport = :$ami_port" | grep -q . \
+    launch
+    pid=$LAUNCHED
+    if [ -n "$BOOTED" ] && ss -Hlnt "sport = :$ami_port" | grep -q . \
         && ss -Hlnu "sport = :$sip_port" | grep -q .; then
       mkdir -p "$STATE_DIR"
       cat >"$STATE_DIR/state" <<STATE
@@ -154,7 +168,7 @@ ami_host=127.0.0.1
 ami_port=$ami_port
 ami_user=$AMI_USER
 ami_secret=$secret
-accounts=$ACCOUNTS
+accounts=${ACCOUNTS// /,}
 account_password_prefix=pw
 chroot=$CHROOT
 log=$CHROOT/var/log/asterisk/messages.log
@@ -176,6 +190,18 @@ case "${1:-}" in
     make_chroot
     stop_pbx
     start_pbx || exit 1
+    cat "$STATE_DIR/state"
+    ;;
+  restart)
+    need_root
+    [ -f "$STATE_DIR/state" ] || { say "not up"; exit 1; }
+    old="$(sed -n 's/^pid=//p' "$STATE_DIR/state")"
+    astctl 'core stop now' >/dev/null
+    for _ in $(seq 1 50); do alive "$old" || break; sleep 0.1; done
+    alive "$old" && kill -9 "$old" 2>/dev/null
+    launch
+    [ -n "$BOOTED" ] || { say "Asterisk did not come back"; exit 1; }
+    sed -i "s/^pid=.*/pid=$LAUNCHED/" "$STATE_DIR/state"
     cat "$STATE_DIR/state"
     ;;
   down)

@@ -1,12 +1,13 @@
 // nuo-ctimanager: a CTI manager server for tests, demos and load. It speaks
 // the server side of the console's handshake and streams event blocks from
-// a replay file or a scripted scenario.
+// a replay file, a scripted scenario or a live Asterisk (AMI).
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
 #include <QTextStream>
 #include <cstdio>
 
+#include "AmiEventSource.h"
 #include "CtiManagerServer.h"
 #include "CtiPacedSource.h"
 #include "CtiReplayFile.h"
@@ -19,6 +20,44 @@ int Fail(const QString &text)
 {
     QTextStream(stderr) << "nuo-ctimanager: " << text << '\n';
     return 2;
+}
+
+int Serve(QCoreApplication &app, CtiManagerServer &server, const QHostAddress &address,
+          quint16 port)
+{
+    QString error;
+    if (!server.listen(address, port, &error))
+        return Fail(QStringLiteral("cannot listen on %1:%2: %3")
+                        .arg(address.toString())
+                        .arg(port)
+                        .arg(error));
+    QTextStream(stdout) << "listening on " << address.toString() << ':' << server.port()
+                        << Qt::endl;
+    QObject::connect(&server, &CtiManagerServer::sourceFailed, &app,
+                     [] { QCoreApplication::exit(1); });
+    return app.exec();
+}
+
+int RunWithAmi(QCoreApplication &app, const QString &target, const QString &user,
+               const QString &secret, const QHostAddress &address, quint16 port,
+               const TCtiServerOptions &options, QTextStream *log)
+{
+    const int colon = target.lastIndexOf(QLatin1Char(':'));
+    bool ok = false;
+    const uint amiPort = colon > 0 ? target.mid(colon + 1).toUInt(&ok) : 0;
+    if (!ok || amiPort == 0 || amiPort > 65535)
+        return Fail(QStringLiteral("--ami needs HOST:PORT"));
+    if (user.isEmpty())
+        return Fail(QStringLiteral("--ami needs --ami-user (and --ami-secret)"));
+    TAmiOptions ami;
+    ami.sHost = target.left(colon);
+    ami.nPort = quint16(amiPort);
+    ami.sUser = user;
+    ami.sSecret = secret;
+    AmiEventSource source(ami, log);
+    source.connectToAmi();
+    CtiManagerServer server(options, &source, log);
+    return Serve(app, server, address, port);
 }
 
 }  // namespace
@@ -68,13 +107,24 @@ int main(int argc, char *argv[])
         QStringLiteral("welcome-after-greeting"),
         QStringLiteral("Send the welcome only after the console's \"Hi, lets "
                        "connect...\" (about 3 s after it connects)."));
+    const QCommandLineOption amiOption(
+        QStringLiteral("ami"),
+        QStringLiteral("Follow a live Asterisk through its manager interface (AMI) and send "
+                       "each console the events of the queues, extensions and parking spaces "
+                       "it asked for, starting with their current state."),
+        QStringLiteral("HOST:PORT"));
+    const QCommandLineOption amiUserOption(QStringLiteral("ami-user"),
+                                           QStringLiteral("AMI user name."), QStringLiteral("U"));
+    const QCommandLineOption amiSecretOption(
+        QStringLiteral("ami-secret"), QStringLiteral("AMI secret."), QStringLiteral("S"));
     parser.addOptions({listenOption, portOption, replayOption, scriptOption, rateOption, loopOption,
-                       versionOption, greetingOption});
+                       versionOption, greetingOption, amiOption, amiUserOption, amiSecretOption});
     parser.process(app);
 
-    if (parser.isSet(replayOption) == parser.isSet(scriptOption))
-        return Fail(
-            QStringLiteral("give exactly one of --replay FILE and --script FILE (see --help)"));
+    if (int(parser.isSet(replayOption)) + int(parser.isSet(scriptOption)) +
+            int(parser.isSet(amiOption)) != 1)
+        return Fail(QStringLiteral(
+            "give exactly one of --replay FILE, --script FILE and --ami HOST:PORT (see --help)"));
     bool ok = false;
     const double rate = parser.value(rateOption).toDouble(&ok);
     if (!ok || rate < 0)
@@ -85,6 +135,14 @@ int main(int argc, char *argv[])
     const QHostAddress address(parser.value(listenOption));
     if (address.isNull())
         return Fail(QStringLiteral("--listen needs an IP address"));
+
+    TCtiServerOptions options;
+    options.sVersion = parser.value(versionOption);
+    options.bWelcomeAfterGreeting = parser.isSet(greetingOption);
+    QTextStream log(stderr);
+    if (parser.isSet(amiOption))
+        return RunWithAmi(app, parser.value(amiOption), parser.value(amiUserOption),
+                          parser.value(amiSecretOption), address, quint16(port), options, &log);
 
     const QString path = parser.value(parser.isSet(replayOption) ? replayOption : scriptOption);
     QFile file(path);
@@ -109,21 +167,7 @@ int main(int argc, char *argv[])
     if (!anyBlock)
         return Fail(path + QStringLiteral(": no event blocks in it"));
 
-    QTextStream log(stderr);
     CtiPacedSource source(steps, rate, parser.isSet(loopOption));
-    TCtiServerOptions options;
-    options.sVersion = parser.value(versionOption);
-    options.bWelcomeAfterGreeting = parser.isSet(greetingOption);
     CtiManagerServer server(options, &source, &log);
-    QString error;
-    if (!server.listen(address, static_cast<quint16>(port), &error))
-        return Fail(QStringLiteral("cannot listen on %1:%2: %3")
-                        .arg(address.toString())
-                        .arg(port)
-                        .arg(error));
-    QTextStream(stdout) << "listening on " << address.toString() << ':' << server.port()
-                        << Qt::endl;
-    QObject::connect(&server, &CtiManagerServer::sourceFailed, &app,
-                     [] { QCoreApplication::exit(1); });
-    return app.exec();
+    return Serve(app, server, address, static_cast<quint16>(port));
 }

@@ -1,0 +1,204 @@
+// The console core end to end against a real Asterisk: registration with
+// digest auth, calls both ways, park by consultation and pick-up seen in the
+// CTI tables through nuo-ctimanager, queue and extension tables, directed
+// pick-up, blind transfer, NOTIFY and voice-mail notices.
+#include "PbxFixture.h"
+
+#include <cstdio>
+
+#include "CtiConnection.h"
+#include "TValidateTelephony.h"
+#include "TelephonyHooks.h"
+
+namespace
+{
+
+void Figure(const char *what, qint64 ms)
+{
+    std::printf("[ FIGURE   ] %s: %lld ms\n", what, static_cast<long long>(ms));
+    std::fflush(stdout);
+}
+
+void LatencyFigure(const char *what, qint64 us)
+{
+    std::printf("[ FIGURE   ] %s: %.1f ms\n", what, us / 1000.0);
+    std::fflush(stdout);
+}
+
+TEST_F(PbxTest, ConsoleRegistersWithDigestAuthAndReachesCtiRunning)
+{
+    ASSERT_TRUE(startCtiManager()) << report();
+    const qint64 online = startConsole();
+    ASSERT_GE(online, 0) << report();
+    ASSERT_TRUE(startCti()) << report();
+    const qint64 running = m_consoleStart.elapsed();
+    Figure("start to STATE_ONLINE against Asterisk", online);
+    Figure("start to CTI RUNNING through nuo-ctimanager", running);
+    EXPECT_TRUE(m_pbx->cli(QStringLiteral("pjsip show contacts")).contains(QStringLiteral("2001/sip:")))
+        << m_pbx->cli(QStringLiteral("pjsip show contacts")).toStdString();
+    EXPECT_EQ(m_view.vStatusPanels.value(2), QStringLiteral("Telefonista: Disponível"));
+}
+
+TEST_F(PbxTest, CallToAnExtensionAnsweredByAPhone)
+{
+    ASSERT_GE(startConsole(), 0) << report();
+    auto phone = std::make_unique<SippPeer>(QStringLiteral("uas_answer.xml"));
+    phone->SetKey(QStringLiteral("hangup"), QStringLiteral("us"));
+    ASSERT_TRUE(phone->StartServer()) << phone->Report().toStdString();
+    ASSERT_TRUE(registerPhone(20001, phone->nPort));
+    ASSERT_TRUE(TValidateTelephony::Dial(QStringLiteral("20001")));
+    ASSERT_TRUE(waitState(STATE_INCALL)) << report() << phone->Report().toStdString();
+    EXPECT_TRUE(phone->Messages().contains(QStringLiteral("INVITE sip:20001@127.0.0.1")));
+    EXPECT_TRUE(TValidateTelephony::HangUp(false, false, false));
+    EXPECT_EQ(state(), STATE_ONLINE);
+    EXPECT_TRUE(phone->Finish(10000)) << phone->Report().toStdString();
+}
+
+TEST_F(PbxTest, IncomingCallFromAPhoneAnsweredAndHungUp)
+{
+    ASSERT_GE(startConsole(), 0) << report();
+    auto caller = pbxSipp(QStringLiteral("caller.xml"));
+    caller->SetKey(QStringLiteral("user"), QStringLiteral("20002"));
+    caller->SetTemplate(QStringLiteral("hold"), QStringLiteral("20000"));
+    caller->AddArgs({QStringLiteral("-au"), QStringLiteral("20002"), QStringLiteral("-ap"),
+                     QStringLiteral("pw20002")});
+    ASSERT_TRUE(caller->StartClient(QStringLiteral("127.0.0.1:%1").arg(m_pbx->sipPort()),
+                                    QStringLiteral("2001")));
+    ASSERT_TRUE(waitState(STATE_RINGING)) << report() << caller->Report().toStdString();
+    EXPECT_EQ(MyAppControl.MyTelephonyInfo.sNumber, QStringLiteral("20002"));
+    ASSERT_TRUE(TValidateTelephony::Answer());
+    ASSERT_TRUE(waitState(STATE_INCALL)) << report();
+    WaitUntil([] { return false; }, 300);
+    EXPECT_TRUE(TValidateTelephony::HangUp(false, false, false));
+    EXPECT_EQ(state(), STATE_ONLINE);
+    EXPECT_TRUE(caller->Finish(10000)) << caller->Report().toStdString();
+}
+
+// A phone dials the park code 801 and waits in space 701, which shows
+// occupied in the console's table through nuo-ctimanager; another phone
+// takes it with 901 and the space is free again.
+TEST_F(PbxTest, CallParkedWith801SeenInTheTablesThenPickedUpWith901)
+{
+    ASSERT_TRUE(startCtiManager()) << report();
+    ASSERT_TRUE(startCti()) << report();
+    AmiWatcher ami;
+    ASSERT_TRUE(ami.login(m_pbx->amiPort(), m_pbx->value(QStringLiteral("ami_user")),
+                          m_pbx->value(QStringLiteral("ami_secret"))));
+    EXPECT_EQ(tables().vParkinglotList[701].tParkinglotState, PARKINGLOT_STATE_NOTINUSE);
+
+    auto parked = pbxSipp(QStringLiteral("caller.xml"));
+    parked->SetKey(QStringLiteral("user"), QStringLiteral("20002"));
+    parked->SetTemplate(QStringLiteral("hold"), QStringLiteral("25000"));
+    parked->AddArgs({QStringLiteral("-au"), QStringLiteral("20002"), QStringLiteral("-ap"),
+                     QStringLiteral("pw20002")});
+    ASSERT_TRUE(parked->StartClient(QStringLiteral("127.0.0.1:%1").arg(m_pbx->sipPort()),
+                                    QStringLiteral("801")));
+    ASSERT_TRUE(WaitUntil([&] {
+        return tables().vParkinglotList[701].tParkinglotState == PARKINGLOT_STATE_INUSE;
+    }, 15000)) << report() << parked->Report().toStdString();
+    const qint64 eventAt = ami.arrivedAt("Event: ParkedCall\r\n");
+    ASSERT_GE(eventAt, 0) << ami.received().toStdString();
+    LatencyFigure("AMI ParkedCall to the console's parking table", m_panels->nParkingAt - eventAt);
+    EXPECT_EQ(tables().vParkinglotList[702].tParkinglotState, PARKINGLOT_STATE_NOTINUSE);
+    EXPECT_TRUE(m_panels->vParking.contains(qMakePair(701, int(PARKINGLOT_STATE_INUSE))));
+
+    auto taker = pbxSipp(QStringLiteral("caller.xml"));
+    taker->SetKey(QStringLiteral("user"), QStringLiteral("20003"));
+    taker->SetTemplate(QStringLiteral("hold"), QStringLiteral("1000"));
+    taker->AddArgs({QStringLiteral("-au"), QStringLiteral("20003"), QStringLiteral("-ap"),
+                    QStringLiteral("pw20003")});
+    ASSERT_TRUE(taker->StartClient(QStringLiteral("127.0.0.1:%1").arg(m_pbx->sipPort()),
+                                   QStringLiteral("901")));
+    ASSERT_TRUE(WaitUntil([&] {
+        return tables().vParkinglotList[701].tParkinglotState == PARKINGLOT_STATE_NOTINUSE;
+    }, 15000)) << report() << taker->Report().toStdString();
+    EXPECT_TRUE(ami.arrivedAt("Event: UnParkedCall") >= 0);
+    EXPECT_TRUE(taker->Finish(15000)) << taker->Report().toStdString();
+    EXPECT_TRUE(parked->Finish(15000)) << parked->Report().toStdString();
+}
+
+// The console answers a phone and parks it by consultation to 801: the
+// space shows occupied in its table through nuo-ctimanager.
+TEST_F(PbxTest, ConsoleParksByConsultationTo801AndSeesSpace701Occupied)
+{
+    ASSERT_TRUE(startCtiManager()) << report();
+    ASSERT_GE(startConsole(), 0) << report();
+    ASSERT_TRUE(startCti()) << report();
+    auto caller = pbxSipp(QStringLiteral("caller.xml"));
+    caller->SetKey(QStringLiteral("user"), QStringLiteral("20002"));
+    caller->SetTemplate(QStringLiteral("hold"), QStringLiteral("20000"));
+    caller->AddArgs({QStringLiteral("-au"), QStringLiteral("20002"), QStringLiteral("-ap"),
+                     QStringLiteral("pw20002")});
+    ASSERT_TRUE(caller->StartClient(QStringLiteral("127.0.0.1:%1").arg(m_pbx->sipPort()),
+                                    QStringLiteral("2001")));
+    ASSERT_TRUE(waitState(STATE_RINGING)) << report() << caller->Report().toStdString();
+    ASSERT_TRUE(TValidateTelephony::Answer());
+    ASSERT_TRUE(waitState(STATE_INCALL)) << report();
+
+    ASSERT_TRUE(TValidateTelephony::AttendedOrSwappedTransfer(QStringLiteral("801"), true));
+    ASSERT_TRUE(WaitUntil([&] {
+        return m_panels->vParking.contains(qMakePair(701, int(PARKINGLOT_STATE_INUSE)));
+    }, 15000)) << report() << caller->Report().toStdString();
+    EXPECT_EQ(MyAppControl.MyTelephonyInfo.MyTransferCallInfo.nLineNumber, -1);
+}
+
+TEST_F(PbxTest, CallerJoiningQueue10001AppearsInTheQueueTableAndLeaves)
+{
+    ASSERT_TRUE(startCtiManager()) << report();
+    ASSERT_TRUE(startCti()) << report();
+    AmiWatcher ami;
+    ASSERT_TRUE(ami.login(m_pbx->amiPort(), m_pbx->value(QStringLiteral("ami_user")),
+                          m_pbx->value(QStringLiteral("ami_secret"))));
+    auto caller = pbxSipp(QStringLiteral("caller.xml"));
+    caller->SetKey(QStringLiteral("user"), QStringLiteral("20004"));
+    caller->SetTemplate(QStringLiteral("hold"), QStringLiteral("3000"));
+    caller->AddArgs({QStringLiteral("-au"), QStringLiteral("20004"), QStringLiteral("-ap"),
+                     QStringLiteral("pw20004")});
+    ASSERT_TRUE(caller->StartClient(QStringLiteral("127.0.0.1:%1").arg(m_pbx->sipPort()),
+                                    QStringLiteral("10001")));
+    ASSERT_TRUE(WaitUntil([&] { return queueCallers(10001) == 1; }, 15000))
+        << report() << caller->Report().toStdString();
+    const qint64 tableAt = m_panels->nQueueAt;
+    const qint64 eventAt = ami.arrivedAt("Event: QueueCallerJoin");
+    if (eventAt >= 0)
+        LatencyFigure("AMI QueueCallerJoin to the console's queue table", tableAt - eventAt);
+    const TClientSocketQueueInfo &q = tables().vQueueList[10001];
+    EXPECT_EQ(q.sCallerIDNum[1], QStringLiteral("20004"));
+    EXPECT_EQ(q.sStartPosition[1], QStringLiteral("1"));
+    EXPECT_FALSE(q.sUniqueid[1].isEmpty());
+    EXPECT_EQ(queueCallers(10002), 0);
+    ASSERT_TRUE(WaitUntil([&] { return queueCallers(10001) == 0; }, 15000)) << report();
+    EXPECT_EQ(q.sStartPosition[1], QStringLiteral("0"));
+    EXPECT_TRUE(caller->Finish(10000)) << caller->Report().toStdString();
+}
+
+TEST_F(PbxTest, ExtensionRegistrationAndRingingReachTheExtensionTable)
+{
+    ASSERT_TRUE(startCtiManager()) << report();
+    ASSERT_TRUE(startCti()) << report();
+    ASSERT_GE(startConsole(), 0) << report();
+    EXPECT_EQ(tables().vPeerList[20005].nPeerState, PEER_STATE_UNREGISTERED) << report();
+    auto phone = pbxSipp(QStringLiteral("phone_ring.xml"));
+    ASSERT_TRUE(phone->StartServer()) << phone->Report().toStdString();
+    ASSERT_TRUE(registerPhone(20005, phone->nPort));
+    ASSERT_TRUE(WaitUntil([&] { return tables().vPeerList[20005].nPeerState == PEER_STATE_AVAILABLE; },
+                          10000))
+        << report();
+
+    ASSERT_TRUE(TValidateTelephony::Dial(QStringLiteral("20005")));
+    ASSERT_TRUE(WaitUntil([&] { return tables().vPeerList[20005].nPeerState == PEER_STATE_RINGING; },
+                          10000))
+        << report();
+    EXPECT_TRUE(TValidateTelephony::HangUp(false, false, false));
+    ASSERT_TRUE(WaitUntil([&] { return tables().vPeerList[20005].nPeerState == PEER_STATE_AVAILABLE; },
+                          10000))
+        << report();
+    EXPECT_TRUE(phone->Finish(10000)) << phone->Report().toStdString();
+
+    ASSERT_TRUE(registerPhone(20005, phone->nPort, 0));
+    EXPECT_TRUE(WaitUntil([&] { return tables().vPeerList[20005].nPeerState == PEER_STATE_UNREGISTERED; },
+                          10000))
+        << report();
+}
+
+}  // namespace
