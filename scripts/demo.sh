@@ -76,7 +76,7 @@ config set main CODECS CODEC_2 "G711 A-LAW"
 echo "demo: CTI manager on 127.0.0.1:$CTI_PORT, SIP registrar on 127.0.0.1:$SIP_PORT;" \
      "settings and logs in $DEMO" >&2
 
-RUN=("$BIN/nuoconsole" "$@")
+RUN=("$ROOT/scripts/demo-console.sh" "$BIN" "$@")
 # No sound server on this machine: give the console private null cards.
 if ! pactl info >/dev/null 2>&1; then
   echo "demo: no sound server found, using silent cards (scripts/audio-env.sh)" >&2
