@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QHostAddress>
 #include <QThread>
 #include <QTimer>
 
@@ -205,18 +206,23 @@ bool SipUserAgent::InitializeEx(bool BindToListenIP, const QString &ListenIP, in
     if (TotalLine < 1 || TotalLine > kMaxLines || ListenPort <= 0 || ListenPort > 65535 ||
         UserName.trimmed().isEmpty())
         return Fail(SIPUA_INVALID_VALUE);
-    const QString sBindIP = BindToListenIP ? ListenIP.trimmed() : QString();
+    sProxy = SIPProxy.trimmed();
+    QString sBindIP = BindToListenIP ? ListenIP.trimmed() : QString();
+    // A PBX on this very machine is reached over loopback: listen there, and
+    // give that address in Via, Contact and SDP, or the PBX would answer to
+    // an outside interface.
+    if (sBindIP.isEmpty() && QHostAddress(HostOfProxy()).isLoopback())
+        sBindIP = QStringLiteral("127.0.0.1");
     if (!CanBindUdp(sBindIP, ListenPort))
         return Fail(SIPUA_CANNOT_OPEN_PORT);
 
-    bBindListenIP = BindToListenIP && !sBindIP.isEmpty();
+    bBindListenIP = !sBindIP.isEmpty();
     sListenIP = sBindIP;
     nListenPort = ListenPort;
     sUserName = UserName.trimmed();
     sLogin = Login.trimmed().isEmpty() ? sUserName : Login.trimmed();
     sPassword = LoginPwd;
     sDisplayName = DisplayName;
-    sProxy = SIPProxy.trimmed();
     sDomain = DomainRealm.trimmed().isEmpty() ? HostOfProxy() : DomainRealm.trimmed();
     sOutboundProxy = SIPOutBoundProxy.trimmed();
     bUseSoundDevice = UseSoundDevice;

@@ -15,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -102,6 +103,9 @@ TEST(HeadlessConsole, RegistersRingsAndSurvivesTheCallerGivingUp)
     const QString registerText = registrar.Messages();
     EXPECT_TRUE(registerText.contains("User-Agent: NuoConsole")) << registerText.toStdString();
     EXPECT_TRUE(registerText.contains("Expires: 1800")) << registerText.toStdString();
+    // The PBX is on this machine: it is given the loopback address to answer to.
+    EXPECT_TRUE(registerText.contains(QRegularExpression("Contact: [^\\n]*@127\\.0\\.0\\.1:")))
+        << registerText.toStdString();
 
     SippPeer caller(QStringLiteral("uac_call.xml"));
     caller.bRtpEcho = false;
