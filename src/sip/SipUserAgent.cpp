@@ -733,23 +733,16 @@ bool SipUserAgent::Disconnect(int LineNo)
 
 bool SipUserAgent::HoldLine(int LineNo)
 {
-    if (!CheckLine(LineNo))
-        return false;
-    TLine &line = vLines[size_t(LineNo)];
-    if (!line.bOpen)
-        return Fail(SIPUA_LINE_NOT_OPEN);
-    if (line.tState != LINE_CONNECTED)
-        return Fail(SIPUA_NOT_IN_VOICE_CALL);
-    if (line.bHold)
-        return Ok();
-    const QByteArray sdp = LineSdp(LineNo);
-    nua_invite(line.nh, SOATAG_USER_SDP_STR(sdp.constData()), SOATAG_HOLD("audio"), TAG_END());
-    line.bHold = true;
-    ApplyGains();  // the held party must not hear the operator
-    return Ok();
+    return SetLineHold(LineNo, true);
 }
 
 bool SipUserAgent::UnHoldLine(int LineNo)
+{
+    return SetLineHold(LineNo, false);
+}
+
+// A re-INVITE with a sendonly (hold) or sendrecv offer; already there is success.
+bool SipUserAgent::SetLineHold(int LineNo, bool bHold)
 {
     if (!CheckLine(LineNo))
         return false;
@@ -758,12 +751,13 @@ bool SipUserAgent::UnHoldLine(int LineNo)
         return Fail(SIPUA_LINE_NOT_OPEN);
     if (line.tState != LINE_CONNECTED)
         return Fail(SIPUA_NOT_IN_VOICE_CALL);
-    if (!line.bHold)
+    if (line.bHold == bHold)
         return Ok();
     const QByteArray sdp = LineSdp(LineNo);
-    nua_invite(line.nh, SOATAG_USER_SDP_STR(sdp.constData()), SOATAG_HOLD(static_cast<const char *>(nullptr)), TAG_END());
-    line.bHold = false;
-    ApplyGains();
+    nua_invite(line.nh, SOATAG_USER_SDP_STR(sdp.constData()),
+               SOATAG_HOLD(bHold ? "audio" : static_cast<const char *>(nullptr)), TAG_END());
+    line.bHold = bHold;
+    ApplyGains();  // the held party must not hear the operator
     return Ok();
 }
 

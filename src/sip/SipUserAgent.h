@@ -204,6 +204,7 @@ private:
     bool IsOurHandle(nua_handle_s *nh) const;
     bool CheckDevices(int InputDeviceId, int OutputDeviceId);
     QByteArray LineSdp(int LineNo) const;
+    bool SetLineHold(int LineNo, bool bHold);
     QString HostOfProxy() const;
     QString AccountUri() const;
     void Authenticate(nua_handle_s *nh, const sip_s *sip);
