@@ -186,6 +186,8 @@ void PbxTest::SetUp()
     ResetTelephonyRecordsForTest(m_appDir.path());
     SetTelephonyHooks({});
     SetMessagePresenter(&m_presenter);
+    MyConfigInfo.nLogVerbose = LOG_VERBOSE;
+    StartLogging();
     PbxClockUs();
 }
 
@@ -201,6 +203,7 @@ void PbxTest::TearDown()
         m_ua.reset();
     }
     SetMessagePresenter(nullptr);
+    StopLogging();
     if (m_ctiManager) {
         m_ctiManager->kill();
         m_ctiManager->waitForFinished(3000);
@@ -320,6 +323,20 @@ std::unique_ptr<SippPeer> PbxTest::pbxSipp(const QString &scenario)
             .relativeFilePath(QStringLiteral(NUO_PBX_SCENARIOS "/") + scenario));
 }
 
+std::unique_ptr<SippPeer> PbxTest::startCaller(int ext, const QString &number, int holdMs)
+{
+    auto caller = pbxSipp(QStringLiteral("caller.xml"));
+    caller->SetKey(QStringLiteral("user"), QString::number(ext));
+    caller->SetTemplate(QStringLiteral("hold"), QString::number(holdMs));
+    caller->AddArgs({QStringLiteral("-au"), QString::number(ext), QStringLiteral("-ap"),
+                     QStringLiteral("pw%1").arg(ext)});
+    if (!caller->StartClient(QStringLiteral("127.0.0.1:%1").arg(m_pbx->sipPort()), number)) {
+        ADD_FAILURE() << caller->Report().toStdString();
+        return nullptr;
+    }
+    return caller;
+}
+
 bool PbxTest::registerPhone(int ext, int contactPort, int expires)
 {
     auto reg = pbxSipp(QStringLiteral("register.xml"));
@@ -355,6 +372,20 @@ QString PbxTest::asteriskLog()
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
+QString PbxTest::consoleLog()
+{
+    WaitLogIdle(3000);
+    QString out;
+    const QDir dir(m_appDir.path() + QStringLiteral("/Log"));
+    for (const QString &name : dir.entryList({QStringLiteral("*.log")}, QDir::Files, QDir::Time)) {
+        QFile file(dir.filePath(name));
+        if (file.open(QIODevice::ReadOnly))
+            out += QStringLiteral("== ") + name + QLatin1Char('\n') +
+                   QString::fromLatin1(file.readAll().right(3000));
+    }
+    return out;
+}
+
 std::string PbxTest::report()
 {
     if (m_ctiManager)
@@ -363,5 +394,6 @@ std::string PbxTest::report()
            std::to_string(MyAppControl.MyCTIManagerInfo.tMainSocketClientStateMachine) +
            "\n--- nuo-ctimanager ---\n" + m_ctiManagerLog.right(3000).toStdString() +
            "\n--- boxes: " + m_presenter.vBoxes.join(QStringLiteral(" / ")).toStdString() +
-           "\n--- Asterisk ---\n" + asteriskLog().right(4000).toStdString();
+           "\n--- Asterisk ---\n" + asteriskLog().right(4000).toStdString() +
+           "\n--- console log ---\n" + consoleLog().toStdString();
 }

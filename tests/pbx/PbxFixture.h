@@ -110,6 +110,9 @@ protected:
     qint64 startConsole();
     // A phone's registration (Contact: the port of the sipp answering for it).
     bool registerPhone(int ext, int contactPort, int expires = 600);
+    // A phone of the PBX (ext, with its password) calling number and staying
+    // holdMs after the answer (caller.xml); null when sipp did not start.
+    std::unique_ptr<SippPeer> startCaller(int ext, const QString &number, int holdMs);
     // A sipp playing a scenario of tests/pbx/scenarios.
     std::unique_ptr<SippPeer> pbxSipp(const QString &scenario);
 
@@ -119,6 +122,7 @@ protected:
     int queueCallers(int queue);
     std::string report();
     QString asteriskLog();
+    QString consoleLog();
 
     PbxProcess *m_pbx = nullptr;
     QTemporaryDir m_appDir;

@@ -57,13 +57,8 @@ TEST_F(PbxTest, CallToAnExtensionAnsweredByAPhone)
 TEST_F(PbxTest, IncomingCallFromAPhoneAnsweredAndHungUp)
 {
     ASSERT_GE(startConsole(), 0) << report();
-    auto caller = pbxSipp(QStringLiteral("caller.xml"));
-    caller->SetKey(QStringLiteral("user"), QStringLiteral("20002"));
-    caller->SetTemplate(QStringLiteral("hold"), QStringLiteral("20000"));
-    caller->AddArgs({QStringLiteral("-au"), QStringLiteral("20002"), QStringLiteral("-ap"),
-                     QStringLiteral("pw20002")});
-    ASSERT_TRUE(caller->StartClient(QStringLiteral("127.0.0.1:%1").arg(m_pbx->sipPort()),
-                                    QStringLiteral("2001")));
+    auto caller = startCaller(20002, QStringLiteral("2001"), 20000);
+    ASSERT_TRUE(caller);
     ASSERT_TRUE(waitState(STATE_RINGING)) << report() << caller->Report().toStdString();
     EXPECT_EQ(MyAppControl.MyTelephonyInfo.sNumber, QStringLiteral("20002"));
     ASSERT_TRUE(TValidateTelephony::Answer());
@@ -86,13 +81,8 @@ TEST_F(PbxTest, CallParkedWith801SeenInTheTablesThenPickedUpWith901)
                           m_pbx->value(QStringLiteral("ami_secret"))));
     EXPECT_EQ(tables().vParkinglotList[701].tParkinglotState, PARKINGLOT_STATE_NOTINUSE);
 
-    auto parked = pbxSipp(QStringLiteral("caller.xml"));
-    parked->SetKey(QStringLiteral("user"), QStringLiteral("20002"));
-    parked->SetTemplate(QStringLiteral("hold"), QStringLiteral("25000"));
-    parked->AddArgs({QStringLiteral("-au"), QStringLiteral("20002"), QStringLiteral("-ap"),
-                     QStringLiteral("pw20002")});
-    ASSERT_TRUE(parked->StartClient(QStringLiteral("127.0.0.1:%1").arg(m_pbx->sipPort()),
-                                    QStringLiteral("801")));
+    auto parked = startCaller(20002, QStringLiteral("801"), 25000);
+    ASSERT_TRUE(parked);
     ASSERT_TRUE(WaitUntil([&] {
         return tables().vParkinglotList[701].tParkinglotState == PARKINGLOT_STATE_INUSE;
     }, 15000)) << report() << parked->Report().toStdString();
@@ -102,13 +92,8 @@ TEST_F(PbxTest, CallParkedWith801SeenInTheTablesThenPickedUpWith901)
     EXPECT_EQ(tables().vParkinglotList[702].tParkinglotState, PARKINGLOT_STATE_NOTINUSE);
     EXPECT_TRUE(m_panels->vParking.contains(qMakePair(701, int(PARKINGLOT_STATE_INUSE))));
 
-    auto taker = pbxSipp(QStringLiteral("caller.xml"));
-    taker->SetKey(QStringLiteral("user"), QStringLiteral("20003"));
-    taker->SetTemplate(QStringLiteral("hold"), QStringLiteral("1000"));
-    taker->AddArgs({QStringLiteral("-au"), QStringLiteral("20003"), QStringLiteral("-ap"),
-                    QStringLiteral("pw20003")});
-    ASSERT_TRUE(taker->StartClient(QStringLiteral("127.0.0.1:%1").arg(m_pbx->sipPort()),
-                                   QStringLiteral("901")));
+    auto taker = startCaller(20003, QStringLiteral("901"), 1000);
+    ASSERT_TRUE(taker);
     ASSERT_TRUE(WaitUntil([&] {
         return tables().vParkinglotList[701].tParkinglotState == PARKINGLOT_STATE_NOTINUSE;
     }, 15000)) << report() << taker->Report().toStdString();
@@ -124,13 +109,8 @@ TEST_F(PbxTest, ConsoleParksByConsultationTo801AndSeesSpace701Occupied)
     ASSERT_TRUE(startCtiManager()) << report();
     ASSERT_GE(startConsole(), 0) << report();
     ASSERT_TRUE(startCti()) << report();
-    auto caller = pbxSipp(QStringLiteral("caller.xml"));
-    caller->SetKey(QStringLiteral("user"), QStringLiteral("20002"));
-    caller->SetTemplate(QStringLiteral("hold"), QStringLiteral("20000"));
-    caller->AddArgs({QStringLiteral("-au"), QStringLiteral("20002"), QStringLiteral("-ap"),
-                     QStringLiteral("pw20002")});
-    ASSERT_TRUE(caller->StartClient(QStringLiteral("127.0.0.1:%1").arg(m_pbx->sipPort()),
-                                    QStringLiteral("2001")));
+    auto caller = startCaller(20002, QStringLiteral("2001"), 20000);
+    ASSERT_TRUE(caller);
     ASSERT_TRUE(waitState(STATE_RINGING)) << report() << caller->Report().toStdString();
     ASSERT_TRUE(TValidateTelephony::Answer());
     ASSERT_TRUE(waitState(STATE_INCALL)) << report();
@@ -149,13 +129,8 @@ TEST_F(PbxTest, CallerJoiningQueue10001AppearsInTheQueueTableAndLeaves)
     AmiWatcher ami;
     ASSERT_TRUE(ami.login(m_pbx->amiPort(), m_pbx->value(QStringLiteral("ami_user")),
                           m_pbx->value(QStringLiteral("ami_secret"))));
-    auto caller = pbxSipp(QStringLiteral("caller.xml"));
-    caller->SetKey(QStringLiteral("user"), QStringLiteral("20004"));
-    caller->SetTemplate(QStringLiteral("hold"), QStringLiteral("3000"));
-    caller->AddArgs({QStringLiteral("-au"), QStringLiteral("20004"), QStringLiteral("-ap"),
-                     QStringLiteral("pw20004")});
-    ASSERT_TRUE(caller->StartClient(QStringLiteral("127.0.0.1:%1").arg(m_pbx->sipPort()),
-                                    QStringLiteral("10001")));
+    auto caller = startCaller(20004, QStringLiteral("10001"), 3000);
+    ASSERT_TRUE(caller);
     ASSERT_TRUE(WaitUntil([&] { return queueCallers(10001) == 1; }, 15000))
         << report() << caller->Report().toStdString();
     const qint64 tableAt = m_panels->nQueueAt;
