@@ -11,6 +11,7 @@ PACKAGES=(
   libsofia-sip-ua-dev libsofia-sip-ua-glib-dev
   libmediastreamer-dev libortp-dev libbctoolbox-dev
   sip-tester pulseaudio pulseaudio-utils
+  mmdebstrap
   fonts-open-sans xvfb xauth
   clang libclang-rt-14-dev
 )

@@ -38,6 +38,12 @@ astctl() { chroot "$CHROOT" /usr/sbin/asterisk -C "$ASTERISK_CONF" -rx "$1" 2>/d
 
 make_chroot() {
   [ -x "$CHROOT/usr/sbin/asterisk" ] && return 0
+  # A failure is remembered for a quarter of an hour, so that a test run on
+  # a machine without the mirror does not try again for every test.
+  if [ -n "$(find "$CHROOT.failed" -mmin -15 2>/dev/null)" ]; then
+    say "the chroot could not be made recently (see $(dirname "$CHROOT")/mmdebstrap.log); remove $CHROOT.failed to try again"
+    exit 3
+  fi
   if ! command -v mmdebstrap >/dev/null 2>&1; then
     say "mmdebstrap is missing (scripts/deps.sh installs it)"
     exit 3
@@ -53,9 +59,11 @@ make_chroot() {
       sid "$CHROOT.tmp" "$MIRROR" >"$(dirname "$CHROOT")/mmdebstrap.log" 2>&1; then
     say "cannot make the chroot (see $(dirname "$CHROOT")/mmdebstrap.log)"
     rm -rf "$CHROOT.tmp"
+    touch "$CHROOT.failed"
     exit 3
   fi
   mv "$CHROOT.tmp" "$CHROOT"
+  rm -f "$CHROOT.failed"
 }
 
 # A port nobody listens on (udp or tcp) on 127.0.0.1.
