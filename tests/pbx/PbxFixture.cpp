@@ -174,6 +174,16 @@ qint64 AmiWatcher::arrivedAt(const QByteArray &text)
     return -1;
 }
 
+QList<qint64> AmiWatcher::arrivals(const QByteArray &text)
+{
+    received();
+    QList<qint64> out;
+    for (const auto &m : m_messages)
+        if (m.second.contains(text))
+            out << m.first;
+    return out;
+}
+
 void PbxTest::SetUp()
 {
     m_pbx = &PbxProcess::Get();

@@ -57,6 +57,8 @@ public:
     // Microseconds on the test clock at which a message containing the
     // text arrived; -1 while none did.
     qint64 arrivedAt(const QByteArray &text);
+    // The arrival times of every message containing the text, in order.
+    QList<qint64> arrivals(const QByteArray &text);
     QByteArray received();
 
 private:

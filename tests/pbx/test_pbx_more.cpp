@@ -211,3 +211,57 @@ TEST_F(PbxTest, HundredConsolesAtOnceAndConsolesLeavingMidStream)
 }
 
 }  // namespace
+
+namespace
+{
+
+// Waits for the condition, handling each event as it arrives (no sleeping
+// between turns), so that arrival times are stamped closely.
+bool WaitClosely(const std::function<bool()> &done, int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+    }
+    return true;
+}
+
+// Pausing a queue member (AMI QueuePause) reaches the extension table.
+// Twenty pauses and resumes also measure how much later the console's
+// table changes than a direct AMI client hears of the event.
+TEST_F(PbxTest, QueueMemberPauseReachesTheExtensionTable)
+{
+    ASSERT_TRUE(startCtiManager()) << report();
+    ASSERT_TRUE(startCti()) << report();
+    AmiWatcher ami;
+    ASSERT_TRUE(ami.login(m_pbx->amiPort(), m_pbx->value(QStringLiteral("ami_user")),
+                          m_pbx->value(QStringLiteral("ami_secret"))));
+    QList<qint64> direct, console;
+    for (int i = 0; i < 20; ++i) {
+        const bool pause = i % 2 == 0;
+        const qint64 sentAt = PbxClockUs();
+        ami.action("Action: QueuePause\r\nInterface: PJSIP/20011\r\nQueue: 10001\r\nPaused: " +
+                   QByteArray(pause ? "true" : "false") + "\r\n");
+        ASSERT_TRUE(WaitClosely([&] { return tables().vPeerList[20011].bPeerPaused == pause; }, 10000))
+            << i << report();
+        ASSERT_TRUE(WaitClosely([&] { return ami.arrivals("Event: QueueMemberPause").size() > i; },
+                                5000))
+            << ami.received().toStdString();
+        direct << ami.arrivals("Event: QueueMemberPause").at(i) - sentAt;
+        console << m_panels->nPeerAt - sentAt;
+    }
+    const auto median = [](QList<qint64> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2] / 1000.0;
+    };
+    std::printf("[ FIGURE   ] QueuePause action to the event at a direct AMI client: median %.2f ms\n"
+                "[ FIGURE   ] QueuePause action to the console's table through nuo-ctimanager: "
+                "median %.2f ms (%d runs)\n",
+                median(direct), median(console), int(console.size()));
+    std::fflush(stdout);
+}
+
+}  // namespace
