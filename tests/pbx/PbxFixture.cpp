@@ -1,12 +1,13 @@
 // The console core against a real Asterisk (see PbxFixture.h).
 #include "PbxFixture.h"
 
-#include <QDir>
-#include <QRegularExpression>
-#include <cstdlib>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <QDir>
+#include <QRegularExpression>
+#include <cstdlib>
 
 #include "CtiConnection.h"
 #include "CtiTableFlags.h"
@@ -27,7 +28,10 @@ QElapsedTimer &Clock()
 
 // Asterisk and the script's children end up ours once their parents exit,
 // so that they can be reaped (PID 1 here does not).
-void BecomeSubreaper() { prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0); }
+void BecomeSubreaper()
+{
+    prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0);
+}
 
 void ReapOrphans()
 {
@@ -49,7 +53,10 @@ QString DeviceNamed(const QStringList &names, const QString &part)
 
 }  // namespace
 
-qint64 PbxClockUs() { return Clock().nsecsElapsed() / 1000; }
+qint64 PbxClockUs()
+{
+    return Clock().nsecsElapsed() / 1000;
+}
 
 PbxProcess &PbxProcess::Get()
 {
@@ -61,7 +68,8 @@ PbxProcess::PbxProcess()
 {
     BecomeSubreaper();
     if (geteuid() != 0) {
-        m_reason = QStringLiteral("the pbx tests need root (scripts/pbx.sh runs Asterisk in a chroot)");
+        m_reason =
+            QStringLiteral("the pbx tests need root (scripts/pbx.sh runs Asterisk in a chroot)");
         return;
     }
     QString output;
@@ -232,13 +240,16 @@ bool PbxTest::startCtiManager()
     if (!m_ctiManager->waitForStarted(5000))
         return false;
     QByteArray out;
-    const bool ready = WaitUntil([&] {
-        out += m_ctiManager->readAllStandardOutput();
-        m_ctiManagerLog += m_ctiManager->readAllStandardError();
-        return out.contains('\n') && m_ctiManagerLog.contains("AMI state:");
-    }, 10000);
+    const bool ready = WaitUntil(
+        [&] {
+            out += m_ctiManager->readAllStandardOutput();
+            m_ctiManagerLog += m_ctiManager->readAllStandardError();
+            return out.contains('\n') && m_ctiManagerLog.contains("AMI state:");
+        },
+        10000);
     const QRegularExpressionMatch m =
-        QRegularExpression(QStringLiteral("listening on [^:]+:(\\d+)")).match(QString::fromUtf8(out));
+        QRegularExpression(QStringLiteral("listening on [^:]+:(\\d+)"))
+            .match(QString::fromUtf8(out));
     m_ctiPort = m.hasMatch() ? m.captured(1).toInt() : 0;
     return ready && m_ctiPort > 0;
 }
@@ -267,9 +278,11 @@ bool PbxTest::startCti()
     TValidateCTIManager::AttachPanelView(m_panels.get());
     if (!TValidateCTIManager::StartSocketClient(QStringLiteral("127.0.0.1"), m_ctiPort))
         return false;
-    return WaitUntil([&] {
-        return info.tMainSocketClientStateMachine == MAIN_SOCKET_CLIENT_STATE_MACHINE_RUNNING;
-    }, 15000);
+    return WaitUntil(
+        [&] {
+            return info.tMainSocketClientStateMachine == MAIN_SOCKET_CLIENT_STATE_MACHINE_RUNNING;
+        },
+        15000);
 }
 
 qint64 PbxTest::startConsole()

@@ -78,9 +78,9 @@ public:
     bool UpdateParkinglotInfo(int space, const QString &number) override
     {
         nParkingAt = PbxClockUs();
-        vParking << qMakePair(space, int(MyAppControl.MyCTIManagerInfo.MyClientSocketInfo
-                                             .vParkinglotList[space]
-                                             .tParkinglotState));
+        vParking << qMakePair(
+            space, int(MyAppControl.MyCTIManagerInfo.MyClientSocketInfo.vParkinglotList[space]
+                           .tParkinglotState));
         return RecordingPanels::UpdateParkinglotInfo(space, number);
     }
     bool UpdatePeerInfo(int peer) override

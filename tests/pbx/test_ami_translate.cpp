@@ -37,8 +37,10 @@ QList<TCapturedMessage> LoadCapture()
     for (const QByteArray &line : file.readAll().split('\n')) {
         if (line.startsWith("===== MARK")) {
             flush();
-            step = QString::fromUtf8(line.mid(line.indexOf(' ', 11) + 1)).remove(QStringLiteral(" ====="));
-        } else if (line.startsWith("###") || line.startsWith("(omitted") || line.startsWith("=====")) {
+            step = QString::fromUtf8(line.mid(line.indexOf(' ', 11) + 1))
+                       .remove(QStringLiteral(" ====="));
+        } else if (line.startsWith("###") || line.startsWith("(omitted") ||
+                   line.startsWith("=====")) {
             continue;
         } else if (line.trimmed().isEmpty()) {
             flush();
@@ -77,8 +79,8 @@ protected:
     void playUntil(const QString &until)
     {
         for (; m_next < m_capture.size() && !m_capture[m_next].sStep.startsWith(until); ++m_next) {
-            const QByteArray blocks =
-                AmiBlocksForConsole(m_request, TranslateAmiEvent(m_capture[m_next].message, &m_state));
+            const QByteArray blocks = AmiBlocksForConsole(
+                m_request, TranslateAmiEvent(m_capture[m_next].message, &m_state));
             m_stream += blocks;
             if (!blocks.isEmpty())
                 TValidateCTIManager::SocketClientRead(blocks);
@@ -111,7 +113,8 @@ TEST_F(AmiTranslation, CaptureStepsReachTheConsoleTablesTruthfully)
     // Queue: the caller is in the table while waiting, and gone after.
     const auto callers = [&](int queue) {
         int n = 0;
-        for (int i = 1; i <= QUEUE_CALLER_SLOTS; ++i) n += tables().vQueueList[queue].bCallerUsed[i];
+        for (int i = 1; i <= QUEUE_CALLER_SLOTS; ++i)
+            n += tables().vQueueList[queue].bCallerUsed[i];
         return n;
     };
     playUntil(QStringLiteral("QUEUE abandon"));
@@ -184,7 +187,8 @@ TEST_F(AmiTranslation, HandshakeStateBringsAStaleConsoleToTheTruth)
     // The console's stale view: 703 taken, a caller in 10001, 20001 ringing.
     TValidateCTIManager::SocketClientRead(
         "Event: ParkedCall\r\nExten: 703\r\nCallerIDNum: 5550000\r\n\r\n"
-        "Event: Join\r\nQueue: 10001\r\nPosition: 1\r\nCallerIDNum: 5551111\r\nUniqueid: old.1\r\n\r\n"
+        "Event: Join\r\nQueue: 10001\r\nPosition: 1\r\nCallerIDNum: 5551111\r\nUniqueid: "
+        "old.1\r\n\r\n"
         "Event: Newstate\r\nChannel: SIP/20001-0001\r\nChannelStateDesc: Ringing\r\n\r\n");
     ASSERT_TRUE(tables().vQueueList[10001].bCallerUsed[1]);
 
@@ -256,10 +260,13 @@ TEST_F(AmiTranslation, MessagesSplitAnywhereAndOddLinesAreSafe)
         EXPECT_FALSE(blocks.contains("\rX"));
     }
     TAmiMessage huge;
-    huge.vFields = {{"Event", "QueueCallerJoin"}, {"Queue", "10001"},
-                    {"CallerIDName", QByteArray(1 << 20, 'x')}, {"Uniqueid", "h.1"}};
+    huge.vFields = {{"Event", "QueueCallerJoin"},
+                    {"Queue", "10001"},
+                    {"CallerIDName", QByteArray(1 << 20, 'x')},
+                    {"Uniqueid", "h.1"}};
     TAmiPbxState state;
-    TValidateCTIManager::SocketClientRead(AmiBlocksForConsole(m_request, TranslateAmiEvent(huge, &state)));
+    TValidateCTIManager::SocketClientRead(
+        AmiBlocksForConsole(m_request, TranslateAmiEvent(huge, &state)));
     EXPECT_TRUE(tables().vQueueList[10001].bCallerUsed[1]);
     EXPECT_EQ(AmiExtensionOf("PJSIP/"), 0);
     EXPECT_EQ(AmiExtensionOf("Local/20001@internal-0001;1"), 0);

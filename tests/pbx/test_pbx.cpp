@@ -2,11 +2,10 @@
 // digest auth, calls both ways, park by consultation and pick-up seen in the
 // CTI tables through nuo-ctimanager, queue and extension tables, directed
 // pick-up, blind transfer, NOTIFY and voice-mail notices.
-#include "PbxFixture.h"
-
 #include <cstdio>
 
 #include "CtiConnection.h"
+#include "PbxFixture.h"
 #include "TValidateTelephony.h"
 #include "TelephonyHooks.h"
 
@@ -34,7 +33,8 @@ TEST_F(PbxTest, ConsoleRegistersWithDigestAuthAndReachesCtiRunning)
     const qint64 running = m_consoleStart.elapsed();
     Figure("start to STATE_ONLINE against Asterisk", online);
     Figure("start to CTI RUNNING through nuo-ctimanager", running);
-    EXPECT_TRUE(m_pbx->cli(QStringLiteral("pjsip show contacts")).contains(QStringLiteral("2001/sip:")))
+    EXPECT_TRUE(
+        m_pbx->cli(QStringLiteral("pjsip show contacts")).contains(QStringLiteral("2001/sip:")))
         << m_pbx->cli(QStringLiteral("pjsip show contacts")).toStdString();
     EXPECT_EQ(m_view.vStatusPanels.value(2), QStringLiteral("Telefonista: Disponível"));
 }
@@ -83,9 +83,10 @@ TEST_F(PbxTest, CallParkedWith801SeenInTheTablesThenPickedUpWith901)
 
     auto parked = startCaller(20002, QStringLiteral("801"), 25000);
     ASSERT_TRUE(parked);
-    ASSERT_TRUE(WaitUntil([&] {
-        return tables().vParkinglotList[701].tParkinglotState == PARKINGLOT_STATE_INUSE;
-    }, 15000)) << report() << parked->Report().toStdString();
+    ASSERT_TRUE(WaitUntil(
+        [&] { return tables().vParkinglotList[701].tParkinglotState == PARKINGLOT_STATE_INUSE; },
+        15000))
+        << report() << parked->Report().toStdString();
     const qint64 eventAt = ami.arrivedAt("Event: ParkedCall\r\n");
     ASSERT_GE(eventAt, 0) << ami.received().toStdString();
     LatencyFigure("AMI ParkedCall to the console's parking table", m_panels->nParkingAt - eventAt);
@@ -94,9 +95,10 @@ TEST_F(PbxTest, CallParkedWith801SeenInTheTablesThenPickedUpWith901)
 
     auto taker = startCaller(20003, QStringLiteral("901"), 1000);
     ASSERT_TRUE(taker);
-    ASSERT_TRUE(WaitUntil([&] {
-        return tables().vParkinglotList[701].tParkinglotState == PARKINGLOT_STATE_NOTINUSE;
-    }, 15000)) << report() << taker->Report().toStdString();
+    ASSERT_TRUE(WaitUntil(
+        [&] { return tables().vParkinglotList[701].tParkinglotState == PARKINGLOT_STATE_NOTINUSE; },
+        15000))
+        << report() << taker->Report().toStdString();
     EXPECT_TRUE(ami.arrivedAt("Event: UnParkedCall") >= 0);
     EXPECT_TRUE(taker->Finish(15000)) << taker->Report().toStdString();
     EXPECT_TRUE(parked->Finish(15000)) << parked->Report().toStdString();
@@ -116,9 +118,10 @@ TEST_F(PbxTest, ConsoleParksByConsultationTo801AndSeesSpace701Occupied)
     ASSERT_TRUE(waitState(STATE_INCALL)) << report();
 
     ASSERT_TRUE(TValidateTelephony::AttendedOrSwappedTransfer(QStringLiteral("801"), true));
-    ASSERT_TRUE(WaitUntil([&] {
-        return m_panels->vParking.contains(qMakePair(701, int(PARKINGLOT_STATE_INUSE)));
-    }, 15000)) << report() << caller->Report().toStdString();
+    ASSERT_TRUE(WaitUntil(
+        [&] { return m_panels->vParking.contains(qMakePair(701, int(PARKINGLOT_STATE_INUSE))); },
+        15000))
+        << report() << caller->Report().toStdString();
     EXPECT_EQ(MyAppControl.MyTelephonyInfo.MyTransferCallInfo.nLineNumber, -1);
 }
 
@@ -156,23 +159,23 @@ TEST_F(PbxTest, ExtensionRegistrationAndRingingReachTheExtensionTable)
     auto phone = pbxSipp(QStringLiteral("phone_ring.xml"));
     ASSERT_TRUE(phone->StartServer()) << phone->Report().toStdString();
     ASSERT_TRUE(registerPhone(20005, phone->nPort));
-    ASSERT_TRUE(WaitUntil([&] { return tables().vPeerList[20005].nPeerState == PEER_STATE_AVAILABLE; },
-                          10000))
+    ASSERT_TRUE(WaitUntil(
+        [&] { return tables().vPeerList[20005].nPeerState == PEER_STATE_AVAILABLE; }, 10000))
         << report();
 
     ASSERT_TRUE(TValidateTelephony::Dial(QStringLiteral("20005")));
-    ASSERT_TRUE(WaitUntil([&] { return tables().vPeerList[20005].nPeerState == PEER_STATE_RINGING; },
-                          10000))
+    ASSERT_TRUE(WaitUntil(
+        [&] { return tables().vPeerList[20005].nPeerState == PEER_STATE_RINGING; }, 10000))
         << report();
     EXPECT_TRUE(TValidateTelephony::HangUp(false, false, false));
-    ASSERT_TRUE(WaitUntil([&] { return tables().vPeerList[20005].nPeerState == PEER_STATE_AVAILABLE; },
-                          10000))
+    ASSERT_TRUE(WaitUntil(
+        [&] { return tables().vPeerList[20005].nPeerState == PEER_STATE_AVAILABLE; }, 10000))
         << report();
     EXPECT_TRUE(phone->Finish(10000)) << phone->Report().toStdString();
 
     ASSERT_TRUE(registerPhone(20005, phone->nPort, 0));
-    EXPECT_TRUE(WaitUntil([&] { return tables().vPeerList[20005].nPeerState == PEER_STATE_UNREGISTERED; },
-                          10000))
+    EXPECT_TRUE(WaitUntil(
+        [&] { return tables().vPeerList[20005].nPeerState == PEER_STATE_UNREGISTERED; }, 10000))
         << report();
 }
 

@@ -3,7 +3,6 @@
 // CTI manager under bad conditions (Asterisk restarting, AMI refusing the
 // login, a hundred consoles at once, consoles leaving mid-stream).
 #include "PbxFixture.h"
-
 #include "TValidateTelephony.h"
 #include "TelephonyHooks.h"
 
@@ -20,8 +19,8 @@ TEST_F(PbxTest, DirectedPickupOfARingingExtension)
     ASSERT_TRUE(registerPhone(20006, phone->nPort));
     auto caller = startCaller(20007, QStringLiteral("20006"), 1500);
     ASSERT_TRUE(caller);
-    ASSERT_TRUE(WaitUntil([&] { return tables().vPeerList[20006].nPeerState == PEER_STATE_RINGING; },
-                          10000))
+    ASSERT_TRUE(WaitUntil(
+        [&] { return tables().vPeerList[20006].nPeerState == PEER_STATE_RINGING; }, 10000))
         << report();
 
     ASSERT_TRUE(TValidateTelephony::Dial(QStringLiteral("*9820006")));
@@ -52,8 +51,8 @@ TEST_F(PbxTest, BlindTransferToAnExtension)
     EXPECT_TRUE(m_presenter.vBoxes.isEmpty()) << report();
     EXPECT_TRUE(waitState(STATE_ONLINE)) << report();
     // The caller now talks to 20008 and hangs up after its pause.
-    ASSERT_TRUE(WaitUntil([&] { return target->Messages().contains(QStringLiteral("INVITE sip:20008@")); },
-                          10000))
+    ASSERT_TRUE(WaitUntil(
+        [&] { return target->Messages().contains(QStringLiteral("INVITE sip:20008@")); }, 10000))
         << target->Report().toStdString() << report();
     EXPECT_TRUE(caller->Finish(15000)) << caller->Report().toStdString();
     EXPECT_TRUE(target->Finish(10000)) << target->Report().toStdString();
@@ -69,12 +68,15 @@ TEST_F(PbxTest, PjsipNotifyWithCustomHeadersReachesTheRawNotifyEvent)
     AmiWatcher ami;
     ASSERT_TRUE(ami.login(m_pbx->amiPort(), m_pbx->value(QStringLiteral("ami_user")),
                           m_pbx->value(QStringLiteral("ami_secret"))));
-    ami.action("Action: PJSIPNotify\r\nActionID: n1\r\nEndpoint: 2001\r\n"
-               "Variable: NuoCmnd=NuoConsoleDial\r\nVariable: NuoDest=5551234\r\n");
+    ami.action(
+        "Action: PJSIPNotify\r\nActionID: n1\r\nEndpoint: 2001\r\n"
+        "Variable: NuoCmnd=NuoConsoleDial\r\nVariable: NuoDest=5551234\r\n");
     ASSERT_TRUE(WaitUntil([&] { return !notifies.isEmpty(); }, 10000))
         << ami.received().toStdString() << report();
-    EXPECT_TRUE(notifies[0].contains(QStringLiteral("NuoCmnd: NuoConsoleDial"))) << notifies[0].toStdString();
-    EXPECT_TRUE(notifies[0].contains(QStringLiteral("NuoDest: 5551234"))) << notifies[0].toStdString();
+    EXPECT_TRUE(notifies[0].contains(QStringLiteral("NuoCmnd: NuoConsoleDial")))
+        << notifies[0].toStdString();
+    EXPECT_TRUE(notifies[0].contains(QStringLiteral("NuoDest: 5551234")))
+        << notifies[0].toStdString();
     EXPECT_EQ(MyAppInfo.nCountSIPMsgNotify, 1);
 }
 
@@ -101,19 +103,24 @@ TEST_F(PbxTest, AsteriskRestartingEndsWithTheTrueStateInTheConsole)
     ASSERT_TRUE(startCti()) << report();
     auto parked = startCaller(20002, QStringLiteral("802"), 30000);
     ASSERT_TRUE(parked);
-    ASSERT_TRUE(WaitUntil([&] {
-        return tables().vParkinglotList[702].tParkinglotState == PARKINGLOT_STATE_INUSE;
-    }, 15000)) << report();
+    ASSERT_TRUE(WaitUntil(
+        [&] { return tables().vParkinglotList[702].tParkinglotState == PARKINGLOT_STATE_INUSE; },
+        15000))
+        << report();
 
     ASSERT_TRUE(m_pbx->restart());
-    ASSERT_TRUE(WaitUntil([&] {
-        m_ctiManagerLog += m_ctiManager->readAllStandardError();
-        return m_ctiManagerLog.count("AMI logged in") >= 2 &&
-               m_ctiManagerLog.count("AMI state:") >= 2;
-    }, 20000)) << report();
-    EXPECT_TRUE(WaitUntil([&] {
-        return tables().vParkinglotList[702].tParkinglotState == PARKINGLOT_STATE_NOTINUSE;
-    }, 10000)) << report();
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            m_ctiManagerLog += m_ctiManager->readAllStandardError();
+            return m_ctiManagerLog.count("AMI logged in") >= 2 &&
+                   m_ctiManagerLog.count("AMI state:") >= 2;
+        },
+        20000))
+        << report();
+    EXPECT_TRUE(WaitUntil(
+        [&] { return tables().vParkinglotList[702].tParkinglotState == PARKINGLOT_STATE_NOTINUSE; },
+        10000))
+        << report();
     EXPECT_EQ(m_ctiManager->state(), QProcess::Running);
     EXPECT_EQ(MyAppControl.MyCTIManagerInfo.tMainSocketClientStateMachine,
               MAIN_SOCKET_CLIENT_STATE_MACHINE_RUNNING);
@@ -121,9 +128,10 @@ TEST_F(PbxTest, AsteriskRestartingEndsWithTheTrueStateInTheConsole)
     // Life goes on after the restart: a new parked call is seen.
     auto again = startCaller(20003, QStringLiteral("803"), 3000);
     ASSERT_TRUE(again);
-    EXPECT_TRUE(WaitUntil([&] {
-        return tables().vParkinglotList[703].tParkinglotState == PARKINGLOT_STATE_INUSE;
-    }, 15000)) << report();
+    EXPECT_TRUE(WaitUntil(
+        [&] { return tables().vParkinglotList[703].tParkinglotState == PARKINGLOT_STATE_INUSE; },
+        15000))
+        << report();
 }
 
 TEST_F(PbxTest, AmiRefusingTheLoginKeepsTheManagerUpForConsoles)
@@ -136,11 +144,14 @@ TEST_F(PbxTest, AmiRefusingTheLoginKeepsTheManagerUpForConsoles)
                          QStringLiteral("--ami-secret"), QStringLiteral("wrong")});
     ASSERT_TRUE(m_ctiManager->waitForStarted(5000));
     QByteArray out;
-    ASSERT_TRUE(WaitUntil([&] {
-        out += m_ctiManager->readAllStandardOutput();
-        m_ctiManagerLog += m_ctiManager->readAllStandardError();
-        return out.contains('\n') && m_ctiManagerLog.contains("AMI refused the login");
-    }, 10000)) << report();
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            out += m_ctiManager->readAllStandardOutput();
+            m_ctiManagerLog += m_ctiManager->readAllStandardError();
+            return out.contains('\n') && m_ctiManagerLog.contains("AMI refused the login");
+        },
+        10000))
+        << report();
     m_ctiPort = out.mid(out.lastIndexOf(':') + 1).trimmed().toInt();
     ASSERT_TRUE(startCti()) << report();
     EXPECT_EQ(m_ctiManager->state(), QProcess::Running);
@@ -157,10 +168,11 @@ struct RawConsole {
         QObject::connect(pSocket.get(), &QTcpSocket::readyRead,
                          [this] { sReceived += pSocket->readAll(); });
         QObject::connect(pSocket.get(), &QTcpSocket::connected, [this] {
-            pSocket->write("MyAppID: SocketClientTest\r\nMyAppToken: rQ4vLm#\r\n"
-                           "GetQueueInfo: (10001,10002)\r\nGetPeerInfo: (20001,20002)\r\n"
-                           "GetFeatureParkInfo: (701,702,703,704,705,706,707,708,709,710)\r\n"
-                           "Server is ready and up!\r\n");
+            pSocket->write(
+                "MyAppID: SocketClientTest\r\nMyAppToken: rQ4vLm#\r\n"
+                "GetQueueInfo: (10001,10002)\r\nGetPeerInfo: (20001,20002)\r\n"
+                "GetFeatureParkInfo: (701,702,703,704,705,706,707,708,709,710)\r\n"
+                "Server is ready and up!\r\n");
         });
         pSocket->connectToHost(QStringLiteral("127.0.0.1"), quint16(port));
     }
@@ -197,14 +209,18 @@ TEST_F(PbxTest, HundredConsolesAtOnceAndConsolesLeavingMidStream)
     for (int i = 0; i < 50; ++i) consoles[i]->pSocket->abort();
     auto second = startCaller(20003, QStringLiteral("805"), 3000);
     ASSERT_TRUE(second);
-    EXPECT_TRUE(WaitUntil([&] { return allHave("Event: ParkedCall\r\nExten: 705\r\n", 50); }, 20000))
+    EXPECT_TRUE(
+        WaitUntil([&] { return allHave("Event: ParkedCall\r\nExten: 705\r\n", 50); }, 20000))
         << report();
     // A console arriving now is told both spaces at once.
     ASSERT_TRUE(startCti()) << report();
-    EXPECT_TRUE(WaitUntil([&] {
-        return tables().vParkinglotList[704].tParkinglotState == PARKINGLOT_STATE_INUSE &&
-               tables().vParkinglotList[705].tParkinglotState == PARKINGLOT_STATE_INUSE;
-    }, 10000)) << report();
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            return tables().vParkinglotList[704].tParkinglotState == PARKINGLOT_STATE_INUSE &&
+                   tables().vParkinglotList[705].tParkinglotState == PARKINGLOT_STATE_INUSE;
+        },
+        10000))
+        << report();
     EXPECT_EQ(m_ctiManager->state(), QProcess::Running) << report();
     m_ctiManagerLog += m_ctiManager->readAllStandardError();
     EXPECT_GE(m_ctiManagerLog.count("disconnected"), 50);
@@ -245,10 +261,11 @@ TEST_F(PbxTest, QueueMemberPauseReachesTheExtensionTable)
         const qint64 sentAt = PbxClockUs();
         ami.action("Action: QueuePause\r\nInterface: PJSIP/20011\r\nQueue: 10001\r\nPaused: " +
                    QByteArray(pause ? "true" : "false") + "\r\n");
-        ASSERT_TRUE(WaitClosely([&] { return tables().vPeerList[20011].bPeerPaused == pause; }, 10000))
+        ASSERT_TRUE(
+            WaitClosely([&] { return tables().vPeerList[20011].bPeerPaused == pause; }, 10000))
             << i << report();
-        ASSERT_TRUE(WaitClosely([&] { return ami.arrivals("Event: QueueMemberPause").size() > i; },
-                                5000))
+        ASSERT_TRUE(
+            WaitClosely([&] { return ami.arrivals("Event: QueueMemberPause").size() > i; }, 5000))
             << ami.received().toStdString();
         direct << ami.arrivals("Event: QueueMemberPause").at(i) - sentAt;
         console << m_panels->nPeerAt - sentAt;
@@ -257,10 +274,11 @@ TEST_F(PbxTest, QueueMemberPauseReachesTheExtensionTable)
         std::sort(v.begin(), v.end());
         return v[v.size() / 2] / 1000.0;
     };
-    std::printf("[ FIGURE   ] QueuePause action to the event at a direct AMI client: median %.2f ms\n"
-                "[ FIGURE   ] QueuePause action to the console's table through nuo-ctimanager: "
-                "median %.2f ms (%d runs)\n",
-                median(direct), median(console), int(console.size()));
+    std::printf(
+        "[ FIGURE   ] QueuePause action to the event at a direct AMI client: median %.2f ms\n"
+        "[ FIGURE   ] QueuePause action to the console's table through nuo-ctimanager: "
+        "median %.2f ms (%d runs)\n",
+        median(direct), median(console), int(console.size()));
     std::fflush(stdout);
 }
 

@@ -53,7 +53,10 @@ bool AmiEventSource::start(QString *)
     return true;
 }
 
-void AmiEventSource::send(const QByteArray &action) { m_socket.write(action + "\r\n"); }
+void AmiEventSource::send(const QByteArray &action)
+{
+    m_socket.write(action + "\r\n");
+}
 
 void AmiEventSource::onConnected()
 {
@@ -84,7 +87,8 @@ void AmiEventSource::handle(const TAmiMessage &m)
     const QByteArray id = m.value("ActionID");
     if (id == "login") {
         if (m.value("Response") != "Success") {
-            logLine(QStringLiteral("AMI refused the login: ") + QString::fromUtf8(m.value("Message")));
+            logLine(QStringLiteral("AMI refused the login: ") +
+                    QString::fromUtf8(m.value("Message")));
             m_socket.abort();
             m_retry.start(m_options.nLoginRetryMs);
             return;

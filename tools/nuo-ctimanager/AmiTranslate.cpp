@@ -30,7 +30,8 @@ QByteArray PeerStateBlock(int ext, const QByteArray &value)
     const QByteArray peer = "SIP/" + QByteArray::number(ext);
     if (value == "Registered" || value == "Unregistered")
         return Block({{"Event", "PeerStatus"}, {"Peer", peer}, {"PeerStatus", value}});
-    return Block({{"Event", "Newstate"}, {"Channel", peer + "-state"}, {"ChannelStateDesc", value}});
+    return Block(
+        {{"Event", "Newstate"}, {"Channel", peer + "-state"}, {"ChannelStateDesc", value}});
 }
 
 QByteArray PausedBlock(int queue, int ext, bool paused)
@@ -202,7 +203,8 @@ QByteArray TranslateAmiEvent(const TAmiMessage &e, TAmiPbxState *state)
         else if (status == "Unreachable")
             status = "Unregistered";
         channelState(peer, status);
-        return Block({{"Event", "PeerStatus"}, {"Peer", AmiClassicChannel(peer)}, {"PeerStatus", status}});
+        return Block(
+            {{"Event", "PeerStatus"}, {"Peer", AmiClassicChannel(peer)}, {"PeerStatus", status}});
     }
     if (name == "Newchannel" || name == "Newstate") {
         const QByteArray channel = e.value("Channel");
@@ -242,8 +244,7 @@ QByteArray TranslateAmiEvent(const TAmiMessage &e, TAmiPbxState *state)
                       {"Cause-txt", e.value("Cause-txt")}});
     }
     if (name == "QueueMemberPause" || name == "QueueMemberPaused") {
-        const QByteArray location =
-            e.has("Interface") ? e.value("Interface") : e.value("Location");
+        const QByteArray location = e.has("Interface") ? e.value("Interface") : e.value("Location");
         const int ext = AmiExtensionOf(location);
         const int queue = ToInt(e.value("Queue"));
         const bool paused = ToInt(e.value("Paused")) != 0;
@@ -257,8 +258,9 @@ QByteArray TranslateAmiEvent(const TAmiMessage &e, TAmiPbxState *state)
     }
     if (name == "QueueCallerJoin") {
         const int queue = ToInt(e.value("Queue"));
-        const TAmiQueueCaller caller{e.value("Uniqueid"), e.value("Channel"), e.value("CallerIDNum"),
-                                     e.value("CallerIDName"), e.value("Position")};
+        const TAmiQueueCaller caller{e.value("Uniqueid"), e.value("Channel"),
+                                     e.value("CallerIDNum"), e.value("CallerIDName"),
+                                     e.value("Position")};
         QList<TAmiQueueCaller> &callers = state->vQueues[queue];
         callers.append(caller);
         return JoinBlock(queue, caller, callers.size());

@@ -35,11 +35,11 @@ struct TAmiParkedCall {
 };
 
 struct TAmiPbxState {
-    QMap<int, TAmiParkedCall> vParked;                 // by parking space
-    QMap<int, QList<TAmiQueueCaller>> vQueues;         // callers by queue, in arrival order
-    QMap<int, QByteArray> vPeerState;                  // classic state text by extension
-    QMap<QPair<int, int>, bool> vPaused;               // (queue, extension) -> paused
-    QMap<int, QList<QByteArray>> vRecentLeaves;        // unique ids that left, per queue
+    QMap<int, TAmiParkedCall> vParked;           // by parking space
+    QMap<int, QList<TAmiQueueCaller>> vQueues;   // callers by queue, in arrival order
+    QMap<int, QByteArray> vPeerState;            // classic state text by extension
+    QMap<QPair<int, int>, bool> vPaused;         // (queue, extension) -> paused
+    QMap<int, QList<QByteArray>> vRecentLeaves;  // unique ids that left, per queue
 };
 
 // Number of an extension in "PJSIP/20001", "PJSIP/20001-0000002a" or

@@ -115,14 +115,15 @@ int main(int argc, char *argv[])
         QStringLiteral("HOST:PORT"));
     const QCommandLineOption amiUserOption(QStringLiteral("ami-user"),
                                            QStringLiteral("AMI user name."), QStringLiteral("U"));
-    const QCommandLineOption amiSecretOption(
-        QStringLiteral("ami-secret"), QStringLiteral("AMI secret."), QStringLiteral("S"));
+    const QCommandLineOption amiSecretOption(QStringLiteral("ami-secret"),
+                                             QStringLiteral("AMI secret."), QStringLiteral("S"));
     parser.addOptions({listenOption, portOption, replayOption, scriptOption, rateOption, loopOption,
                        versionOption, greetingOption, amiOption, amiUserOption, amiSecretOption});
     parser.process(app);
 
     if (int(parser.isSet(replayOption)) + int(parser.isSet(scriptOption)) +
-            int(parser.isSet(amiOption)) != 1)
+            int(parser.isSet(amiOption)) !=
+        1)
         return Fail(QStringLiteral(
             "give exactly one of --replay FILE, --script FILE and --ami HOST:PORT (see --help)"));
     bool ok = false;
