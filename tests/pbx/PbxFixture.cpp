@@ -360,6 +360,28 @@ std::unique_ptr<SippPeer> PbxTest::startCaller(int ext, const QString &number, i
     return caller;
 }
 
+std::unique_ptr<SippPeer> PbxTest::startPhone(int ext, bool bRingOnly)
+{
+    std::unique_ptr<SippPeer> phone;
+    if (bRingOnly) {
+        phone = pbxSipp(QStringLiteral("phone_ring.xml"));
+    } else {
+        phone = std::make_unique<SippPeer>(QStringLiteral("uas_answer.xml"));
+        phone->SetKey(QStringLiteral("hangup"), QStringLiteral("us"));
+    }
+    if (!phone->StartServer()) {
+        ADD_FAILURE() << phone->Report().toStdString();
+        return nullptr;
+    }
+    return registerPhone(ext, phone->nPort) ? std::move(phone) : nullptr;
+}
+
+bool PbxTest::watchAmi(AmiWatcher &ami)
+{
+    return ami.login(m_pbx->amiPort(), m_pbx->value(QStringLiteral("ami_user")),
+                     m_pbx->value(QStringLiteral("ami_secret")));
+}
+
 bool PbxTest::registerPhone(int ext, int contactPort, int expires)
 {
     auto reg = pbxSipp(QStringLiteral("register.xml"));

@@ -112,6 +112,12 @@ protected:
     qint64 startConsole();
     // A phone's registration (Contact: the port of the sipp answering for it).
     bool registerPhone(int ext, int contactPort, int expires = 600);
+    // A phone that answers (uas_answer.xml, waiting for the BYE), or with
+    // bRingOnly one that rings until the call is taken elsewhere
+    // (phone_ring.xml), registered as ext; null after a failure.
+    std::unique_ptr<SippPeer> startPhone(int ext, bool bRingOnly = false);
+    // The test's own AMI connection, logged in.
+    bool watchAmi(AmiWatcher &ami);
     // A phone of the PBX (ext, with its password) calling number and staying
     // holdMs after the answer (caller.xml); null when sipp did not start.
     std::unique_ptr<SippPeer> startCaller(int ext, const QString &number, int holdMs);

@@ -42,10 +42,8 @@ TEST_F(PbxTest, ConsoleRegistersWithDigestAuthAndReachesCtiRunning)
 TEST_F(PbxTest, CallToAnExtensionAnsweredByAPhone)
 {
     ASSERT_GE(startConsole(), 0) << report();
-    auto phone = std::make_unique<SippPeer>(QStringLiteral("uas_answer.xml"));
-    phone->SetKey(QStringLiteral("hangup"), QStringLiteral("us"));
-    ASSERT_TRUE(phone->StartServer()) << phone->Report().toStdString();
-    ASSERT_TRUE(registerPhone(20001, phone->nPort));
+    auto phone = startPhone(20001);
+    ASSERT_TRUE(phone);
     ASSERT_TRUE(TValidateTelephony::Dial(QStringLiteral("20001")));
     ASSERT_TRUE(waitState(STATE_INCALL)) << report() << phone->Report().toStdString();
     EXPECT_TRUE(phone->Messages().contains(QStringLiteral("INVITE sip:20001@127.0.0.1")));
@@ -77,8 +75,7 @@ TEST_F(PbxTest, CallParkedWith801SeenInTheTablesThenPickedUpWith901)
     ASSERT_TRUE(startCtiManager()) << report();
     ASSERT_TRUE(startCti()) << report();
     AmiWatcher ami;
-    ASSERT_TRUE(ami.login(m_pbx->amiPort(), m_pbx->value(QStringLiteral("ami_user")),
-                          m_pbx->value(QStringLiteral("ami_secret"))));
+    ASSERT_TRUE(watchAmi(ami));
     EXPECT_EQ(tables().vParkinglotList[701].tParkinglotState, PARKINGLOT_STATE_NOTINUSE);
 
     auto parked = startCaller(20002, QStringLiteral("801"), 25000);
@@ -130,8 +127,7 @@ TEST_F(PbxTest, CallerJoiningQueue10001AppearsInTheQueueTableAndLeaves)
     ASSERT_TRUE(startCtiManager()) << report();
     ASSERT_TRUE(startCti()) << report();
     AmiWatcher ami;
-    ASSERT_TRUE(ami.login(m_pbx->amiPort(), m_pbx->value(QStringLiteral("ami_user")),
-                          m_pbx->value(QStringLiteral("ami_secret"))));
+    ASSERT_TRUE(watchAmi(ami));
     auto caller = startCaller(20004, QStringLiteral("10001"), 3000);
     ASSERT_TRUE(caller);
     ASSERT_TRUE(WaitUntil([&] { return queueCallers(10001) == 1; }, 15000))
@@ -156,9 +152,8 @@ TEST_F(PbxTest, ExtensionRegistrationAndRingingReachTheExtensionTable)
     ASSERT_TRUE(startCti()) << report();
     ASSERT_GE(startConsole(), 0) << report();
     EXPECT_EQ(tables().vPeerList[20005].nPeerState, PEER_STATE_UNREGISTERED) << report();
-    auto phone = pbxSipp(QStringLiteral("phone_ring.xml"));
-    ASSERT_TRUE(phone->StartServer()) << phone->Report().toStdString();
-    ASSERT_TRUE(registerPhone(20005, phone->nPort));
+    auto phone = startPhone(20005, true);
+    ASSERT_TRUE(phone);
     ASSERT_TRUE(WaitUntil(
         [&] { return tables().vPeerList[20005].nPeerState == PEER_STATE_AVAILABLE; }, 10000))
         << report();

@@ -14,9 +14,8 @@ TEST_F(PbxTest, DirectedPickupOfARingingExtension)
     ASSERT_TRUE(startCtiManager()) << report();
     ASSERT_TRUE(startCti()) << report();
     ASSERT_GE(startConsole(), 0) << report();
-    auto phone = pbxSipp(QStringLiteral("phone_ring.xml"));
-    ASSERT_TRUE(phone->StartServer()) << phone->Report().toStdString();
-    ASSERT_TRUE(registerPhone(20006, phone->nPort));
+    auto phone = startPhone(20006, true);
+    ASSERT_TRUE(phone);
     auto caller = startCaller(20007, QStringLiteral("20006"), 1500);
     ASSERT_TRUE(caller);
     ASSERT_TRUE(WaitUntil(
@@ -35,10 +34,8 @@ TEST_F(PbxTest, DirectedPickupOfARingingExtension)
 TEST_F(PbxTest, BlindTransferToAnExtension)
 {
     ASSERT_GE(startConsole(), 0) << report();
-    auto target = std::make_unique<SippPeer>(QStringLiteral("uas_answer.xml"));
-    target->SetKey(QStringLiteral("hangup"), QStringLiteral("us"));
-    ASSERT_TRUE(target->StartServer()) << target->Report().toStdString();
-    ASSERT_TRUE(registerPhone(20008, target->nPort));
+    auto target = startPhone(20008);
+    ASSERT_TRUE(target);
     auto caller = startCaller(20009, QStringLiteral("2001"), 2000);
     ASSERT_TRUE(caller);
     ASSERT_TRUE(waitState(STATE_RINGING)) << report() << caller->Report().toStdString();
@@ -66,8 +63,7 @@ TEST_F(PbxTest, PjsipNotifyWithCustomHeadersReachesTheRawNotifyEvent)
     SetTelephonyHooks(hooks);
     ASSERT_GE(startConsole(), 0) << report();
     AmiWatcher ami;
-    ASSERT_TRUE(ami.login(m_pbx->amiPort(), m_pbx->value(QStringLiteral("ami_user")),
-                          m_pbx->value(QStringLiteral("ami_secret"))));
+    ASSERT_TRUE(watchAmi(ami));
     ami.action(
         "Action: PJSIPNotify\r\nActionID: n1\r\nEndpoint: 2001\r\n"
         "Variable: NuoCmnd=NuoConsoleDial\r\nVariable: NuoDest=5551234\r\n");
@@ -188,8 +184,7 @@ TEST_F(PbxTest, HundredConsolesAtOnceAndConsolesLeavingMidStream)
     auto parked = startCaller(20002, QStringLiteral("804"), 30000);
     ASSERT_TRUE(parked);
     AmiWatcher ami;
-    ASSERT_TRUE(ami.login(m_pbx->amiPort(), m_pbx->value(QStringLiteral("ami_user")),
-                          m_pbx->value(QStringLiteral("ami_secret"))));
+    ASSERT_TRUE(watchAmi(ami));
     ASSERT_TRUE(WaitUntil([&] { return ami.arrivedAt("Event: ParkedCall") >= 0; }, 15000));
 
     std::vector<std::unique_ptr<RawConsole>> consoles;
@@ -253,8 +248,7 @@ TEST_F(PbxTest, QueueMemberPauseReachesTheExtensionTable)
     ASSERT_TRUE(startCtiManager()) << report();
     ASSERT_TRUE(startCti()) << report();
     AmiWatcher ami;
-    ASSERT_TRUE(ami.login(m_pbx->amiPort(), m_pbx->value(QStringLiteral("ami_user")),
-                          m_pbx->value(QStringLiteral("ami_secret"))));
+    ASSERT_TRUE(watchAmi(ami));
     QList<qint64> direct, console;
     for (int i = 0; i < 20; ++i) {
         const bool pause = i % 2 == 0;
