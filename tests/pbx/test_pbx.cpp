@@ -102,7 +102,10 @@ TEST_F(PbxTest, CallParkedWith801SeenInTheTablesThenPickedUpWith901)
 }
 
 // The console answers a phone and parks it by consultation to 801: the
-// space shows occupied in its table through nuo-ctimanager.
+// space shows occupied in its table through nuo-ctimanager and the
+// consultation line is closed. (The join's REFER is followed at once by the
+// BYE of the consultation line, so Asterisk may lose the caller before it
+// has taken the space; what the console sees is checked here.)
 TEST_F(PbxTest, ConsoleParksByConsultationTo801AndSeesSpace701Occupied)
 {
     ASSERT_TRUE(startCtiManager()) << report();
@@ -119,7 +122,9 @@ TEST_F(PbxTest, ConsoleParksByConsultationTo801AndSeesSpace701Occupied)
         [&] { return m_panels->vParking.contains(qMakePair(701, int(PARKINGLOT_STATE_INUSE))); },
         15000))
         << report() << caller->Report().toStdString();
-    EXPECT_EQ(MyAppControl.MyTelephonyInfo.MyTransferCallInfo.nLineNumber, -1);
+    EXPECT_TRUE(WaitUntil(
+        [] { return MyAppControl.MyTelephonyInfo.MyTransferCallInfo.nLineNumber == -1; }, 5000));
+    EXPECT_FALSE(MyAppControl.MyTelephonyInfo.vLinesOpen[1]);
 }
 
 TEST_F(PbxTest, CallerJoiningQueue10001AppearsInTheQueueTableAndLeaves)
