@@ -6,6 +6,7 @@
 
 #include <QFile>
 
+#include "AmiEventSource.h"
 #include "AmiTranslate.h"
 #include "CtiClientFixture.h"
 #include "CtiConnection.h"
@@ -271,6 +272,153 @@ TEST_F(AmiTranslation, MessagesSplitAnywhereAndOddLinesAreSafe)
     EXPECT_EQ(AmiExtensionOf("PJSIP/"), 0);
     EXPECT_EQ(AmiExtensionOf("Local/20001@internal-0001;1"), 0);
     EXPECT_EQ(AmiExtensionOf("PJSIP/20001-0000002a"), 20001);
+}
+
+}  // namespace
+
+namespace
+{
+
+// A scripted Asterisk manager interface on a loopback port: banner, login
+// (secret "s"), the three list actions answered from a given state, and
+// events pushed by the test.
+class FakeAmi : public QObject
+{
+public:
+    FakeAmi()
+    {
+        m_server.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&m_server, &QTcpServer::newConnection, [this] {
+            m_client.reset(m_server.nextPendingConnection());
+            ++nConnections;
+            m_client->write("Asterisk Call Manager/11.0.0\r\n");
+            QObject::connect(m_client.get(), &QTcpSocket::readyRead, [this] { read(); });
+        });
+    }
+    int port() const { return m_server.serverPort(); }
+    void push(const QByteArray &event)
+    {
+        if (m_client)
+            m_client->write(event + "\r\n");
+    }
+    void drop()
+    {
+        if (m_client)
+            m_client->abort();
+    }
+    QByteArray parkedAnswer;  // ParkedCall list events, each ending with an empty line
+    int nConnections = 0;
+    int nLogins = 0;
+
+private:
+    void read()
+    {
+        m_input += m_client->readAll();
+        for (const TAmiMessage &m : TakeAmiMessages(&m_input)) {
+            const QByteArray action = m.value("Action"), id = m.value("ActionID");
+            const QByteArray tag = "ActionID: " + id + "\r\n";
+            if (action == "Login") {
+                const bool ok = m.value("Secret") == "s";
+                nLogins += ok ? 1 : 0;
+                m_client->write(
+                    "Response: " + QByteArray(ok ? "Success" : "Error") + "\r\n" + tag +
+                    "Message: " + (ok ? "Authentication accepted" : "Authentication failed") +
+                    "\r\n\r\n");
+            } else if (action == "PJSIPShowEndpoints") {
+                m_client->write("Response: Success\r\n" + tag +
+                                "EventList: start\r\n\r\n"
+                                "Event: EndpointList\r\n" +
+                                tag +
+                                "ObjectName: 20001\r\nDeviceState: Not in use\r\n\r\n"
+                                "Event: EndpointListComplete\r\n" +
+                                tag + "\r\n");
+            } else if (action == "QueueStatus") {
+                m_client->write("Response: Success\r\n" + tag +
+                                "\r\nEvent: QueueStatusComplete\r\n" + tag + "\r\n");
+            } else if (action == "ParkedCalls") {
+                QByteArray events = parkedAnswer;
+                events.replace("Event: ParkedCall\r\n", "Event: ParkedCall\r\n" + tag);
+                m_client->write("Response: Success\r\n" + tag + "\r\n" + events +
+                                "Event: ParkedCallsComplete\r\n" + tag + "\r\n");
+            }
+        }
+    }
+    QTcpServer m_server;
+    std::unique_ptr<QTcpSocket> m_client;
+    QByteArray m_input;
+};
+
+class AmiSource : public AmiTranslation
+{
+protected:
+    std::unique_ptr<AmiEventSource> source(const QString &secret)
+    {
+        TAmiOptions options;
+        options.nPort = quint16(m_ami.port());
+        options.sUser = QStringLiteral("u");
+        options.sSecret = secret;
+        options.nRetryMs = 100;
+        options.nLoginRetryMs = 200;
+        auto s = std::make_unique<AmiEventSource>(options, nullptr);
+        QObject::connect(s.get(), &CtiEventSource::eventBlocks,
+                         [this](const QByteArray &blocks, int) { m_blocks += blocks; });
+        return s;
+    }
+    FakeAmi m_ami;
+    QByteArray m_blocks;
+};
+
+TEST_F(AmiSource, LogsInReadsTheStateAndTranslatesEvents)
+{
+    m_ami.parkedAnswer =
+        "Event: ParkedCall\r\nParkingSpace: 703\r\nParkeeChannel: PJSIP/20002-1\r\n"
+        "ParkeeCallerIDNum: 5550003\r\nParkeeUniqueid: u.3\r\n\r\n";
+    auto s = source(QStringLiteral("s"));
+    s->connectToAmi();
+    ASSERT_TRUE(WaitFor([&] { return s->isSynchronised(); }));
+    EXPECT_EQ(s->state().vParked.value(703).sCallerIDNum, QByteArray("5550003"));
+    EXPECT_EQ(s->state().vPeerState.value(20001), QByteArray("Registered"));
+    const QByteArray initial = s->initialBlocks(m_request);
+    EXPECT_TRUE(initial.contains("Event: ParkedCall\r\nExten: 703\r\n"));
+    EXPECT_TRUE(initial.contains("Peer: SIP/20001\r\nPeerStatus: Registered"));
+
+    m_ami.push(
+        "Event: QueueCallerJoin\r\nQueue: 10001\r\nChannel: PJSIP/20002-2\r\n"
+        "CallerIDNum: 5550004\r\nPosition: 1\r\nUniqueid: u.4\r\n");
+    ASSERT_TRUE(WaitFor([&] { return m_blocks.contains("Event: Join"); }))
+        << m_blocks.toStdString();
+    EXPECT_TRUE(m_blocks.contains("Channel: SIP/20002-2"));
+}
+
+TEST_F(AmiSource, RefusedLoginIsRetriedAndNothingIsSent)
+{
+    auto s = source(QStringLiteral("wrong"));
+    s->connectToAmi();
+    ASSERT_TRUE(WaitFor([&] { return m_ami.nConnections >= 3; }));
+    EXPECT_FALSE(s->isSynchronised());
+    EXPECT_EQ(m_ami.nLogins, 0);
+    EXPECT_TRUE(m_blocks.isEmpty());
+    EXPECT_TRUE(s->initialBlocks(m_request).contains("Event: UnParkedCall\r\nExten: 701"));
+}
+
+// The connection drops while a call is parked; after the new login the
+// space is free: the consoles are told it is.
+TEST_F(AmiSource, ReconnectsAndSendsWhatChangedMeanwhile)
+{
+    m_ami.parkedAnswer =
+        "Event: ParkedCall\r\nParkingSpace: 706\r\nParkeeChannel: PJSIP/20002-1\r\n"
+        "ParkeeCallerIDNum: 5550006\r\nParkeeUniqueid: u.6\r\n\r\n";
+    auto s = source(QStringLiteral("s"));
+    s->connectToAmi();
+    ASSERT_TRUE(WaitFor([&] { return m_blocks.contains("Exten: 706"); }));
+    m_blocks.clear();
+    m_ami.parkedAnswer.clear();
+    m_ami.drop();
+    ASSERT_TRUE(WaitFor([&] { return m_ami.nLogins >= 2 && m_blocks.contains("Exten: 706"); }))
+        << m_blocks.toStdString();
+    EXPECT_TRUE(m_blocks.startsWith("Event: UnParkedCall\r\nExten: 706\r\n"))
+        << m_blocks.toStdString();
+    EXPECT_TRUE(s->state().vParked.isEmpty());
 }
 
 }  // namespace

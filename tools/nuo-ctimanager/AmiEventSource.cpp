@@ -133,6 +133,10 @@ void AmiEventSource::handle(const TAmiMessage &m)
     }
     if (!m.has("Event"))
         return;
+    // While the lists are being answered, what happens meanwhile belongs to
+    // the state being rebuilt too (AMI keeps answers and events in order).
+    if (!m_pending.isEmpty())
+        TranslateAmiEvent(m, &m_rebuilt);
     const QByteArray blocks = TranslateAmiEvent(m, &m_state);
     if (!blocks.isEmpty())
         emit eventBlocks(blocks, blocks.count("\r\n\r\n"));

@@ -97,6 +97,14 @@ int ToInt(const QByteArray &text)
     return ok ? n : 0;
 }
 
+bool ContainsCaller(const QList<TAmiQueueCaller> &callers, const QByteArray &uniqueid)
+{
+    for (const auto &c : callers)
+        if (c.sUniqueid == uniqueid)
+            return true;
+    return false;
+}
+
 void RememberLeave(TAmiPbxState *state, int queue, const QByteArray &uniqueid)
 {
     QList<QByteArray> &recent = state->vRecentLeaves[queue];
@@ -262,6 +270,8 @@ QByteArray TranslateAmiEvent(const TAmiMessage &e, TAmiPbxState *state)
                                      e.value("CallerIDNum"), e.value("CallerIDName"),
                                      e.value("Position")};
         QList<TAmiQueueCaller> &callers = state->vQueues[queue];
+        if (ContainsCaller(callers, caller.sUniqueid))
+            return {};  // already known (it joined while the lists were read)
         callers.append(caller);
         return JoinBlock(queue, caller, callers.size());
     }
@@ -303,9 +313,11 @@ void ApplyAmiListEvent(const TAmiMessage &e, TAmiPbxState *state)
         if (ext > 0 && !value.isEmpty())
             state->vPeerState[ext] = value;
     } else if (name == "QueueEntry") {
-        state->vQueues[ToInt(e.value("Queue"))].append(
-            TAmiQueueCaller{e.value("Uniqueid"), e.value("Channel"), e.value("CallerIDNum"),
-                            e.value("CallerIDName"), e.value("Position")});
+        QList<TAmiQueueCaller> &callers = state->vQueues[ToInt(e.value("Queue"))];
+        if (!ContainsCaller(callers, e.value("Uniqueid")))
+            callers.append(TAmiQueueCaller{e.value("Uniqueid"), e.value("Channel"),
+                                           e.value("CallerIDNum"), e.value("CallerIDName"),
+                                           e.value("Position")});
     } else if (name == "QueueMember") {
         const QByteArray location =
             e.has("StateInterface") ? e.value("StateInterface") : e.value("Location");
@@ -349,24 +361,18 @@ QByteArray AmiStateBlocks(const TAmiPbxState &before, const TAmiPbxState &after,
     for (int queue : ordered) {
         const QList<TAmiQueueCaller> old = before.vQueues.value(queue);
         const QList<TAmiQueueCaller> now = after.vQueues.value(queue);
-        const auto contains = [](const QList<TAmiQueueCaller> &list, const QByteArray &id) {
-            for (const auto &c : list)
-                if (c.sUniqueid == id)
-                    return true;
-            return false;
-        };
         if (bFull) {
             for (const QByteArray &id : after.vRecentLeaves.value(queue))
-                if (!contains(now, id))
+                if (!ContainsCaller(now, id))
                     out += LeaveBlock(queue, id, now.size());
         }
         for (const auto &c : old)
-            if (!contains(now, c.sUniqueid))
+            if (!ContainsCaller(now, c.sUniqueid))
                 out += LeaveBlock(queue, c.sUniqueid, now.size());
         int count = 0;
         for (const auto &c : now) {
             ++count;
-            if (bFull || !contains(old, c.sUniqueid))
+            if (bFull || !ContainsCaller(old, c.sUniqueid))
                 out += JoinBlock(queue, c, count);
         }
     }
