@@ -66,12 +66,21 @@ make_chroot() {
   rm -f "$CHROOT.failed"
 }
 
-# A port nobody listens on (udp or tcp) on 127.0.0.1.
+# True when a local tcp or udp port is bound (read from /proc: no iproute2
+# needed).
+port_bound() {
+  local proto="$1" port="$2" hex
+  hex="$(printf '%04X' "$port")"
+  awk -v p=":$hex" 'NR > 1 && substr($2, length($2) - 4) == p { found = 1 } END { exit !found }' \
+    /proc/net/"$proto" /proc/net/"$proto"6 2>/dev/null
+}
+
+# A port nobody uses (udp or tcp).
 free_port() {
   local proto="$1" port
   for _ in $(seq 1 200); do
     port=$((20000 + RANDOM % 30000))
-    if ! ss -Hln"${proto:0:1}" "sport = :$port" | grep -q .; then
+    if ! port_bound "$proto" "$port"; then
       echo "$port"
       return 0
     fi
@@ -164,8 +173,7 @@ start_pbx() {
     write_config "$sip_port" "$ami_port" "$secret"
     launch
     pid=$LAUNCHED
-    if [ -n "$BOOTED" ] && ss -Hlnt "sport = :$ami_port" | grep -q . \
-        && ss -Hlnu "sport = :$sip_port" | grep -q .; then
+    if [ -n "$BOOTED" ] && port_bound tcp "$ami_port" && port_bound udp "$sip_port"; then
       mkdir -p "$STATE_DIR"
       cat >"$STATE_DIR/state" <<STATE
 state=up
