@@ -1,6 +1,8 @@
 // The console core against a real Asterisk (see PbxFixture.h).
 #include "PbxFixture.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -72,6 +74,11 @@ PbxProcess::PbxProcess()
             QStringLiteral("the pbx tests need root (scripts/pbx.sh runs Asterisk in a chroot)");
         return;
     }
+    // One test process at a time drives the machine's test PBX (two test
+    // runs may share the machine): the lock is held until this process ends.
+    const int lock = ::open("/run/nuoconsole-pbx.lock", O_CREAT | O_RDWR | O_CLOEXEC, 0600);
+    if (lock >= 0)
+        flock(lock, LOCK_EX);
     QString output;
     const int code = run(QStringLiteral("up"), &output);
     if (code == 2 || code == 3) {
