@@ -32,6 +32,8 @@
 #include <glib.h>
 
 namespace {
+// How long a join may take before our BYE on the replaced line goes anyway.
+constexpr int kJoinGraceMs = 5000;
 
 const QString kSource = QStringLiteral("SipUserAgent");
 
@@ -176,6 +178,10 @@ SipUserAgent::SipUserAgent()
     pPumpTimer->start();
     pKeepAliveTimer = new QTimer();
     QObject::connect(pKeepAliveTimer, &QTimer::timeout, [this] { SendKeepAlive(); });
+    pJoinGraceTimer = new QTimer();
+    pJoinGraceTimer->setSingleShot(true);
+    pJoinGraceTimer->setInterval(kJoinGraceMs);
+    QObject::connect(pJoinGraceTimer, &QTimer::timeout, [this] { FinishJoin(); });
 }
 
 SipUserAgent::~SipUserAgent()
@@ -184,6 +190,7 @@ SipUserAgent::~SipUserAgent()
     ShutdownStack(true);
     delete pPumpTimer;
     delete pKeepAliveTimer;
+    delete pJoinGraceTimer;
     pPlayer.reset();
     vLines.clear();
     if (vDyingStacks.isEmpty() && pRoot) {
@@ -304,6 +311,11 @@ void SipUserAgent::ShutdownStack(bool bWait)
     vGhosts.clear();
     nhRegister = nullptr;
     nhKeepAlive = nullptr;
+    nhJoinRefer = nullptr;
+    nhJoinTarget = nullptr;
+    bJoinTargetDropped = false;
+    if (pJoinGraceTimer)
+        pJoinGraceTimer->stop();
     bRegistered = false;
     sRegisterCallId.clear();
     vDyingStacks << pOld;
@@ -721,6 +733,13 @@ bool SipUserAgent::Disconnect(int LineNo)
     if (line.tState == LINE_IDLE)
         return Ok();  // nothing to end
     nua_handle_t *nh = line.nh;
+    if (nh == nhJoinTarget && line.tState == LINE_CONNECTED) {
+        // Being replaced by a join: the BYE goes once the REFER has an outcome.
+        bJoinTargetDropped = true;
+        ReleaseLine(LineNo, true);
+        Log(QStringLiteral("Line %1 disconnected locally, after the join").arg(LineNo));
+        return Ok();
+    }
     if (line.tState == LINE_CALLING)
         nua_cancel(nh, TAG_END());
     else
@@ -827,8 +846,24 @@ bool SipUserAgent::JoinTwoLine(int LineNoA, int LineNoB)
     const QByteArray referTo = "<" + target + "?Replaces=" + EscapeUriHeader(replaces) + ">";
     a.nAuthTries = 0;
     nua_refer(a.nh, SIPTAG_REFER_TO_STR(referTo.constData()), TAG_END());
+    nhJoinRefer = a.nh;
+    nhJoinTarget = b.nh;
+    bJoinTargetDropped = false;
+    pJoinGraceTimer->start();
     Log(QStringLiteral("Line %1 joined with line %2").arg(LineNoA).arg(LineNoB));
     return Ok();
+}
+
+// The join's REFER has an outcome (or the grace time ran out): a line B the
+// console already let go is hung up now, unless the PBX ended it itself.
+void SipUserAgent::FinishJoin()
+{
+    if (nhJoinTarget && bJoinTargetDropped && vGhosts.contains(nhJoinTarget))
+        nua_bye(nhJoinTarget, TAG_END());
+    nhJoinRefer = nullptr;
+    nhJoinTarget = nullptr;
+    bJoinTargetDropped = false;
+    pJoinGraceTimer->stop();
 }
 
 bool SipUserAgent::DigitDTMF(int LineNo, const QString &Digit)
@@ -1350,8 +1385,11 @@ void SipUserAgent::HandleEvent(int nEvent, int nStatus, const char *pPhrase, nua
             Authenticate(nh, sip);
             break;
         }
-        if (nStatus >= 300)
+        if (nStatus >= 300) {
+            if (nh == nhJoinRefer)
+                FinishJoin();
             Raise(OnFailToTransfer, nLine, nStatus, Str(pPhrase));
+        }
         break;
     }
     case nua_r_info: {
@@ -1491,6 +1529,10 @@ void SipUserAgent::OnCallState(nua_handle_t *nh, void *pTags)
                     Raise(OnIncomingCallRingingStop, call.sCallId);
             }
             vGhosts.remove(nh);
+            if (nh == nhJoinTarget)
+                nhJoinTarget = nullptr;  // the PBX ended the replaced dialog itself
+            if (nh == nhJoinRefer)
+                nhJoinRefer = nullptr;
             if (nh != nhRegister && nh != nhKeepAlive)
                 nua_handle_destroy(nh);
         }
@@ -1524,6 +1566,10 @@ void SipUserAgent::OnCallState(nua_handle_t *nh, void *pTags)
     case nua_callstate_terminated: {
         const bool bWasAnswered = line.tState == LINE_ANSWERING || line.tState == LINE_CONNECTED;
         ReleaseLine(nLine, false);
+        if (nh == nhJoinTarget)
+            nhJoinTarget = nullptr;
+        if (nh == nhJoinRefer)
+            nhJoinRefer = nullptr;
         nua_handle_destroy(nh);
         if (bWasAnswered) {
             Log(QStringLiteral("Line %1 disconnected by the far end").arg(nLine));
@@ -1550,6 +1596,8 @@ void SipUserAgent::OnIncomingNotify(int nStatus, nua_t *pEventNua, nua_handle_t 
         if (nStatus < 200)
             nua_respond(nh, SIP_200_OK, NUTAG_WITH_THIS(pEventNua), TAG_END());
         const TSipFragStatus frag = ParseSipFrag(body);
+        if (frag.bValid && frag.nStatusCode >= 200 && nh == nhJoinRefer)
+            FinishJoin();
         if (frag.bValid && frag.nStatusCode >= 300)
             Raise(OnFailToTransfer, nLine, frag.nStatusCode, frag.sReasonPhrase);
         return;

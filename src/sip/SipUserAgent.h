@@ -147,6 +147,14 @@ private:
     QTimer *pPumpTimer = nullptr;    // media iteration (and Sofia when not on GLib)
     QTimer *pKeepAliveTimer = nullptr;
 
+    // A join in progress: the REFER on line A and line B's dialog, which the
+    // PBX is replacing. Our BYE on B waits for the REFER's outcome, or the
+    // PBX would find B gone before it moves A (the caller is lost).
+    nua_handle_s *nhJoinRefer = nullptr;
+    nua_handle_s *nhJoinTarget = nullptr;
+    bool bJoinTargetDropped = false;
+    QTimer *pJoinGraceTimer = nullptr;
+
     int nLastError = 0;
     std::vector<TLine> vLines;
     QList<TIncoming> vIncoming;
@@ -204,6 +212,7 @@ private:
     bool IsOurHandle(nua_handle_s *nh) const;
     bool CheckDevices(int InputDeviceId, int OutputDeviceId);
     QByteArray LineSdp(int LineNo) const;
+    void FinishJoin();
     bool SetLineHold(int LineNo, bool bHold);
     QString HostOfProxy() const;
     QString AccountUri() const;

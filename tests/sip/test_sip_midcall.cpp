@@ -2,6 +2,8 @@
 // two lines, key tones in the three ways, both directions.
 #include "EngineFixture.h"
 
+#include <QRegularExpression>
+
 #include <QUrl>
 
 namespace {
@@ -158,6 +160,52 @@ TEST_F(SipInCall, JoinTwoLinesByReferWithReplaces)
     EXPECT_TRUE(a.Messages().contains(QStringLiteral("?Replaces=") + sEscaped + QStringLiteral("%3B")))
         << sCallId.toStdString() << "\n" << a.Messages().toStdString();
     EXPECT_EQ(CountEvents(QStringLiteral("OnFailToTransfer")), 0);
+}
+
+// When sipp logged the first message starting with sStart ("BYE sip:"), as
+// the text of its time stamp ("2026-12-12 17:14:01.128814"); empty if none.
+static QString SippTimeOf(const QString &sMessages, const QString &sStart)
+{
+    static const QRegularExpression stamp(QStringLiteral("-{10,} (\\S+ \\S+)\\n[^\\n]*\\n\\s*"));
+    auto it = stamp.globalMatch(sMessages);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        if (sMessages.midRef(m.capturedEnd(), sStart.size()) == sStart)
+            return m.captured(1);
+    }
+    return QString();
+}
+
+//  engine            sipp A (line 0)        sipp B (line 1)
+//    JoinTwoLine(0, 1), then at once Disconnect(1), as the console does:
+//    REFER to A (Replaces B) -->
+//                <---- 202, NOTIFY "SIP/2.0 200 OK"
+//    BYE to B only now ------------------------------->
+// Hanging B up before the PBX has moved A would lose the caller.
+TEST_F(SipInCall, TheReplacedLineIsHungUpOnlyOnceTheJoinHasAnOutcome)
+{
+    SippPeer a(QStringLiteral("uas_in_call.xml"));
+    a.SetStep(QStringLiteral("during_call"), QStringLiteral("refer.xml"));
+    a.SetStep(QStringLiteral("notify"), QStringLiteral("refer_notify.xml"));
+    a.SetTemplate(QStringLiteral("refer_status"), QStringLiteral("202 Accepted"));
+    a.SetTemplate(QStringLiteral("frag_status"), QStringLiteral("200 OK"));
+    SippPeer b(QStringLiteral("uas_in_call.xml"));
+    b.SetTemplate(QStringLiteral("during_call"), QString());
+    ASSERT_TRUE(CallPeer(a, 0));
+    ASSERT_TRUE(CallPeer(b, 1));
+    ASSERT_TRUE(ua->JoinTwoLine(0, 1)) << ua->GetLastErrorCode();
+    ASSERT_TRUE(ua->Disconnect(1));
+    EXPECT_FALSE(ua->IsLineBusy(1));  // the line itself is free at once
+    EXPECT_TRUE(b.Finish()) << b.Report().toStdString();
+    ASSERT_TRUE(WaitUntil([&] { return a.Messages().count(QStringLiteral("CSeq: 3 NOTIFY")) >= 2; }))
+        << a.Report().toStdString();
+    ASSERT_TRUE(ua->Disconnect(0));
+    EXPECT_TRUE(a.Finish()) << a.Report().toStdString();
+    const QString sNotifySent = SippTimeOf(a.Messages(), QStringLiteral("NOTIFY "));
+    const QString sByeReceived = SippTimeOf(b.Messages(), QStringLiteral("BYE "));
+    ASSERT_FALSE(sNotifySent.isEmpty()) << a.Messages().toStdString();
+    ASSERT_FALSE(sByeReceived.isEmpty()) << b.Messages().toStdString();
+    EXPECT_GE(sByeReceived.toStdString(), sNotifySent.toStdString());
 }
 
 // A second caller while line 0 talks: told to the listener (who refuses it),
