@@ -102,15 +102,16 @@ TEST_F(PbxTest, CallParkedWith801SeenInTheTablesThenPickedUpWith901)
 }
 
 // The console answers a phone and parks it by consultation to 801: the
-// space shows occupied in its table through nuo-ctimanager and the
-// consultation line is closed. (The join's REFER is followed at once by the
-// BYE of the consultation line, so Asterisk may lose the caller before it
-// has taken the space; what the console sees is checked here.)
+// space shows occupied in its table through nuo-ctimanager, the
+// consultation line is closed, and the caller stays parked (the BYE of the
+// consultation line waits for the join's outcome, or Asterisk loses him).
 TEST_F(PbxTest, ConsoleParksByConsultationTo801AndSeesSpace701Occupied)
 {
     ASSERT_TRUE(startCtiManager()) << report();
     ASSERT_GE(startConsole(), 0) << report();
     ASSERT_TRUE(startCti()) << report();
+    AmiWatcher ami;
+    ASSERT_TRUE(watchAmi(ami));
     auto caller = startCaller(20002, QStringLiteral("2001"), 20000);
     ASSERT_TRUE(caller);
     ASSERT_TRUE(waitState(STATE_RINGING)) << report() << caller->Report().toStdString();
@@ -125,6 +126,10 @@ TEST_F(PbxTest, ConsoleParksByConsultationTo801AndSeesSpace701Occupied)
     EXPECT_TRUE(WaitUntil(
         [] { return MyAppControl.MyTelephonyInfo.MyTransferCallInfo.nLineNumber == -1; }, 5000));
     EXPECT_FALSE(MyAppControl.MyTelephonyInfo.vLinesOpen[1]);
+    // A few seconds on, the caller is still waiting in the space.
+    WaitUntil([] { return false; }, 3000);
+    EXPECT_LT(ami.arrivedAt("Event: ParkedCallGiveUp"), 0) << ami.received().toStdString();
+    EXPECT_EQ(tables().vParkinglotList[701].tParkinglotState, PARKINGLOT_STATE_INUSE) << report();
 }
 
 TEST_F(PbxTest, CallerJoiningQueue10001AppearsInTheQueueTableAndLeaves)
