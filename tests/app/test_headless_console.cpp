@@ -8,15 +8,12 @@
 //        |                     |  ------ 180 ------->  |  STATE_RINGING
 //        |                     |  <----- CANCEL -----  |
 //        |                     |  ------ 487 ------->  |  STATE_ONLINE (missed)
+#include "ConsoleSandbox.h"
 #include "SippPeer.h"
 
-#include <QDate>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -27,31 +24,12 @@ namespace {
 
 const QString kBin = QStringLiteral(NUO_BIN_DIR);
 
-bool runTool(const QProcessEnvironment &env, const QStringList &args)
-{
-    QProcess tool;
-    tool.setProcessEnvironment(env);
-    tool.start(kBin + "/nuoconsole-config", args);
-    return tool.waitForFinished(20000) && tool.exitCode() == 0;
-}
-
-QString readLatin1(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()) : QString();
-}
-
 }  // namespace
 
 TEST(HeadlessConsole, RegistersRingsAndSurvivesTheCallerGivingUp)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString appDir = dir.path() + "/app";
-    ASSERT_TRUE(QDir().mkpath(appDir + "/Lib"));
-    ASSERT_TRUE(QDir().mkpath(dir.path() + "/run"));
-    for (const QString &name : QDir(kBin + "/Lib").entryList(QDir::Files))
-        QFile::copy(kBin + "/Lib/" + name, appDir + "/Lib/" + name);
+    ConsoleSandbox box(kBin);
+    ASSERT_TRUE(box.IsValid());
 
     SippPeer registrar(QStringLiteral("../../telephony/scenarios/pbx.xml"));
     registrar.bRtpEcho = false;
@@ -60,13 +38,6 @@ TEST(HeadlessConsole, RegistersRingsAndSurvivesTheCallerGivingUp)
     ASSERT_TRUE(registrar.StartServer()) << registrar.Report().toStdString();
 
     const int consolePort = FreeUdpPort();
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("NUOCONSOLE_APP_DIR", appDir);
-    env.insert("NUOCONSOLE_USER_DIR", dir.path() + "/user");
-    env.insert("XDG_RUNTIME_DIR", dir.path() + "/run");
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("NUOCONSOLE_MESSAGE_ECHO", "1");
-    env.insert("NUOCONSOLE_NONINTERACTIVE", "1");
     const QList<QStringList> settings = {
         {"init"},
         {"set", "cti", "CTIMANAGER", "SERVERIP", "127.0.0.1"},
@@ -82,21 +53,18 @@ TEST(HeadlessConsole, RegistersRingsAndSurvivesTheCallerGivingUp)
         {"set", "main", "NETWORK", "SIPPort", QString::number(consolePort)},
         {"set", "main", "CODECS", "CODEC_1", "G711 U-LAW"},
     };
-    for (const QStringList &args : settings)
-        ASSERT_TRUE(runTool(env, args)) << args.join(' ').toStdString();
+    QString failed;
+    ASSERT_TRUE(box.ConfigureAll(settings, &failed)) << failed.toStdString();
 
-    const QString logFile =
-        appDir + "/Log/VALIDATE_" + QDate::currentDate().toString("yyyy-MM-dd") + ".log";
     QProcess console;
-    console.setProcessEnvironment(env);
     QElapsedTimer sinceStart;
     sinceStart.start();
-    console.start(kBin + "/nuoconsole", QStringList());
+    box.Start(console);
     ASSERT_TRUE(console.waitForStarted(5000));
 
-    ASSERT_TRUE(WaitUntil([&] { return readLatin1(logFile).contains("State: STATE_ONLINE"); },
+    ASSERT_TRUE(WaitUntil([&] { return box.ValidateLog().contains("State: STATE_ONLINE"); },
                           20000))
-        << readLatin1(logFile).toStdString() << registrar.Report().toStdString();
+        << box.ValidateLog().toStdString() << registrar.Report().toStdString();
     // A figure for the notes, not a requirement of the test.
     std::printf("start to STATE_ONLINE: %lld ms (log polled every 10 ms)\n",
                 static_cast<long long>(sinceStart.elapsed()));
@@ -115,12 +83,12 @@ TEST(HeadlessConsole, RegistersRingsAndSurvivesTheCallerGivingUp)
 
     ASSERT_TRUE(WaitUntil(
         [&] {
-            const QString log = readLatin1(logFile);
+            const QString log = box.ValidateLog();
             const int ringing = log.indexOf("State: STATE_RINGING");
             return ringing >= 0 && log.indexOf("State: STATE_ONLINE", ringing) > ringing;
         },
         10000))
-        << readLatin1(logFile).toStdString();
+        << box.ValidateLog().toStdString();
     EXPECT_EQ(console.state(), QProcess::Running);
 
     ::kill(static_cast<pid_t>(console.processId()), SIGTERM);

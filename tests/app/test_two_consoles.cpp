@@ -1,5 +1,7 @@
 // Two real console processes: the second copy hands its command line to the
 // first, or says the console is already running.
+#include "ConsoleSandbox.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -18,14 +20,6 @@ namespace {
 
 const QString kBin = QStringLiteral(NUO_BIN_DIR);
 
-bool runTool(const QProcessEnvironment &env, const QStringList &args)
-{
-    QProcess tool;
-    tool.setProcessEnvironment(env);
-    tool.start(kBin + "/nuoconsole-config", args);
-    return tool.waitForFinished(20000) && tool.exitCode() == 0;
-}
-
 bool waitUntil(const std::function<bool()> &condition, int ms)
 {
     QElapsedTimer timer;
@@ -38,38 +32,21 @@ bool waitUntil(const std::function<bool()> &condition, int ms)
     return true;
 }
 
-QString readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()) : QString();
-}
-
 class TwoConsoles : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        appDir = dir.path() + "/app";
-        runtimeDir = dir.path() + "/run";
-        ASSERT_TRUE(QDir().mkpath(appDir + "/Lib"));
-        ASSERT_TRUE(QDir().mkpath(runtimeDir));
-        for (const QString &name : QDir(kBin + "/Lib").entryList(QDir::Files))
-            QFile::copy(kBin + "/Lib/" + name, appDir + "/Lib/" + name);
-
-        env = QProcessEnvironment::systemEnvironment();
-        env.insert("NUOCONSOLE_APP_DIR", appDir);
-        env.insert("NUOCONSOLE_USER_DIR", dir.path() + "/user");
-        env.insert("XDG_RUNTIME_DIR", runtimeDir);
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("NUOCONSOLE_MESSAGE_ECHO", "1");
-        env.insert("NUOCONSOLE_NONINTERACTIVE", "1");
-        ASSERT_TRUE(runTool(env, {"init"}));
+        ASSERT_TRUE(box.IsValid());
         // Nobody listens on this CTI port: the console keeps retrying quietly.
-        ASSERT_TRUE(runTool(env, {"set", "cti", "CTIMANAGER", "SERVERIP", "127.0.0.1"}));
-        ASSERT_TRUE(runTool(env, {"set", "cti", "CTIMANAGER", "SERVERPORT", "9"}));
-        ASSERT_TRUE(runTool(env, {"set", "queues", "QUEUE", "QUEUESLIST", "10001"}));
-        ASSERT_TRUE(runTool(env, {"set", "peers", "PEER", "PEERSLIST", "20001"}));
-        ASSERT_TRUE(runTool(env, {"set", "main", "LOG", "VERBOSE", "3"}));
+        QString failed;
+        ASSERT_TRUE(box.ConfigureAll({{"init"},
+                                      {"set", "cti", "CTIMANAGER", "SERVERIP", "127.0.0.1"},
+                                      {"set", "cti", "CTIMANAGER", "SERVERPORT", "9"},
+                                      {"set", "queues", "QUEUE", "QUEUESLIST", "10001"},
+                                      {"set", "peers", "PEER", "PEERSLIST", "20001"},
+                                      {"set", "main", "LOG", "VERBOSE", "3"}},
+                                     &failed))
+            << failed.toStdString();
     }
 
     void TearDown() override
@@ -84,8 +61,7 @@ protected:
 
     void startFirst()
     {
-        first.setProcessEnvironment(env);
-        first.start(kBin + "/nuoconsole", QStringList());
+        box.Start(first);
         ASSERT_TRUE(first.waitForStarted(5000));
         // The console listens once its window exists.
         ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(socketPath()); }, 20000))
@@ -97,25 +73,16 @@ protected:
 
     QString runSecond(const QStringList &args)
     {
-        second.setProcessEnvironment(env);
-        second.start(kBin + "/nuoconsole", args);
+        box.Start(second, args);
         EXPECT_TRUE(second.waitForFinished(20000));
         EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(second.exitCode(), 0);
         return QString::fromUtf8(second.readAllStandardError());
     }
 
-    QString socketPath() const { return runtimeDir + "/VelmoraNuoConsole.App"; }
-    QString validateLog() const
-    {
-        const QStringList logs = QDir(appDir + "/Log").entryList({"VALIDATE_*.log"});
-        return logs.isEmpty() ? QString() : readAll(appDir + "/Log/" + logs.first());
-    }
+    QString socketPath() const { return box.RuntimeDir() + "/VelmoraNuoConsole.App"; }
 
-    QTemporaryDir dir;
-    QString appDir;
-    QString runtimeDir;
-    QProcessEnvironment env;
+    ConsoleSandbox box{kBin};
     QProcess first;
     QProcess second;
 };
@@ -144,7 +111,7 @@ TEST_F(TwoConsoles, SecondCopyWithALinkHandsItToTheFirstSilently)
         [&] {
             first.waitForReadyRead(10);
             firstErr += QString::fromUtf8(first.readAllStandardError());
-            return validateLog().contains("5551234") || firstErr.contains("MSG error 1002 - ");
+            return box.ValidateLog().contains("5551234") || firstErr.contains("MSG error 1002 - ");
         },
         10000));
 }
@@ -152,8 +119,8 @@ TEST_F(TwoConsoles, SecondCopyWithALinkHandsItToTheFirstSilently)
 TEST_F(TwoConsoles, TermClosesWithoutTheQuestionAndSaves)
 {
     // Without a stored microphone volume the console uses 5 and writes it at close.
-    const QString mainFile = dir.path() + "/user/Lib/Config_Main.ht";
-    QStringList lines = readAll(mainFile).split('\n');
+    const QString mainFile = box.UserDir() + "/Lib/Config_Main.ht";
+    QStringList lines = ReadLatin1(mainFile).split('\n');
     lines.erase(std::remove_if(lines.begin(), lines.end(),
                                [](const QString &l) { return l.startsWith("MIC_VOL="); }),
                 lines.end());
@@ -171,13 +138,11 @@ TEST_F(TwoConsoles, TermClosesWithoutTheQuestionAndSaves)
     const QString err = QString::fromUtf8(first.readAllStandardError());
     EXPECT_FALSE(err.contains("MSG yesno")) << err.toStdString();
     EXPECT_TRUE(err.contains("MSG balloon-info Finalizando processos de Logoff..."));
-    EXPECT_NE(readAll(mainFile), before);
-    QProcess get;
-    get.setProcessEnvironment(env);
-    get.start(kBin + "/nuoconsole-config", {"get", "main", "APP", "MIC_VOL"});
-    ASSERT_TRUE(get.waitForFinished(10000));
-    EXPECT_EQ(get.readAllStandardOutput().trimmed(), "5");
-    EXPECT_TRUE(readAll(mainFile).contains("MIC_VOL="));
+    EXPECT_NE(ReadLatin1(mainFile), before);
+    QString value;
+    ASSERT_TRUE(box.Configure({"get", "main", "APP", "MIC_VOL"}, &value)) << value.toStdString();
+    EXPECT_EQ(value.trimmed(), "5");
+    EXPECT_TRUE(ReadLatin1(mainFile).contains("MIC_VOL="));
 }
 
 TEST_F(TwoConsoles, SocketLeftByAKilledConsoleDoesNotStopTheNextStart)
@@ -194,11 +159,10 @@ TEST_F(TwoConsoles, SocketLeftByAKilledConsoleDoesNotStopTheNextStart)
 TEST_F(TwoConsoles, LogThatCannotStartShowsMessage0018AndEnds)
 {
     // A file where the log folder should be.
-    QFile blocker(appDir + "/Log");
+    QFile blocker(box.AppDir() + "/Log");
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    first.setProcessEnvironment(env);
-    first.start(kBin + "/nuoconsole", QStringList());
+    box.Start(first);
     ASSERT_TRUE(first.waitForFinished(30000));
     EXPECT_EQ(first.exitCode(), 0);
     const QString err = QString::fromUtf8(first.readAllStandardError());

@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdio>
 
+#include "ConsoleSandbox.h"
 #include "PbxFixture.h"
 
 namespace
@@ -13,30 +14,11 @@ namespace
 
 const QString kBin = QStringLiteral(NUO_BIN_DIR);
 
-QString ReadLatin1(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()) : QString();
-}
-
 TEST_F(PbxTest, WholeConsoleRegistersAndReachesCtiRunning)
 {
     ASSERT_TRUE(startCtiManager()) << report();
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString appDir = dir.path() + "/app";
-    ASSERT_TRUE(QDir().mkpath(appDir + "/Lib"));
-    ASSERT_TRUE(QDir().mkpath(dir.path() + "/run"));
-    for (const QString &name : QDir(kBin + "/Lib").entryList(QDir::Files))
-        QFile::copy(kBin + "/Lib/" + name, appDir + "/Lib/" + name);
-
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("NUOCONSOLE_APP_DIR", appDir);
-    env.insert("NUOCONSOLE_USER_DIR", dir.path() + "/user");
-    env.insert("XDG_RUNTIME_DIR", dir.path() + "/run");
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("NUOCONSOLE_MESSAGE_ECHO", "1");
-    env.insert("NUOCONSOLE_NONINTERACTIVE", "1");
+    ConsoleSandbox box(kBin);
+    ASSERT_TRUE(box.IsValid());
     const QList<QStringList> settings = {
         {"init"},
         {"set", "cti", "CTIMANAGER", "SERVERIP", "127.0.0.1"},
@@ -52,26 +34,18 @@ TEST_F(PbxTest, WholeConsoleRegistersAndReachesCtiRunning)
         {"set", "main", "NETWORK", "SIPPort", QString::number(FreeUdpPort())},
         {"set", "main", "CODECS", "CODEC_1", "G711 U-LAW"},
     };
-    for (const QStringList &args : settings) {
-        QProcess tool;
-        tool.setProcessEnvironment(env);
-        tool.start(kBin + "/nuoconsole-config", args);
-        ASSERT_TRUE(tool.waitForFinished(20000) && tool.exitCode() == 0)
-            << args.join(' ').toStdString() << tool.readAll().toStdString();
-    }
+    QString failed;
+    ASSERT_TRUE(box.ConfigureAll(settings, &failed)) << failed.toStdString();
 
-    const QString logFile =
-        appDir + "/Log/VALIDATE_" + QDate::currentDate().toString("yyyy-MM-dd") + ".log";
     QProcess console;
-    console.setProcessEnvironment(env);
     QElapsedTimer sinceStart;
     sinceStart.start();
-    console.start(kBin + "/nuoconsole", QStringList());
+    box.Start(console);
     ASSERT_TRUE(console.waitForStarted(5000));
     qint64 online = -1, running = -1;
     ASSERT_TRUE(WaitUntil(
         [&] {
-            const QString log = ReadLatin1(logFile);
+            const QString log = box.ValidateLog();
             if (online < 0 && log.contains("State: STATE_ONLINE"))
                 online = sinceStart.elapsed();
             if (running < 0 && log.contains("Server is ready and up! Received, go to Running..."))
@@ -79,7 +53,7 @@ TEST_F(PbxTest, WholeConsoleRegistersAndReachesCtiRunning)
             return online >= 0 && running >= 0;
         },
         30000))
-        << ReadLatin1(logFile).right(4000).toStdString() << report();
+        << box.ValidateLog().right(4000).toStdString() << report();
     std::printf(
         "[ FIGURE   ] whole console start to STATE_ONLINE against Asterisk: %lld ms\n"
         "[ FIGURE   ] whole console start to CTI RUNNING through nuo-ctimanager: %lld ms\n"
