@@ -130,22 +130,32 @@ INSTANTIATE_TEST_SUITE_P(
                       TReferRow{"Refused", "403 Forbidden", "", "OnFailToTransfer(0, 403, Forbidden)"}),
     [](const ::testing::TestParamInfo<TReferRow> &info) { return std::string(info.param.pName); });
 
+// A (line 0) accepts the REFER and reports "200 OK"; B (line 1) just talks.
+class SipJoin : public SipInCall {
+protected:
+    // Calls both and joins line 0 with line 1.
+    void CallBothAndJoin(SippPeer &a, SippPeer &b)
+    {
+        a.SetStep(QStringLiteral("during_call"), QStringLiteral("refer.xml"));
+        a.SetStep(QStringLiteral("notify"), QStringLiteral("refer_notify.xml"));
+        a.SetTemplate(QStringLiteral("refer_status"), QStringLiteral("202 Accepted"));
+        a.SetTemplate(QStringLiteral("frag_status"), QStringLiteral("200 OK"));
+        b.SetTemplate(QStringLiteral("during_call"), QString());
+        ASSERT_TRUE(CallPeer(a, 0));
+        ASSERT_TRUE(CallPeer(b, 1));
+        ASSERT_TRUE(ua->JoinTwoLine(0, 1)) << ua->GetLastErrorCode();
+    }
+};
+
 //  engine            sipp A (line 0)        sipp B (line 1)
 //    call A, call B, then JoinTwoLine(0, 1):
 //    REFER to A: Refer-To: <sip:B?Replaces=<B's dialog>> -->
 //                <---- 202, NOTIFY "SIP/2.0 200 OK"
-TEST_F(SipInCall, JoinTwoLinesByReferWithReplaces)
+TEST_F(SipJoin, JoinTwoLinesByReferWithReplaces)
 {
     SippPeer a(QStringLiteral("uas_in_call.xml"));
-    a.SetStep(QStringLiteral("during_call"), QStringLiteral("refer.xml"));
-    a.SetStep(QStringLiteral("notify"), QStringLiteral("refer_notify.xml"));
-    a.SetTemplate(QStringLiteral("refer_status"), QStringLiteral("202 Accepted"));
-    a.SetTemplate(QStringLiteral("frag_status"), QStringLiteral("200 OK"));
     SippPeer b(QStringLiteral("uas_in_call.xml"));
-    b.SetTemplate(QStringLiteral("during_call"), QString());
-    ASSERT_TRUE(CallPeer(a, 0));
-    ASSERT_TRUE(CallPeer(b, 1));
-    ASSERT_TRUE(ua->JoinTwoLine(0, 1)) << ua->GetLastErrorCode();
+    ASSERT_NO_FATAL_FAILURE(CallBothAndJoin(a, b));
     ASSERT_TRUE(WaitUntil([&] { return a.Messages().count(QStringLiteral("CSeq: 3 NOTIFY")) >= 2; }))
         << a.Report().toStdString();
     ASSERT_TRUE(ua->Disconnect(0));
@@ -182,18 +192,11 @@ static QString SippTimeOf(const QString &sMessages, const QString &sStart)
 //                <---- 202, NOTIFY "SIP/2.0 200 OK"
 //    BYE to B only now ------------------------------->
 // Hanging B up before the PBX has moved A would lose the caller.
-TEST_F(SipInCall, TheReplacedLineIsHungUpOnlyOnceTheJoinHasAnOutcome)
+TEST_F(SipJoin, TheReplacedLineIsHungUpOnlyOnceTheJoinHasAnOutcome)
 {
     SippPeer a(QStringLiteral("uas_in_call.xml"));
-    a.SetStep(QStringLiteral("during_call"), QStringLiteral("refer.xml"));
-    a.SetStep(QStringLiteral("notify"), QStringLiteral("refer_notify.xml"));
-    a.SetTemplate(QStringLiteral("refer_status"), QStringLiteral("202 Accepted"));
-    a.SetTemplate(QStringLiteral("frag_status"), QStringLiteral("200 OK"));
     SippPeer b(QStringLiteral("uas_in_call.xml"));
-    b.SetTemplate(QStringLiteral("during_call"), QString());
-    ASSERT_TRUE(CallPeer(a, 0));
-    ASSERT_TRUE(CallPeer(b, 1));
-    ASSERT_TRUE(ua->JoinTwoLine(0, 1)) << ua->GetLastErrorCode();
+    ASSERT_NO_FATAL_FAILURE(CallBothAndJoin(a, b));
     ASSERT_TRUE(ua->Disconnect(1));
     EXPECT_FALSE(ua->IsLineBusy(1));  // the line itself is free at once
     EXPECT_TRUE(b.Finish()) << b.Report().toStdString();
