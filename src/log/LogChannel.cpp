@@ -219,8 +219,11 @@ void LogChannel::writeBatch(const std::vector<QString> &batch, QTextEncoder &enc
 bool LogChannel::openFile(const QDate &day)
 {
     closeFile();
+    // Formatted by hand: QDate::toString goes through QLocale, whose first
+    // use from several writer threads at once now and then gave an empty text.
     const QString path = m_directory + QLatin1Char('/') + m_filePrefix +
-                         day.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(".log");
+                         QString::asprintf("%04d-%02d-%02d", day.year(), day.month(), day.day()) +
+                         QStringLiteral(".log");
     const QByteArray name = QFile::encodeName(path);
     m_fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (m_fd < 0 && QDir().mkpath(m_directory))

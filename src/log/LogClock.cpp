@@ -1,7 +1,9 @@
 // The log's time source and the local-time pieces a log line and file name use.
 #include "LogClock.h"
 
+#include <algorithm>
 #include <atomic>
+#include <ctime>
 #include <limits>
 
 namespace {
@@ -12,6 +14,19 @@ std::atomic<qint64> g_fixedMs{kRealClock};
 qint64 floorSecond(qint64 ms)
 {
     return ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000);
+}
+
+// The local broken-down time of an epoch second. Qt 5's local-time
+// conversion is not safe when several threads use it at once (it now and
+// then gave an invalid date to a log writer), so the C library's
+// reentrant call is used instead.
+std::tm localTime(qint64 second)
+{
+    const std::time_t t = static_cast<std::time_t>(second);
+    std::tm parts{};
+    if (!localtime_r(&t, &parts))
+        gmtime_r(&t, &parts);
+    return parts;
 }
 
 void appendTwoDigits(QString &out, int value)
@@ -43,15 +58,15 @@ QString LogTimeStamp(qint64 ms)
     thread_local QString cachedStamp;
     const qint64 second = floorSecond(ms);
     if (second != cachedSecond) {
-        const QTime t = QDateTime::fromMSecsSinceEpoch(second * 1000).time();
+        const std::tm t = localTime(second);
         QString stamp;
         stamp.reserve(11);
         stamp.append(QLatin1Char('['));
-        appendTwoDigits(stamp, t.hour());
+        appendTwoDigits(stamp, t.tm_hour);
         stamp.append(QLatin1Char(':'));
-        appendTwoDigits(stamp, t.minute());
+        appendTwoDigits(stamp, t.tm_min);
         stamp.append(QLatin1Char(':'));
-        appendTwoDigits(stamp, t.second());
+        appendTwoDigits(stamp, std::min(t.tm_sec, 59));
         stamp.append(QLatin1String("] "));
         cachedStamp = stamp;
         cachedSecond = second;
@@ -61,5 +76,6 @@ QString LogTimeStamp(qint64 ms)
 
 QDate LogLocalDate(qint64 ms)
 {
-    return QDateTime::fromMSecsSinceEpoch(ms).date();
+    const std::tm t = localTime(floorSecond(ms));
+    return QDate(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday);
 }
