@@ -84,8 +84,10 @@ TEST_F(PbxTest, CallParkedWith801SeenInTheTablesThenPickedUpWith901)
         [&] { return tables().vParkinglotList[701].tParkinglotState == PARKINGLOT_STATE_INUSE; },
         15000))
         << report() << parked->Report().toStdString();
+    // The watcher's connection may be read a moment after the manager's.
+    ASSERT_TRUE(WaitUntil([&] { return ami.arrivedAt("Event: ParkedCall\r\n") >= 0; }, 5000))
+        << ami.received().toStdString();
     const qint64 eventAt = ami.arrivedAt("Event: ParkedCall\r\n");
-    ASSERT_GE(eventAt, 0) << ami.received().toStdString();
     LatencyFigure("AMI ParkedCall to the console's parking table", m_panels->nParkingAt - eventAt);
     EXPECT_EQ(tables().vParkinglotList[702].tParkinglotState, PARKINGLOT_STATE_NOTINUSE);
     EXPECT_TRUE(m_panels->vParking.contains(qMakePair(701, int(PARKINGLOT_STATE_INUSE))));
@@ -96,7 +98,7 @@ TEST_F(PbxTest, CallParkedWith801SeenInTheTablesThenPickedUpWith901)
         [&] { return tables().vParkinglotList[701].tParkinglotState == PARKINGLOT_STATE_NOTINUSE; },
         15000))
         << report() << taker->Report().toStdString();
-    EXPECT_TRUE(ami.arrivedAt("Event: UnParkedCall") >= 0);
+    EXPECT_TRUE(WaitUntil([&] { return ami.arrivedAt("Event: UnParkedCall") >= 0; }, 5000));
     EXPECT_TRUE(taker->Finish(15000)) << taker->Report().toStdString();
     EXPECT_TRUE(parked->Finish(15000)) << parked->Report().toStdString();
 }
