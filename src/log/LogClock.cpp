@@ -16,10 +16,10 @@ qint64 floorSecond(qint64 ms)
     return ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000);
 }
 
-// The local broken-down time of an epoch second. Qt 5's local-time
-// conversion is not safe when several threads use it at once (it now and
-// then gave an invalid date to a log writer), so the C library's
-// reentrant call is used instead.
+// The local broken-down time of an epoch second. Callers and writers on any
+// thread need it, so it comes from the C library's reentrant call rather
+// than from Qt's local-time and locale code, which shares state between
+// threads.
 std::tm localTime(qint64 second)
 {
     const std::time_t t = static_cast<std::time_t>(second);
