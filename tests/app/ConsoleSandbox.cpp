@@ -38,6 +38,19 @@ bool ConsoleSandbox::Configure(const QStringList &args, QString *output) const
     return ok;
 }
 
+QList<QStringList> ConsoleAccountSettings(int proxyPort, int consolePort)
+{
+    return {
+        {"set", "main", "SIP", "SIPName", "2001"},
+        {"set", "main", "SIP", "SIPAuthLogin", "2001"},
+        {"set", "main", "SIP", "SIPAuthPassword", "pw2001"},
+        {"set", "main", "SIP", "SIPDomain", "127.0.0.1"},
+        {"set", "main", "SIP", "SIPProxy", "127.0.0.1:" + QString::number(proxyPort)},
+        {"set", "main", "NETWORK", "SIPPort", QString::number(consolePort)},
+        {"set", "main", "CODECS", "CODEC_1", "G711 U-LAW"},
+    };
+}
+
 bool ConsoleSandbox::ConfigureAll(const QList<QStringList> &list, QString *failed) const
 {
     for (const QStringList &args : list) {

@@ -12,6 +12,10 @@
 // The text of a file read as Latin-1 (log lines are Windows-1252 bytes).
 QString ReadLatin1(const QString &path);
 
+// The nuoconsole-config lines that give the console the test account 2001
+// (password pw2001, G.711 u-law) behind a proxy on this machine.
+QList<QStringList> ConsoleAccountSettings(int proxyPort, int consolePort);
+
 class ConsoleSandbox {
 public:
     // binDir: the folder holding nuoconsole, nuoconsole-config and Lib/.

@@ -38,21 +38,15 @@ TEST(HeadlessConsole, RegistersRingsAndSurvivesTheCallerGivingUp)
     ASSERT_TRUE(registrar.StartServer()) << registrar.Report().toStdString();
 
     const int consolePort = FreeUdpPort();
-    const QList<QStringList> settings = {
+    QList<QStringList> settings = {
         {"init"},
         {"set", "cti", "CTIMANAGER", "SERVERIP", "127.0.0.1"},
         {"set", "cti", "CTIMANAGER", "SERVERPORT", "9"},
         {"set", "queues", "QUEUE", "QUEUESLIST", "10001"},
         {"set", "peers", "PEER", "PEERSLIST", "20001"},
         {"set", "main", "LOG", "VERBOSE", "3"},
-        {"set", "main", "SIP", "SIPName", "2001"},
-        {"set", "main", "SIP", "SIPAuthLogin", "2001"},
-        {"set", "main", "SIP", "SIPAuthPassword", "pw2001"},
-        {"set", "main", "SIP", "SIPDomain", "127.0.0.1"},
-        {"set", "main", "SIP", "SIPProxy", "127.0.0.1:" + QString::number(registrar.nPort)},
-        {"set", "main", "NETWORK", "SIPPort", QString::number(consolePort)},
-        {"set", "main", "CODECS", "CODEC_1", "G711 U-LAW"},
     };
+    settings += ConsoleAccountSettings(registrar.nPort, consolePort);
     QString failed;
     ASSERT_TRUE(box.ConfigureAll(settings, &failed)) << failed.toStdString();
 

@@ -19,21 +19,15 @@ TEST_F(PbxTest, WholeConsoleRegistersAndReachesCtiRunning)
     ASSERT_TRUE(startCtiManager()) << report();
     ConsoleSandbox box(kBin);
     ASSERT_TRUE(box.IsValid());
-    const QList<QStringList> settings = {
+    QList<QStringList> settings = {
         {"init"},
         {"set", "cti", "CTIMANAGER", "SERVERIP", "127.0.0.1"},
         {"set", "cti", "CTIMANAGER", "SERVERPORT", QString::number(m_ctiPort)},
         {"set", "queues", "QUEUE", "QUEUESLIST", "10001,10002"},
         {"set", "peers", "PEER", "PEERSLIST", "20001,20002"},
         {"set", "main", "LOG", "VERBOSE", "3"},
-        {"set", "main", "SIP", "SIPName", "2001"},
-        {"set", "main", "SIP", "SIPAuthLogin", "2001"},
-        {"set", "main", "SIP", "SIPAuthPassword", "pw2001"},
-        {"set", "main", "SIP", "SIPDomain", "127.0.0.1"},
-        {"set", "main", "SIP", "SIPProxy", "127.0.0.1:" + QString::number(m_pbx->sipPort())},
-        {"set", "main", "NETWORK", "SIPPort", QString::number(FreeUdpPort())},
-        {"set", "main", "CODECS", "CODEC_1", "G711 U-LAW"},
     };
+    settings += ConsoleAccountSettings(m_pbx->sipPort(), FreeUdpPort());
     QString failed;
     ASSERT_TRUE(box.ConfigureAll(settings, &failed)) << failed.toStdString();
 
