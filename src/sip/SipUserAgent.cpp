@@ -1092,26 +1092,24 @@ int SipUserAgent::GetAudioOutDevTotal()
     return pMedia->PlaybackNames().size();
 }
 
-QString SipUserAgent::GetAudioInDevName(int DeviceId)
+QString SipUserAgent::CardNameAt(const QStringList &names, int DeviceId, int nFailCode)
 {
-    const QStringList v = pMedia->CaptureNames();
-    if (DeviceId < 0 || DeviceId >= v.size()) {
-        Fail(SIPUA_MIC_UNUSABLE);
+    if (DeviceId < 0 || DeviceId >= names.size()) {
+        Fail(nFailCode);
         return QString();
     }
     nLastError = 0;
-    return v[DeviceId];
+    return names[DeviceId];
+}
+
+QString SipUserAgent::GetAudioInDevName(int DeviceId)
+{
+    return CardNameAt(pMedia->CaptureNames(), DeviceId, SIPUA_MIC_UNUSABLE);
 }
 
 QString SipUserAgent::GetAudioOutDevName(int DeviceId)
 {
-    const QStringList v = pMedia->PlaybackNames();
-    if (DeviceId < 0 || DeviceId >= v.size()) {
-        Fail(SIPUA_SPK_UNUSABLE);
-        return QString();
-    }
-    nLastError = 0;
-    return v[DeviceId];
+    return CardNameAt(pMedia->PlaybackNames(), DeviceId, SIPUA_SPK_UNUSABLE);
 }
 
 // ---------------------------------------------------------------------------

@@ -211,6 +211,8 @@ private:
     int IncomingOf(const QString &sCallId) const;
     bool IsOurHandle(nua_handle_s *nh) const;
     bool CheckDevices(int InputDeviceId, int OutputDeviceId);
+    // The card at DeviceId of names; an empty name and nFailCode when there is none.
+    QString CardNameAt(const QStringList &names, int DeviceId, int nFailCode);
     QByteArray LineSdp(int LineNo) const;
     void FinishJoin();
     bool SetLineHold(int LineNo, bool bHold);
