@@ -192,7 +192,7 @@ void BM_CtiStream(benchmark::State &state)
     const int before = info.nTotalProcessedEvents;
     for (auto _ : state) {
         for (size_t pos = 0; pos < stream.size(); pos += chunk)
-            TValidateCTIManager::ProcessEventStream(
+            CtiClient::ProcessEventStream(
                 info, std::string_view(stream).substr(pos, chunk), panels);
     }
     const int64_t events = static_cast<int64_t>(state.iterations()) * blocks;

@@ -18,7 +18,7 @@ void SetShutdownHooks(const TShutdownHooks &hooks)
     g_hooks = hooks;
 }
 
-bool TValidate::CheckServicesRunning(bool)
+bool CloseSequence::CheckServicesRunning(bool)
 {
     const TTelephonyInfo &phone = MyAppControl.MyTelephonyInfo;
     switch (phone.tSIPState) {
@@ -40,7 +40,7 @@ bool FormCloseQuery()
             RunCloseSequence();
             return true;
         }
-        if (TValidate::CheckServicesRunning(false)) {
+        if (CloseSequence::CheckServicesRunning(false)) {
             ShowAppMessage(MSGKIND_ERROR, CatalogueText(Cat::MSG_1009));
             return false;
         }

@@ -19,10 +19,10 @@ struct TShutdownHooks {
 
 void SetShutdownHooks(const TShutdownHooks &hooks);
 
-namespace TValidate {
+namespace CloseSequence {
 // True while a call or a transfer is in progress (the argument has no effect).
 bool CheckServicesRunning(bool bOnlyVerifyTelephony);
-}  // namespace TValidate
+}  // namespace CloseSequence
 
 // The main window's close query: True lets the window close. Runs the close
 // sequence when the close goes ahead; refuses during a call or transfer

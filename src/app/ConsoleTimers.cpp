@@ -41,7 +41,7 @@ void ConsoleTimers::tmrMainTimer()
 {
     TelephonyTimers::MainTimerTick();
     if (MyAppInfo.bIsRunning)
-        TValidateCTIManager::MainTimerReconnectDuty(MyMainTimer.nReconnectCount);
+        CtiClient::MainTimerReconnectDuty(MyMainTimer.nReconnectCount);
 }
 
 void ConsoleTimers::tmrOneSecTimer()

@@ -37,9 +37,9 @@ bool SelectLanguage()
     }
 }
 
-namespace TValidate {
+namespace LanguageSelection {
 int GetLanguage(int /*nPanel*/)
 {
     return nLanguageIndex;
 }
-}  // namespace TValidate
+}  // namespace LanguageSelection

@@ -20,7 +20,7 @@ TLanguageChoice ChooseLanguage(const QString &sLanguage);
 // choice under "TValidate.Create". False only on an unexpected error.
 bool SelectLanguage();
 
-namespace TValidate {
+namespace LanguageSelection {
 // The current language index; nPanel is not used.
 int GetLanguage(int nPanel);
-}  // namespace TValidate
+}  // namespace LanguageSelection

@@ -18,7 +18,7 @@
 #include "SessionEndWatcher.h"
 #include "SingleInstance.h"
 #include "TSIPUserAgent.h"
-#include "TValidateTelephony.h"
+#include "TelephonyController.h"
 #include "TelephonyCommandsAdapter.h"
 #include "TelephonyHooks.h"
 #include "TelephonyStatusBar.h"
@@ -107,8 +107,8 @@ void FillStatusBar(MainWindow &window)
     window.setStatusPanelText(2, QString());
     window.UpdateVersionStatusBar(QCoreApplication::applicationVersion() + MyAppInfo.sCustomBuild);
     window.UpdateNotifyStatusBar();
-    TValidateCTIManager::RefreshCTIStatus();
-    TValidate::UpdateTelephonyStatusBar();
+    CtiClient::RefreshCTIStatus();
+    TelephonyStatusBar::UpdateTelephonyStatusBar();
 }
 
 // Windows' log-off path on this desktop: SIGTERM, SIGINT or the session
@@ -173,7 +173,7 @@ int RunConsole(int argc, char **argv)
 
     TelephonyCommandsAdapter telephonyCommands;
     window.setTelephonyCommands(&telephonyCommands);
-    window.onSettingsRequested = [] { TValidateTelephony::VerifySIPConf(false); };
+    window.onSettingsRequested = [] { TelephonyController::VerifySIPConf(false); };
 
     SingleInstanceServer instanceServer;
     instanceServer.onDialRequest = [](const QString &text) { ProcessDialRequest(text, false); };
@@ -187,11 +187,11 @@ int RunConsole(int argc, char **argv)
                              window.tryPrincipalClick();
                              window.SetWindowFlash(true);
                          },
-                         [](const QString &number) { TValidateTelephony::Dial(number); }});
+                         [](const QString &number) { TelephonyController::Dial(number); }});
 
     CtiManagerSocket ctiSocket;
-    TValidateCTIManager::AttachSocketClient(&ctiSocket);
-    TValidateCTIManager::AttachPanelView(&window);
+    CtiClient::AttachSocketClient(&ctiSocket);
+    CtiClient::AttachPanelView(&window);
     ConsoleTimers timers(window);
 
     TStartupHooks hooks;
@@ -200,9 +200,9 @@ int RunConsole(int argc, char **argv)
     hooks.SetWindowLanguage = [&window] { return window.SetWindowLanguage(); };
     hooks.StartTimers = [&timers] { return timers.Start(); };
     hooks.StartSocketClient = [](const QString &ip, int port) {
-        return TValidateCTIManager::StartSocketClient(ip, port);
+        return CtiClient::StartSocketClient(ip, port);
     };
-    TValidate::Create(hooks);
+    StartupChecks::Create(hooks);
 
     TTelephonyHooks telephonyHooks;
     telephonyHooks.SaveConfig = [] { return SaveConfig(); };
@@ -215,7 +215,7 @@ int RunConsole(int argc, char **argv)
         if (!engine)
             throw std::runtime_error("no SIP engine");
         // False: the controller has shown why and asked for the end itself.
-        TValidateTelephony::Create(&window, engine.get());
+        TelephonyController::Create(&window, engine.get());
         telephonyCreated = true;
     } catch (...) {
         WriteLog(QStringLiteral("TValidateTelephony.Create"), LOG_VALIDATE,
@@ -227,7 +227,7 @@ int RunConsole(int argc, char **argv)
     auto destroyTelephony = [&telephonyCreated] {
         if (telephonyCreated) {
             telephonyCreated = false;
-            TValidateTelephony::Destroy();
+            TelephonyController::Destroy();
         }
     };
 
@@ -242,8 +242,8 @@ int RunConsole(int argc, char **argv)
     shutdown.ShowClosingBalloon = [&window](const QString &text) {
         window.ShowTrayIconMessage(MSG_TRAYINFO, text, 3);
     };
-    shutdown.SaveGeneralIniCloseApp = [] { return TValidate::SaveGeneralIniCloseApp(); };
-    shutdown.StopSocketClientFinal = [] { TValidateCTIManager::StopSocketClient(true); };
+    shutdown.SaveGeneralIniCloseApp = [] { return Configuration::SaveGeneralIniCloseApp(); };
+    shutdown.StopSocketClientFinal = [] { CtiClient::StopSocketClient(true); };
     shutdown.DestroyTelephony = destroyTelephony;
     shutdown.ProcessMessagesFor = ProcessMessagesFor;
     SetShutdownHooks(shutdown);
@@ -264,9 +264,9 @@ int RunConsole(int argc, char **argv)
     engine.reset();
     SetTelephonyHooks({});
     window.setTelephonyCommands(nullptr);
-    TValidateCTIManager::AttachPanelView(nullptr);
-    TValidateCTIManager::AttachSocketClient(nullptr);
-    TValidate::Destroy();
+    CtiClient::AttachPanelView(nullptr);
+    CtiClient::AttachSocketClient(nullptr);
+    StartupChecks::Destroy();
     SetMessagePresenter(nullptr);
     return 0;
 }

@@ -1,19 +1,19 @@
 // Card clicks to TValidateTelephony.
 #include "TelephonyCommandsAdapter.h"
 
-#include "TValidateTelephony.h"
+#include "TelephonyController.h"
 
 bool TelephonyCommandsAdapter::Dial(const QString &sNumber)
 {
-    return TValidateTelephony::Dial(sNumber);
+    return TelephonyController::Dial(sNumber);
 }
 
 bool TelephonyCommandsAdapter::AttendedOrSwappedTransfer(const QString &sDest, bool bIsPark)
 {
-    return TValidateTelephony::AttendedOrSwappedTransfer(sDest, bIsPark);
+    return TelephonyController::AttendedOrSwappedTransfer(sDest, bIsPark);
 }
 
 bool TelephonyCommandsAdapter::CancelAttendedOrSwappedTransfer()
 {
-    return TValidateTelephony::CancelAttendedOrSwappedTransfer();
+    return TelephonyController::CancelAttendedOrSwappedTransfer();
 }

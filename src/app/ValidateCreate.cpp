@@ -145,7 +145,7 @@ QString collectedErrors()
 
 }  // namespace
 
-namespace TValidate {
+namespace StartupChecks {
 
 bool Create(const TStartupHooks &hooks)
 {
@@ -179,11 +179,11 @@ bool Create(const TStartupHooks &hooks)
 
         checkDataFiles();
 
-        if (!SetParkinglotInfo())
+        if (!PanelSetup::SetParkinglotInfo())
             report(CatalogueText(Cat::MSG_0019), LOG_WARNING);
-        if (!SetQueueInfo())
+        if (!PanelSetup::SetQueueInfo())
             report(CatalogueText(Cat::MSG_0024), LOG_WARNING);
-        if (!SetPeerInfo())
+        if (!PanelSetup::SetPeerInfo())
             report(CatalogueText(Cat::MSG_0025), LOG_WARNING);
 
         if (MyComposedMessage.nMsgPos > 0) {
@@ -235,4 +235,4 @@ void Destroy()
     }
 }
 
-}  // namespace TValidate
+}  // namespace StartupChecks

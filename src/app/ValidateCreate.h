@@ -18,10 +18,10 @@ struct TStartupHooks {
     std::function<int()> CountAudioInputDevices;       // -1: use the platform count
 };
 
-namespace TValidate {
+namespace StartupChecks {
 // Runs the checks; returns True when the console may go on, False when an
 // application end has been requested (the error box was already shown).
 bool Create(const TStartupHooks &hooks);
 // Releases what Create set up (cipher).
 void Destroy();
-}  // namespace TValidate
+}  // namespace StartupChecks

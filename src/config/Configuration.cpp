@@ -252,7 +252,7 @@ bool ProvisionConfigDefaults(int nFile, int *added, QString *error)
     return true;
 }
 
-namespace TValidate {
+namespace Configuration {
 
 bool SaveGeneralIniCloseApp()
 {
@@ -269,4 +269,4 @@ QString GetSkin()
     return MyConfigInfo.sSkinName;
 }
 
-}  // namespace TValidate
+}  // namespace Configuration

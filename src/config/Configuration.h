@@ -66,11 +66,11 @@ bool SaveConfig();
 // folder is created when missing. *added counts the keys written.
 bool ProvisionConfigDefaults(int nFile, int *added = nullptr, QString *error = nullptr);
 
-namespace TValidate {
+namespace Configuration {
 // Writes the volumes and the last-calls list to Config_Main.ht; False on failure.
 bool SaveGeneralIniCloseApp();
 // sAppFilePath + "Lib/".
 QString GetSkinDirectory();
 // sSkinName.
 QString GetSkin();
-}  // namespace TValidate
+}  // namespace Configuration

@@ -41,7 +41,7 @@ void logFailure(const QString &operation, const char *what)
 
 }  // namespace
 
-namespace TValidate {
+namespace PanelSetup {
 
 bool SetParkinglotInfo()
 {
@@ -159,4 +159,4 @@ bool SetPeerInfo()
     }
 }
 
-}  // namespace TValidate
+}  // namespace PanelSetup

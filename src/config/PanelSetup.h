@@ -2,7 +2,7 @@
 // table flags from the configuration, before the window builds its cards.
 #pragma once
 
-namespace TValidate {
+namespace PanelSetup {
 // Ten parking spaces numbered from PARKINGLOTEXT + 1. False on failure.
 bool SetParkinglotInfo();
 // Up to three queues from QUEUESLIST; bad entries are logged and skipped.
@@ -10,4 +10,4 @@ bool SetQueueInfo();
 // Up to 150 extensions from PEERSLIST: the first five featured, thirty per
 // tab, at most five tabs. Bad entries are logged and skipped.
 bool SetPeerInfo();
-}  // namespace TValidate
+}  // namespace PanelSetup

@@ -14,7 +14,7 @@
 #include "Log.h"
 #include "Records.h"
 
-namespace TValidateCTIManager
+namespace CtiClient
 {
 
 namespace
@@ -199,4 +199,4 @@ bool MainTimerReconnectDuty(int &nReconnectCount)
     }
 }
 
-}  // namespace TValidateCTIManager
+}  // namespace CtiClient

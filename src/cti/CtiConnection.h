@@ -8,7 +8,7 @@
 class CtiManagerSocket;
 class CtiPanelView;
 
-namespace TValidateCTIManager
+namespace CtiClient
 {
 
 // The window's socket and panels (not owned). Without a view a logging
@@ -41,4 +41,4 @@ void RefreshCTIStatus();
 // this tick made an attempt.
 bool MainTimerReconnectDuty(int &nReconnectCount);
 
-}  // namespace TValidateCTIManager
+}  // namespace CtiClient

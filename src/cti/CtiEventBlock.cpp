@@ -191,13 +191,13 @@ bool MatchNumberedEvent(std::string_view sBlock, std::string_view sEventName,
         return false;
     nNumber = number;
     sValue = Trim(sValueKey).empty() ? sEventName
-                                     : TValidateCTIManager::GetEventField(sValueKey, sBlock);
+                                     : CtiClient::GetEventField(sValueKey, sBlock);
     return true;
 }
 
 }  // namespace
 
-namespace TValidateCTIManager
+namespace CtiClient
 {
 
 std::string_view GetEventField(std::string_view sKey, std::string_view sBlock)
@@ -409,4 +409,4 @@ void ApplyEventBlock(TClientSocketInfo &tables, std::string_view sBlock, CtiPane
     }
 }
 
-}  // namespace TValidateCTIManager
+}  // namespace CtiClient

@@ -11,7 +11,7 @@
 
 class CtiPanelView;
 
-namespace TValidateCTIManager
+namespace CtiClient
 {
 
 // The value of a key's line: the text after the first occurrence of sKey up
@@ -63,4 +63,4 @@ TParkinglotState_OPT ConvertFeatureParkInfoToState(std::string_view sEventName);
 // calls for is made on the view (parking before extension before queue).
 void ApplyEventBlock(TClientSocketInfo &tables, std::string_view sBlock, CtiPanelView &view);
 
-}  // namespace TValidateCTIManager
+}  // namespace CtiClient

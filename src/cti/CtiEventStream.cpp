@@ -109,7 +109,7 @@ TCtiCutResult CutEventStream(QByteArray &tail, bool &bOverflow, std::string_view
     return result;
 }
 
-namespace TValidateCTIManager
+namespace CtiClient
 {
 
 namespace
@@ -160,4 +160,4 @@ int ProcessEventStream(TCTIManagerInfo &info, std::string_view chunk, CtiPanelVi
     return result.nBlocks;
 }
 
-}  // namespace TValidateCTIManager
+}  // namespace CtiClient

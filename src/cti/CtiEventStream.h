@@ -37,10 +37,10 @@ struct TCtiCutResult {
 TCtiCutResult CutEventStream(QByteArray &tail, bool &bOverflow, std::string_view chunk,
                              CtiBlockSink &sink);
 
-namespace TValidateCTIManager
+namespace CtiClient
 {
 // The running-state read: cuts the chunk, and for each block counts it in
 // nTotalProcessedEvents, logs it (VERBOSE) and applies it to the tables,
 // calling the panel updates on the view. Returns the number of blocks.
 int ProcessEventStream(TCTIManagerInfo &info, std::string_view chunk, CtiPanelView &view);
-}  // namespace TValidateCTIManager
+}  // namespace CtiClient

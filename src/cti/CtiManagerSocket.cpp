@@ -88,7 +88,7 @@ void CtiManagerSocket::socManagerClientRead()
         TCTIManagerInfo &info = MyAppControl.MyCTIManagerInfo;
         info.nTotalSocketReadEvents =
             static_cast<int>(static_cast<unsigned>(info.nTotalSocketReadEvents) + 1u);
-        TValidateCTIManager::SocketClientRead(data);
+        CtiClient::SocketClientRead(data);
     } catch (...) {
         LogOperationError(QStringLiteral("TfrmPrincipal.socManagerClientRead"), LOG_APP,
                           CtiCurrentErrorText(), QStringLiteral("socManagerClientRead"));
@@ -100,7 +100,7 @@ void CtiManagerSocket::socManagerClientDisconnect()
     try {
         WriteLog(QStringLiteral("TfrmPrincipal.socManagerClientDisconnect"), LOG_APP,
                  CatalogueText(Cat::CTI_DISCONNECTED) + m_host + QLatin1Char(')'), LOG_VERBOSE);
-        TValidateCTIManager::StopSocketClient(false);
+        CtiClient::StopSocketClient(false);
     } catch (...) {
     }
 }
@@ -114,7 +114,7 @@ void CtiManagerSocket::socManagerClientError(QAbstractSocket::SocketError error)
     try {
         WriteLog(QStringLiteral("TfrmPrincipal.socManagerClientError"), LOG_APP,
                  CatalogueText(Cat::MSG_7001) + m_host + QLatin1Char(')'), LOG_VERBOSE);
-        TValidateCTIManager::StopSocketClient(false);
+        CtiClient::StopSocketClient(false);
     } catch (...) {
     }
 }

@@ -3,11 +3,11 @@
 
 #include "CtiLog.h"
 
-bool CtiPanelLogView::UpdateParkinglotInfo(int nParlinglotSpace, const QString &sPhoneNumber)
+bool CtiPanelLogView::UpdateParkinglotInfo(int nParkinglotSpace, const QString &sPhoneNumber)
 {
     if (CtiVerboseLogOn())
         WriteLog(QStringLiteral("TValidate.UpdateParkinglotInfo"), LOG_APP,
-                 QStringLiteral("Space %1: %2").arg(nParlinglotSpace).arg(sPhoneNumber),
+                 QStringLiteral("Space %1: %2").arg(nParkinglotSpace).arg(sPhoneNumber),
                  LOG_VERBOSE);
     return true;
 }

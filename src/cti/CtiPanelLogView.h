@@ -6,7 +6,7 @@
 class CtiPanelLogView : public CtiPanelView
 {
 public:
-    bool UpdateParkinglotInfo(int nParlinglotSpace, const QString &sPhoneNumber) override;
+    bool UpdateParkinglotInfo(int nParkinglotSpace, const QString &sPhoneNumber) override;
     bool UpdatePeerInfo(int nPeerNumber) override;
     bool UpdateQueueInfo(bool bEnterQueue, int nQueueNumber, int nQueueCallerPos) override;
     void UpdateCTIStatusBar(const TCtiStatus &status) override;

@@ -11,9 +11,9 @@ class CtiPanelView
 {
 public:
     virtual ~CtiPanelView() = default;
-    // A parking event changed space nParlinglotSpace (701..801); the space's
+    // A parking event changed space nParkinglotSpace (701..801); the space's
     // state is already in the client table. False when the update failed.
-    virtual bool UpdateParkinglotInfo(int nParlinglotSpace, const QString &sPhoneNumber) = 0;
+    virtual bool UpdateParkinglotInfo(int nParkinglotSpace, const QString &sPhoneNumber) = 0;
     // An extension event changed nPeerNumber (20001..30001).
     virtual bool UpdatePeerInfo(int nPeerNumber) = 0;
     // A caller joined (bEnterQueue True) or left queue nQueueNumber in caller

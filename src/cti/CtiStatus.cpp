@@ -3,7 +3,7 @@
 
 #include "Catalogue.h"
 
-namespace TValidateCTIManager
+namespace CtiClient
 {
 
 TCtiStatus GetCTIStatus(const TCTIManagerInfo &info)
@@ -60,4 +60,4 @@ TCtiStatus GetCTIStatus(const TCTIManagerInfo &info)
     return status;
 }
 
-}  // namespace TValidateCTIManager
+}  // namespace CtiClient

@@ -17,10 +17,10 @@ constexpr uint32_t CTI_COLOUR_RED = 0xFF0000;
 constexpr uint32_t CTI_COLOUR_YELLOW = 0xFFFF00;
 constexpr uint32_t CTI_COLOUR_GREEN = 0x008000;
 
-namespace TValidateCTIManager
+namespace CtiClient
 {
 // "CTI: " + the state's text (in the current language); while running also
 // " (" + "Total/Processed MSGs: " + read + "/" + processed + ")". A state
 // outside the table gives the prefix alone and no colour.
 TCtiStatus GetCTIStatus(const TCTIManagerInfo &info);
-}  // namespace TValidateCTIManager
+}  // namespace CtiClient

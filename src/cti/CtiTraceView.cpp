@@ -13,14 +13,14 @@ QString ParkinglotStateName(TParkinglotState_OPT state)
     }
 }
 
-bool CtiTraceView::UpdateParkinglotInfo(int nParlinglotSpace, const QString &sPhoneNumber)
+bool CtiTraceView::UpdateParkinglotInfo(int nParkinglotSpace, const QString &sPhoneNumber)
 {
     const TParkinglotState_OPT state =
-        m_tables.vParkinglotList.contains(nParlinglotSpace)
-            ? m_tables.vParkinglotList[nParlinglotSpace].tParkinglotState
+        m_tables.vParkinglotList.contains(nParkinglotSpace)
+            ? m_tables.vParkinglotList[nParkinglotSpace].tParkinglotState
             : PARKINGLOT_STATE_NONE;
     m_lines << QStringLiteral("parking %1 %2 %3")
-                   .arg(nParlinglotSpace)
+                   .arg(nParkinglotSpace)
                    .arg(sPhoneNumber, ParkinglotStateName(state));
     return true;
 }

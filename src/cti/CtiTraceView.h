@@ -18,7 +18,7 @@ public:
     // The tables are read for the state after each event.
     explicit CtiTraceView(const TClientSocketInfo &tables) : m_tables(tables) {}
 
-    bool UpdateParkinglotInfo(int nParlinglotSpace, const QString &sPhoneNumber) override;
+    bool UpdateParkinglotInfo(int nParkinglotSpace, const QString &sPhoneNumber) override;
     bool UpdatePeerInfo(int nPeerNumber) override;
     bool UpdateQueueInfo(bool bEnterQueue, int nQueueNumber, int nQueueCallerPos) override;
     void UpdateCTIStatusBar(const TCtiStatus &) override {}

@@ -55,7 +55,7 @@ void appendAnsi(QByteArray &out, const QString &line, QTextEncoder &encoder)
 
 bool LogAppIsRunning()
 {
-    return std::atomic_ref<bool>(MyAppInfo.bIsRunning).load(std::memory_order_relaxed);
+    return MyAppInfo.bIsRunning.load(std::memory_order_relaxed);
 }
 
 int LogRoomWaitCount()

@@ -16,7 +16,7 @@
 class QTextCodec;
 class QTextEncoder;
 
-// MyAppInfo.bIsRunning, read atomically: the stop signal of every writer.
+// MyAppInfo.bIsRunning (atomic): the stop signal of every writer.
 bool LogAppIsRunning();
 
 class LogChannel {

@@ -382,16 +382,16 @@ void MainWindow::createStatusBar()
 
 void MainWindow::createTrayIcon()
 {
-    m_tryPrincipal = new QSystemTrayIcon(Artwork::TrayIcon(), this);
-    m_tryPrincipal->setObjectName(QStringLiteral("tryPrincipal"));
-    m_tryPrincipal->setToolTip(windowTitle());
-    connect(m_tryPrincipal, &QSystemTrayIcon::activated, this,
+    m_trayIcon = new QSystemTrayIcon(Artwork::TrayIcon(), this);
+    m_trayIcon->setObjectName(QStringLiteral("tryPrincipal"));
+    m_trayIcon->setToolTip(windowTitle());
+    connect(m_trayIcon, &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) {
                 if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
                     tryPrincipalClick();
             });
     if (QSystemTrayIcon::isSystemTrayAvailable())
-        m_tryPrincipal->show();
+        m_trayIcon->show();
 }
 
 void MainWindow::setTelephonyCommands(TelephonyCommands *commands)

@@ -66,7 +66,7 @@ public:
     void pnlTelephonyConfigClick();
 
     // --- PBX panels (the CTI client calls these) ------------------------------
-    bool UpdateParkinglotInfo(int nParlinglotSpace, const QString &sPhoneNumber) override;
+    bool UpdateParkinglotInfo(int nParkinglotSpace, const QString &sPhoneNumber) override;
     bool UpdatePeerInfo(int nPeerNumber) override;
     bool UpdateQueueInfo(bool bEnterQueue, int nQueueNumber, int nQueueCallerPos) override;
     // The one-second tick of the panels: waiting times and alarm colours.
@@ -97,7 +97,7 @@ public:
     bool SetWindowFlash(bool bEnable) override;
     void ForceForegroundNoActivate() override;
     void tryPrincipalClick();
-    QSystemTrayIcon *trayIcon() const { return m_tryPrincipal; }
+    QSystemTrayIcon *trayIcon() const { return m_trayIcon; }
 
     // --- What the telephony controller asks of the window ---------------------
     void SetCallNumber(const QString &caption, const QString &hint) override;
@@ -217,7 +217,7 @@ private:
     QLabel *lblTelephonyCurrentCallDuration = nullptr;
 
     AppInfoBar *pnlAppInfo = nullptr;
-    QSystemTrayIcon *m_tryPrincipal = nullptr;
+    QSystemTrayIcon *m_trayIcon = nullptr;
     QTimer *tmrVoicemailBlink = nullptr;
 
     ParkingColumn *m_parking = nullptr;

@@ -38,7 +38,7 @@ void MainWindow::UpdateCTIStatusBar(const TCtiStatus &status)
 
 void MainWindow::UpdateCTIStatusBar()
 {
-    UpdateCTIStatusBar(TValidateCTIManager::GetCTIStatus(MyAppControl.MyCTIManagerInfo));
+    UpdateCTIStatusBar(CtiClient::GetCTIStatus(MyAppControl.MyCTIManagerInfo));
 }
 
 void MainWindow::UpdateVersionStatusBar(const QString &sVersion)
@@ -85,7 +85,7 @@ void MainWindow::showTrayIconMessageNow(TTrayMessages_OPT tType, const QString &
         }
         EchoOperatorMessage(kind, sMessage);
         // The notification has its own title line: the message goes below it.
-        m_tryPrincipal->showMessage(windowTitle(), sMessage, icon, (nTimeoutInSeconds + 1) * 1000);
+        m_trayIcon->showMessage(windowTitle(), sMessage, icon, (nTimeoutInSeconds + 1) * 1000);
     } catch (...) {
     }
 }
@@ -141,9 +141,9 @@ void MainWindow::tryPrincipalClick()
 
 // ---------------------------------------------------------------- PBX panels
 
-bool MainWindow::UpdateParkinglotInfo(int nParlinglotSpace, const QString &sPhoneNumber)
+bool MainWindow::UpdateParkinglotInfo(int nParkinglotSpace, const QString &sPhoneNumber)
 {
-    return m_parking->UpdateParkinglotInfo(nParlinglotSpace, sPhoneNumber);
+    return m_parking->UpdateParkinglotInfo(nParkinglotSpace, sPhoneNumber);
 }
 
 bool MainWindow::UpdatePeerInfo(int nPeerNumber)

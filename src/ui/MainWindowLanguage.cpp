@@ -42,7 +42,7 @@ void MainWindow::applySkin()
 {
     // The skin file is a style sheet; the window's own colours and fonts are
     // set on its controls and stay as they are.
-    QFile skin(TValidate::GetSkinDirectory() + TValidate::GetSkin() + QStringLiteral(".asz"));
+    QFile skin(Configuration::GetSkinDirectory() + Configuration::GetSkin() + QStringLiteral(".asz"));
     if (skin.open(QIODevice::ReadOnly | QIODevice::Text))
         qApp->setStyleSheet(QString::fromUtf8(skin.readAll()));
     else
@@ -58,7 +58,7 @@ bool MainWindow::SetWindowLanguage()
         m_languageApplied = true;
         // Caption and skin.
         setWindowTitle(CatalogueText(Cat::PRODUCT_NAME));
-        m_tryPrincipal->setToolTip(windowTitle());
+        m_trayIcon->setToolTip(windowTitle());
         applySkin();
 
         // Toolbar and its two tab buttons.

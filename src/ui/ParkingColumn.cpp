@@ -150,13 +150,13 @@ void ParkingColumn::followVerticalBar()
         layoutParkingCards();
 }
 
-bool ParkingColumn::UpdateParkinglotInfo(int nParlinglotSpace, const QString &sPhoneNumber)
+bool ParkingColumn::UpdateParkinglotInfo(int nParkinglotSpace, const QString &sPhoneNumber)
 {
     try {
-        if (nParlinglotSpace < PARKING_FIRST || nParlinglotSpace > PARKING_LAST)
+        if (nParkinglotSpace < PARKING_FIRST || nParkinglotSpace > PARKING_LAST)
             return true;
         const int index =
-            nParlinglotSpace - MyConfigInfo.MyConfigParkinglotInfo.nParkinglotEXT - 1;
+            nParkinglotSpace - MyConfigInfo.MyConfigParkinglotInfo.nParkinglotEXT - 1;
         if (index < 0 || index >= PARKING_CARDS)
             return true;
         TTelephonyParkinglotSpaceInfo &space = Parking().MyTelephonyParkinglotSpaceInfo[index];
@@ -169,7 +169,7 @@ bool ParkingColumn::UpdateParkinglotInfo(int nParlinglotSpace, const QString &sP
             return true;
 
         const TParkinglotState_OPT state =
-            MyAppControl.MyCTIManagerInfo.MyClientSocketInfo.vParkinglotList[nParlinglotSpace]
+            MyAppControl.MyCTIManagerInfo.MyClientSocketInfo.vParkinglotList[nParkinglotSpace]
                 .tParkinglotState;
         if (state == PARKINGLOT_STATE_INUSE && space.tState != PARKINGLOT_STATE_INUSE)
             space.tStartTime = NowAsDateTime();

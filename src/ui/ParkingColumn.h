@@ -21,9 +21,9 @@ public:
     // Widths after a size change; False on failure.
     bool layoutParkingCards();
 
-    // A parking event for space nParlinglotSpace: colour, height, caller and
+    // A parking event for space nParkinglotSpace: colour, height, caller and
     // the start of its waiting time. Spaces without a card are ignored.
-    bool UpdateParkinglotInfo(int nParlinglotSpace, const QString &sPhoneNumber);
+    bool UpdateParkinglotInfo(int nParkinglotSpace, const QString &sPhoneNumber);
     // The one-second tick: waiting times and alarm colours at `now`.
     void UpdateParkinglotDuration(TDateTime now);
 

@@ -199,11 +199,11 @@ void PrintTo(const LanguageCase &c, std::ostream *os)
     *os << c.name;
 }
 
-class LanguageSelection : public LanguageFixture, public ::testing::WithParamInterface<LanguageCase>
+class LanguageChoiceTest : public LanguageFixture, public ::testing::WithParamInterface<LanguageCase>
 {
 };
 
-TEST_P(LanguageSelection, ConfiguredCodePicksTheLanguage)
+TEST_P(LanguageChoiceTest, ConfiguredCodePicksTheLanguage)
 {
     const LanguageCase &c = GetParam();
     const TLanguageChoice choice = ChooseLanguage(QString::fromUtf8(c.configured));
@@ -217,14 +217,14 @@ TEST_P(LanguageSelection, ConfiguredCodePicksTheLanguage)
     ASSERT_TRUE(SelectLanguage());
     EXPECT_EQ(nLanguageIndex, c.index);
     EXPECT_EQ(MyConfigInfo.sLanguage, QString::fromUtf8(c.kept));
-    EXPECT_EQ(TValidate::GetLanguage(0), c.index);
-    EXPECT_EQ(TValidate::GetLanguage(7), c.index);
+    EXPECT_EQ(::LanguageSelection::GetLanguage(0), c.index);
+    EXPECT_EQ(::LanguageSelection::GetLanguage(7), c.index);
 }
 
 constexpr const char *kUnknown = "Error Reading Config Language, Set Default to BR.";
 
 INSTANTIATE_TEST_SUITE_P(
-    Codes, LanguageSelection,
+    Codes, LanguageChoiceTest,
     ::testing::Values(
         LanguageCase{"Portuguese", "BR", 0, "BR", LOG_VERBOSE, "Set Default Language to BR."},
         LanguageCase{"English", "US", 1, "US", LOG_VERBOSE, "Set Default Language to US."},

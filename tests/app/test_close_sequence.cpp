@@ -112,7 +112,7 @@ TEST_P(BusyStateTest, CloseIsRefusedDuringACallOrTransfer)
     MyAppControl.MyTelephonyInfo.tSIPState = c.state;
     MyAppControl.MyTelephonyInfo.MyTransferCallInfo.tTransferState = c.transfer;
     presenter.answer = ID_NO;
-    EXPECT_EQ(TValidate::CheckServicesRunning(true), c.busy);
+    EXPECT_EQ(CloseSequence::CheckServicesRunning(true), c.busy);
     EXPECT_FALSE(FormCloseQuery());
     const QString expected =
         c.busy ? CatalogueText(Cat::MSG_1009) : CatalogueText(Cat::CLOSE_QUESTION);

@@ -294,7 +294,7 @@ TEST_F(ConfigSave, CloseSaveWritesVolumesAndLastCallsOnly)
     MyWindowComponentInfo.MyPanelTelephonyInfo.vLastCalls[0] = QStringLiteral("3003");
     MyWindowComponentInfo.MyPanelTelephonyInfo.vLastCalls[10] = QStringLiteral("*98");
     MyConfigInfo.sUserName = QStringLiteral("changed but not saved here");
-    ASSERT_TRUE(TValidate::SaveGeneralIniCloseApp());
+    ASSERT_TRUE(Configuration::SaveGeneralIniCloseApp());
 
     ResetConfigRecords();
     ASSERT_TRUE(ReadConfig());
@@ -315,7 +315,7 @@ TEST_F(ConfigSave, FailuresReturnFalseAndKeepTheFile)
     EXPECT_FALSE(WriteConfigValue(CONFIG_FILE_MAIN, 1, false, QStringLiteral("2002"),
                                   QStringLiteral("SIPName"), QStringLiteral("SIP")));
     EXPECT_FALSE(SaveConfig());
-    EXPECT_FALSE(TValidate::SaveGeneralIniCloseApp());
+    EXPECT_FALSE(Configuration::SaveGeneralIniCloseApp());
     EXPECT_EQ(ReadBytes(mainPath()), before);
     StartConfigCipher();
 
@@ -324,7 +324,7 @@ TEST_F(ConfigSave, FailuresReturnFalseAndKeepTheFile)
     QDir(lib).removeRecursively();
     WriteBytes(lib, "not a folder");
     EXPECT_FALSE(SaveConfig());
-    EXPECT_FALSE(TValidate::SaveGeneralIniCloseApp());
+    EXPECT_FALSE(Configuration::SaveGeneralIniCloseApp());
 }
 
 TEST_F(ConfigSave, PlainWriteAndKindsStoreTheSameWay)

@@ -42,7 +42,7 @@ TEST_F(ConfigStore, CrashBetweenWriteAndRenameKeepsTheOldFile)
     GTEST_FLAG_SET(death_test_style, "fast");
     MyAppControl.MyTelephonyInfo.nMicVol = 3;
     MyWindowComponentInfo.MyPanelTelephonyInfo.vLastCalls[0] = QStringLiteral("1234");
-    ASSERT_TRUE(TValidate::SaveGeneralIniCloseApp());
+    ASSERT_TRUE(Configuration::SaveGeneralIniCloseApp());
     ASSERT_TRUE(WriteConfigValue(CONFIG_FILE_MAIN, 1, false, QStringLiteral("1001"),
                                  QStringLiteral("SIPName"), QStringLiteral("SIP")));
     const QString path = ConfigFilePath(CONFIG_FILE_MAIN);
@@ -54,7 +54,7 @@ TEST_F(ConfigStore, CrashBetweenWriteAndRenameKeepsTheOldFile)
             SetConfigWriteInterruptHook(crashBeforeRename);
             MyAppControl.MyTelephonyInfo.nMicVol = 9;
             MyWindowComponentInfo.MyPanelTelephonyInfo.vLastCalls[0] = QStringLiteral("9999");
-            TValidate::SaveGeneralIniCloseApp();
+            Configuration::SaveGeneralIniCloseApp();
             _exit(0);
         },
         ::testing::ExitedWithCode(42), "");
@@ -69,7 +69,7 @@ TEST_F(ConfigStore, CrashBetweenWriteAndRenameKeepsTheOldFile)
 
     // The next save goes through untroubled by the crash's leftover.
     MyAppControl.MyTelephonyInfo.nMicVol = 7;
-    ASSERT_TRUE(TValidate::SaveGeneralIniCloseApp());
+    ASSERT_TRUE(Configuration::SaveGeneralIniCloseApp());
     ResetConfigRecords();
     ASSERT_TRUE(ReadConfig());
     EXPECT_EQ(MyAppControl.MyTelephonyInfo.nMicVol, 7);

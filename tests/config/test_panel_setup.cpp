@@ -7,21 +7,21 @@
 
 #include <array>
 
-class PanelSetup : public ::testing::Test {
+class PanelSetupTest : public ::testing::Test {
 protected:
     TConfigSandbox sandbox;
     TConfigInfo &config = MyConfigInfo;
     TClientSocketInfo &tables = MyAppControl.MyCTIManagerInfo.MyClientSocketInfo;
 };
 
-TEST_F(PanelSetup, ParkingSpacesAreNumberedFromTheExtension)
+TEST_F(PanelSetupTest, ParkingSpacesAreNumberedFromTheExtension)
 {
     config.MyConfigParkinglotInfo.nParkinglotEXT = 700;
     config.MyConfigParkinglotInfo.sParkinglotSpaceName[2] = QStringLiteral("  Vaga VIP ");
     config.MyConfigParkinglotInfo.nFirstAlarmDuration = 30;
     config.MyConfigParkinglotInfo.nSecondAlarmDuration = 45;
     tables.vParkinglotList[750].bParkinglotUsed = true;  // from an earlier configuration
-    ASSERT_TRUE(TValidate::SetParkinglotInfo());
+    ASSERT_TRUE(PanelSetup::SetParkinglotInfo());
 
     const TTelephonyParkinglotInfo &lot = MyAppControl.MyTelephonyParkinglotInfo;
     EXPECT_EQ(lot.nTotalParkinglot, 10);
@@ -39,14 +39,14 @@ TEST_F(PanelSetup, ParkingSpacesAreNumberedFromTheExtension)
     EXPECT_FALSE(tables.vParkinglotList[711].bParkinglotUsed);
 }
 
-TEST_F(PanelSetup, ParkingSpacesBeyondTheTableGetNoFlag)
+TEST_F(PanelSetupTest, ParkingSpacesBeyondTheTableGetNoFlag)
 {
     config.MyConfigParkinglotInfo.nParkinglotEXT = 795;
-    ASSERT_TRUE(TValidate::SetParkinglotInfo());
+    ASSERT_TRUE(PanelSetup::SetParkinglotInfo());
     EXPECT_EQ(MyAppControl.MyTelephonyParkinglotInfo.MyTelephonyParkinglotSpaceInfo[9].nPBXID, 805);
     EXPECT_TRUE(tables.vParkinglotList[801].bParkinglotUsed);
     config.MyConfigParkinglotInfo.nParkinglotEXT = 2147483647;  // no overflow into the range
-    ASSERT_TRUE(TValidate::SetParkinglotInfo());
+    ASSERT_TRUE(PanelSetup::SetParkinglotInfo());
     for (int k = PARKING_FIRST; k <= PARKING_LAST; ++k)
         EXPECT_FALSE(tables.vParkinglotList[k].bParkinglotUsed) << k;
 }
@@ -63,7 +63,7 @@ void PrintTo(const QueueCase &c, std::ostream *os)
     *os << "QUEUESLIST=" << c.list;
 }
 
-class QueueSetup : public PanelSetup, public ::testing::WithParamInterface<QueueCase> {};
+class QueueSetup : public PanelSetupTest, public ::testing::WithParamInterface<QueueCase> {};
 
 TEST_P(QueueSetup, FillsThePositionsOfTheList)
 {
@@ -71,7 +71,7 @@ TEST_P(QueueSetup, FillsThePositionsOfTheList)
     config.MyConfigQueueInfo.sQueues = QString::fromLatin1(c.list);
     config.MyConfigQueueInfo.sQueueSpaceName = {QStringLiteral(" Fila 1 "), QStringLiteral("Fila 2"),
                                                 QStringLiteral("Fila 3")};
-    ASSERT_TRUE(TValidate::SetQueueInfo());
+    ASSERT_TRUE(PanelSetup::SetQueueInfo());
     const TTelephonyQueueInfo &queues = MyAppControl.MyTelephonyQueueInfo;
     EXPECT_EQ(queues.nTotalQueue, c.total);
     for (int i = 0; i < 3; ++i) {
@@ -97,10 +97,10 @@ INSTANTIATE_TEST_SUITE_P(
                       QueueCase{"empty_list", "", 0, {0, 0, 0}}),
     [](const ::testing::TestParamInfo<QueueCase> &info) { return std::string(info.param.name); });
 
-TEST_F(PanelSetup, BadQueueEntryIsLogged)
+TEST_F(PanelSetupTest, BadQueueEntryIsLogged)
 {
     config.MyConfigQueueInfo.sQueues = QStringLiteral("10001, abc, 10003");
-    ASSERT_TRUE(TValidate::SetQueueInfo());
+    ASSERT_TRUE(PanelSetup::SetQueueInfo());
     EXPECT_TRUE(sandbox.logText().contains(
         QStringLiteral("ERROR[000] TValidate.SetQueueInfo: Error: 'abc' is not a valid integer value "
                        "during SetQueueInfo Process ( abc).")))
@@ -119,11 +119,11 @@ QString peerList(int first, int count)
 
 }  // namespace
 
-TEST_F(PanelSetup, ThirtyOneExtensionsGiveTwoTabsAndFiveFeatured)
+TEST_F(PanelSetupTest, ThirtyOneExtensionsGiveTwoTabsAndFiveFeatured)
 {
     config.MyConfigPeerInfo.sPeers = peerList(20001, 31);
     config.MyConfigPeerInfo.sPeerSpaceName[20001] = QStringLiteral(" Recep\u00E7\u00E3o ");
-    ASSERT_TRUE(TValidate::SetPeerInfo());
+    ASSERT_TRUE(PanelSetup::SetPeerInfo());
     const TTelephonyPeerInfo &peers = MyAppControl.MyTelephonyPeerInfo;
     EXPECT_EQ(peers.nTotalPeer, 31);
     EXPECT_EQ(peers.nTotalTab, 2);
@@ -141,18 +141,18 @@ TEST_F(PanelSetup, ThirtyOneExtensionsGiveTwoTabsAndFiveFeatured)
     EXPECT_FALSE(peers.MyTelephonyPeerSpaceInfo[20032].bInUse);
 }
 
-TEST_F(PanelSetup, ThirtyExtensionsStillGiveTwoTabs)
+TEST_F(PanelSetupTest, ThirtyExtensionsStillGiveTwoTabs)
 {
     config.MyConfigPeerInfo.sPeers = peerList(20001, 30);
-    ASSERT_TRUE(TValidate::SetPeerInfo());
+    ASSERT_TRUE(PanelSetup::SetPeerInfo());
     EXPECT_EQ(MyAppControl.MyTelephonyPeerInfo.nTotalTab, 2);
     EXPECT_EQ(MyAppControl.MyTelephonyPeerInfo.MyTelephonyPeerSpaceInfo[20030].nTabPos, 1);
 }
 
-TEST_F(PanelSetup, AtMostOneHundredFiftyExtensionsOnFiveTabs)
+TEST_F(PanelSetupTest, AtMostOneHundredFiftyExtensionsOnFiveTabs)
 {
     config.MyConfigPeerInfo.sPeers = peerList(21000, 160);
-    ASSERT_TRUE(TValidate::SetPeerInfo());
+    ASSERT_TRUE(PanelSetup::SetPeerInfo());
     const TTelephonyPeerInfo &peers = MyAppControl.MyTelephonyPeerInfo;
     EXPECT_EQ(peers.nTotalPeer, 150);
     EXPECT_EQ(peers.nTotalTab, 5);
@@ -161,10 +161,10 @@ TEST_F(PanelSetup, AtMostOneHundredFiftyExtensionsOnFiveTabs)
     EXPECT_FALSE(tables.vPeerList[21150].bPeerUsed);
 }
 
-TEST_F(PanelSetup, BadDuplicateAndOutOfRangeExtensionsAreSkipped)
+TEST_F(PanelSetupTest, BadDuplicateAndOutOfRangeExtensionsAreSkipped)
 {
     config.MyConfigPeerInfo.sPeers = QStringLiteral("20001, abc,,29999,20001,19999,30002, 30001 ");
-    ASSERT_TRUE(TValidate::SetPeerInfo());
+    ASSERT_TRUE(PanelSetup::SetPeerInfo());
     const TTelephonyPeerInfo &peers = MyAppControl.MyTelephonyPeerInfo;
     EXPECT_EQ(peers.nTotalPeer, 3);
     EXPECT_EQ(peers.nTotalTab, 1);

@@ -1,4 +1,4 @@
-// TValidate::Create: the start-up checks, their corrections and the one error box.
+// StartupChecks::Create: the start-up checks, their corrections and the one error box.
 #include "AppMessage.h"
 #include "Catalogue.h"
 #include "ConfigCipher.h"
@@ -84,7 +84,7 @@ protected:
 
     void TearDown() override
     {
-        TValidate::Destroy();
+        StartupChecks::Destroy();
         SetMessagePresenter(nullptr);
     }
 
@@ -143,7 +143,7 @@ protected:
 
 TEST_F(ValidateCreate, WorkingConfigurationStartsWithoutABox)
 {
-    ASSERT_TRUE(TValidate::Create(hooks));
+    ASSERT_TRUE(StartupChecks::Create(hooks));
     EXPECT_TRUE(presenter.boxes.isEmpty());
     EXPECT_EQ(endRequested, 0);
     EXPECT_EQ(windowLanguage, 1);
@@ -163,7 +163,7 @@ TEST_F(ValidateCreate, MissingCtiAndPeersFilesGiveOneBoxAndNoNetwork)
     const QString peers = ConfigFilePath(CONFIG_FILE_PEERS);
     ASSERT_TRUE(QFile::remove(cti));
     ASSERT_TRUE(QFile::remove(peers));
-    EXPECT_FALSE(TValidate::Create(hooks));
+    EXPECT_FALSE(StartupChecks::Create(hooks));
     // Without those files there is no CTI address (0021) and no extension list (0023).
     EXPECT_EQ(onlyBox(), cat(Cat::ERRORS_FOUND_HEADER) + missing(cti) + QStringLiteral("\r\n") +
                              missing(peers) + QStringLiteral("\r\n") + cat(Cat::MSG_0021) +
@@ -177,7 +177,7 @@ TEST_F(ValidateCreate, MissingCtiAndPeersFilesGiveOneBoxAndNoNetwork)
 TEST_F(ValidateCreate, FreshUserFolderListsEveryMissingFileInOrder)
 {
     QDir(sandbox.userDir()).removeRecursively();
-    EXPECT_FALSE(TValidate::Create(hooks));
+    EXPECT_FALSE(StartupChecks::Create(hooks));
     EXPECT_TRUE(QFileInfo(sandbox.userDir() + QStringLiteral("Lib")).isDir());
     const QString box = onlyBox();
     int last = -1;
@@ -206,7 +206,7 @@ TEST_P(ValidatePort, OutOfRangePortIsReplacedSilently)
 {
     const PortCase &c = GetParam();
     set(CONFIG_FILE_CTI, "CTIMANAGER", "SERVERPORT", QString::fromLatin1(c.stored));
-    ASSERT_TRUE(TValidate::Create(hooks));
+    ASSERT_TRUE(StartupChecks::Create(hooks));
     EXPECT_TRUE(presenter.boxes.isEmpty());
     ASSERT_EQ(connects.size(), 1);
     EXPECT_EQ(connects[0].second, c.used);
@@ -230,7 +230,7 @@ TEST_F(ValidateCreate, ShortReconnectTimeAndEmptyNamesAreCorrected)
     set(CONFIG_FILE_CTI, "CTIMANAGER", "RECONNECTTMR", QStringLiteral("2"));
     set(CONFIG_FILE_PARKINGLOT, "PARKINGLOT", "NOME", QString());
     setMain("OTHER_OPTIONS", "XFer_Separator", QStringLiteral("   "));
-    ASSERT_TRUE(TValidate::Create(hooks));
+    ASSERT_TRUE(StartupChecks::Create(hooks));
     EXPECT_TRUE(presenter.boxes.isEmpty());
     EXPECT_EQ(MyConfigInfo.MyConfigCTIManagerInfo.nServerReconnectTmr, 5);
     EXPECT_EQ(MyConfigInfo.sXFerSeparator, QStringLiteral("*"));
@@ -245,7 +245,7 @@ TEST_F(ValidateCreate, ShortReconnectTimeAndEmptyNamesAreCorrected)
 TEST_F(ValidateCreate, MalformedPortEndsWithMessage0006)
 {
     set(CONFIG_FILE_CTI, "CTIMANAGER", "SERVERPORT", QStringLiteral("abc"));
-    EXPECT_FALSE(TValidate::Create(hooks));
+    EXPECT_FALSE(StartupChecks::Create(hooks));
     const QString text = QStringLiteral("0006 - Erro: 'abc' is not a valid integer value durante a "
                                         "inicializa\u00E7\u00E3o do processo de Validate.");
     EXPECT_EQ(onlyBox(), text);
@@ -256,7 +256,7 @@ TEST_F(ValidateCreate, MalformedPortEndsWithMessage0006)
 TEST_F(ValidateCreate, MalformedBooleanInTheMainFileEndsWithMessage0006)
 {
     setMain("URLREQUEST", "Enabled", QStringLiteral("sim"));
-    EXPECT_FALSE(TValidate::Create(hooks));
+    EXPECT_FALSE(StartupChecks::Create(hooks));
     EXPECT_EQ(onlyBox(), cat(Cat::MSG_0006) + QStringLiteral("'sim' is not a valid boolean value") +
                              cat(Cat::MSG_0006_END));
     expectEndedWithoutNetwork();
@@ -267,7 +267,7 @@ TEST_F(ValidateCreate, EmptyListsAndAddressAreCollected)
     set(CONFIG_FILE_CTI, "CTIMANAGER", "SERVERIP", QStringLiteral("  "));
     set(CONFIG_FILE_QUEUES, "QUEUE", "QUEUESLIST", QString());
     set(CONFIG_FILE_PEERS, "PEER", "PEERSLIST", QString());
-    EXPECT_FALSE(TValidate::Create(hooks));
+    EXPECT_FALSE(StartupChecks::Create(hooks));
     EXPECT_EQ(onlyBox(), cat(Cat::ERRORS_FOUND_HEADER) + cat(Cat::MSG_0021) + QStringLiteral("\r\n") +
                              cat(Cat::MSG_0022) + QStringLiteral("\r\n") + cat(Cat::MSG_0023) +
                              QStringLiteral("\r\n"));
@@ -281,7 +281,7 @@ TEST_F(ValidateCreate, MessagesAfterTheLanguageChoiceFollowIt)
     setMain("PANEL", "LANGUAGE", QStringLiteral("US"));
     set(CONFIG_FILE_QUEUES, "QUEUE", "QUEUESLIST", QString());
     outputDevices = 0;
-    EXPECT_FALSE(TValidate::Create(hooks));
+    EXPECT_FALSE(StartupChecks::Create(hooks));
     EXPECT_EQ(onlyBox(), CatalogueText(Cat::ERRORS_FOUND_HEADER, 1) + CatalogueText(Cat::MSG_0022, 1) +
                              QStringLiteral("\r\n") + CatalogueText(Cat::MSG_0003, 1) +
                              QStringLiteral("\r\n"));
@@ -293,7 +293,7 @@ TEST_F(ValidateCreate, MissingAudioDevicesAreCollected)
 {
     outputDevices = 0;
     inputDevices = 0;
-    EXPECT_FALSE(TValidate::Create(hooks));
+    EXPECT_FALSE(StartupChecks::Create(hooks));
     EXPECT_EQ(onlyBox(), cat(Cat::ERRORS_FOUND_HEADER) + cat(Cat::MSG_0003) + QStringLiteral("\r\n") +
                              cat(Cat::MSG_0004) + QStringLiteral("\r\n"));
     expectEndedWithoutNetwork();
@@ -307,7 +307,7 @@ TEST_F(ValidateCreate, ChangedSkinAndMissingKeyToneAreCollected)
     skin.write("/* edited */\n");
     skin.close();
     ASSERT_TRUE(QFile::remove(sandbox.appDir() + QStringLiteral("Lib/DTMF.wav")));
-    EXPECT_FALSE(TValidate::Create(hooks));
+    EXPECT_FALSE(StartupChecks::Create(hooks));
     EXPECT_EQ(onlyBox(), cat(Cat::ERRORS_FOUND_HEADER) + cat(Cat::MSG_0008) + QStringLiteral("\r\n") +
                              cat(Cat::MSG_0011) + QStringLiteral("\r\n"));
 }
@@ -318,7 +318,7 @@ TEST_F(ValidateCreate, OtherSkinNameIsNotTheShippedSkin)
     QFile::copy(sandbox.appDir() + QStringLiteral("Lib/SkinNuo.asz"),
                 sandbox.appDir() + QStringLiteral("Lib/Other.asz"));
     setMain("OTHER_OPTIONS", "DTMF_FILENAME", QStringLiteral("Beep.wav"));
-    EXPECT_FALSE(TValidate::Create(hooks));
+    EXPECT_FALSE(StartupChecks::Create(hooks));
     // Same bytes under another name pass; another key-tone file does not.
     EXPECT_EQ(onlyBox(), cat(Cat::ERRORS_FOUND_HEADER) + cat(Cat::MSG_0011) + QStringLiteral("\r\n"));
 }
@@ -328,7 +328,7 @@ TEST_F(ValidateCreate, UnreadableConfigurationGivesMessage0005)
     const QString queues = ConfigFilePath(CONFIG_FILE_QUEUES);
     ASSERT_TRUE(QFile::remove(queues));
     ASSERT_TRUE(QDir().mkpath(queues));  // exists, but cannot be read as a file
-    EXPECT_FALSE(TValidate::Create(hooks));
+    EXPECT_FALSE(StartupChecks::Create(hooks));
     const QString box = onlyBox();
     EXPECT_TRUE(box.startsWith(cat(Cat::ERRORS_FOUND_HEADER) + cat(Cat::MSG_0005) + QStringLiteral("\r\n")))
         << box.toStdString();
@@ -338,7 +338,7 @@ TEST_F(ValidateCreate, UnreadableConfigurationGivesMessage0005)
 TEST_F(ValidateCreate, QueueListWithABadEntryStartsWithTwoQueues)
 {
     set(CONFIG_FILE_QUEUES, "QUEUE", "QUEUESLIST", QStringLiteral("10001, abc, 10003"));
-    ASSERT_TRUE(TValidate::Create(hooks));
+    ASSERT_TRUE(StartupChecks::Create(hooks));
     EXPECT_TRUE(presenter.boxes.isEmpty());
     const TTelephonyQueueInfo &queues = MyAppControl.MyTelephonyQueueInfo;
     EXPECT_EQ(queues.nTotalQueue, 2);
@@ -352,7 +352,7 @@ TEST_F(ValidateCreate, QueueListWithABadEntryStartsWithTwoQueues)
 TEST_F(ValidateCreate, SocketThatCannotStartEndsWithMessage0026)
 {
     socketStarts = false;
-    EXPECT_FALSE(TValidate::Create(hooks));
+    EXPECT_FALSE(StartupChecks::Create(hooks));
     EXPECT_EQ(onlyBox(), cat(Cat::MSG_0026));
     EXPECT_EQ(endRequested, 1);
     EXPECT_EQ(connects.size(), 1);
@@ -364,15 +364,15 @@ TEST_F(ValidateCreate, EmptyHooksCountAsSuccess)
     TStartupHooks empty;
     empty.CountAudioOutputDevices = [] { return 1; };
     empty.CountAudioInputDevices = [] { return 1; };
-    EXPECT_TRUE(TValidate::Create(empty));
+    EXPECT_TRUE(StartupChecks::Create(empty));
     EXPECT_TRUE(presenter.boxes.isEmpty());
 }
 
 TEST_F(ValidateCreate, DestroyReleasesTheCipher)
 {
-    ASSERT_TRUE(TValidate::Create(hooks));
+    ASSERT_TRUE(StartupChecks::Create(hooks));
     EXPECT_FALSE(EncryptConfigText(QStringLiteral("x")).isEmpty());
-    TValidate::Destroy();
+    StartupChecks::Destroy();
     EXPECT_TRUE(EncryptConfigText(QStringLiteral("x")).isEmpty());
     EXPECT_TRUE(logged(QStringLiteral("TValidate.Destroy: Destroying Validate.")));
 }
@@ -397,7 +397,7 @@ TEST_F(ValidateCreate, FilesWrittenByTheToolStartTheConsole)
     };
     for (const QStringList &command : commands)
         ASSERT_EQ(QProcess::execute(QStringLiteral(NUO_CONFIG_TOOL), base + command), 0) << command.join(' ').toStdString();
-    ASSERT_TRUE(TValidate::Create(hooks));
+    ASSERT_TRUE(StartupChecks::Create(hooks));
     EXPECT_TRUE(presenter.boxes.isEmpty());
     ASSERT_EQ(connects.size(), 1);
     EXPECT_EQ(connects[0], qMakePair(QStringLiteral("192.0.2.10"), 5038));

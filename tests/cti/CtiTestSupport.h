@@ -88,7 +88,7 @@ protected:
     QStringList feed(const std::string &chunk)
     {
         m_view.clear();
-        TValidateCTIManager::ProcessEventStream(*m_info, chunk, m_view);
+        CtiClient::ProcessEventStream(*m_info, chunk, m_view);
         return m_view.lines();
     }
 

@@ -180,7 +180,7 @@ TEST_F(Client, ARefusedConnectionArmsReconnection)
     ASSERT_TRUE(m_server.listen(QHostAddress::LocalHost, 0));
     const quint16 port = m_server.serverPort();
     m_server.close();  // nothing listens there any more
-    ASSERT_TRUE(TValidateCTIManager::StartSocketClient(QStringLiteral("127.0.0.1"), port));
+    ASSERT_TRUE(CtiClient::StartSocketClient(QStringLiteral("127.0.0.1"), port));
     ASSERT_TRUE(WaitFor([this] { return info().bReconnecting; }));
     EXPECT_EQ(state(), MAIN_SOCKET_CLIENT_STATE_MACHINE_NONE);
     EXPECT_EQ(m_log.count(QStringLiteral("APP_"),
@@ -192,7 +192,7 @@ TEST_F(Client, FinalStopEndsInNone)
 {
     ASSERT_TRUE(connectClient());
     ASSERT_TRUE(runHandshake());
-    EXPECT_TRUE(TValidateCTIManager::StopSocketClient(true));
+    EXPECT_TRUE(CtiClient::StopSocketClient(true));
     EXPECT_EQ(state(), MAIN_SOCKET_CLIENT_STATE_MACHINE_NONE);
     EXPECT_FALSE(m_socket.isConnected());
     // Closing reports Disconnect at once; its nested stop arms reconnection.
@@ -222,8 +222,8 @@ TEST_P(ReconnectDuty, FiresOnTheTickAfterThePeriodAndStartsTheConnection)
     info().bReconnecting = true;
     int count = 0;
     for (int tick = 1; tick < c.firingTick; ++tick)
-        EXPECT_FALSE(TValidateCTIManager::MainTimerReconnectDuty(count)) << "tick " << tick;
-    EXPECT_TRUE(TValidateCTIManager::MainTimerReconnectDuty(count));
+        EXPECT_FALSE(CtiClient::MainTimerReconnectDuty(count)) << "tick " << tick;
+    EXPECT_TRUE(CtiClient::MainTimerReconnectDuty(count));
     EXPECT_EQ(count, 0);
     EXPECT_FALSE(info().bReconnecting);
     EXPECT_EQ(state(), MAIN_SOCKET_CLIENT_STATE_MACHINE_STARTING);
@@ -249,7 +249,7 @@ INSTANTIATE_TEST_SUITE_P(Cti, ReconnectDuty,
 TEST_F(Client, ReconnectDutyIsIdleWhileNotReconnecting)
 {
     int count = 3;
-    EXPECT_FALSE(TValidateCTIManager::MainTimerReconnectDuty(count));
+    EXPECT_FALSE(CtiClient::MainTimerReconnectDuty(count));
     EXPECT_EQ(count, 0);
     EXPECT_EQ(state(), MAIN_SOCKET_CLIENT_STATE_MACHINE_NONE);
 }
@@ -263,8 +263,8 @@ TEST_F(Client, LostServerIsFoundAgainByTheReconnectDuty)
     ASSERT_TRUE(
         m_server.listen(QHostAddress::LocalHost, MyConfigInfo.MyConfigCTIManagerInfo.nServerPort));
     int count = 0;
-    TValidateCTIManager::MainTimerReconnectDuty(count);
-    ASSERT_TRUE(TValidateCTIManager::MainTimerReconnectDuty(count));
+    CtiClient::MainTimerReconnectDuty(count);
+    ASSERT_TRUE(CtiClient::MainTimerReconnectDuty(count));
     ASSERT_TRUE(WaitFor([this] { return m_server.hasPendingConnections(); }));
     m_peer.reset(m_server.nextPendingConnection());
     m_received.clear();
@@ -349,7 +349,7 @@ TEST_P(CtiStatusText, PortugueseTextAndColourPerState)
     info->tMainSocketClientStateMachine = GetParam().state;
     info->nTotalSocketReadEvents = 120;
     info->nTotalProcessedEvents = 118;
-    const TCtiStatus status = TValidateCTIManager::GetCTIStatus(*info);
+    const TCtiStatus status = CtiClient::GetCTIStatus(*info);
     EXPECT_EQ(status.sText, QString::fromUtf8(GetParam().text));
     EXPECT_TRUE(status.bHasColour);
     EXPECT_EQ(status.nColour, GetParam().colour);
@@ -382,14 +382,14 @@ TEST(CtiStatus, EnglishHasOnlyThePrefixAndTheCounters)
     auto info = std::make_unique<TCTIManagerInfo>();
     nLanguageIndex = 1;
     info->tMainSocketClientStateMachine = MAIN_SOCKET_CLIENT_STATE_MACHINE_AUTHENTICATING_STEP3;
-    EXPECT_EQ(TValidateCTIManager::GetCTIStatus(*info).sText, QStringLiteral("CTI: "));
+    EXPECT_EQ(CtiClient::GetCTIStatus(*info).sText, QStringLiteral("CTI: "));
     info->tMainSocketClientStateMachine = MAIN_SOCKET_CLIENT_STATE_MACHINE_RUNNING;
     info->nTotalSocketReadEvents = 3;
     info->nTotalProcessedEvents = 2;
-    EXPECT_EQ(TValidateCTIManager::GetCTIStatus(*info).sText, QStringLiteral("CTI:  (3/2)"));
+    EXPECT_EQ(CtiClient::GetCTIStatus(*info).sText, QStringLiteral("CTI:  (3/2)"));
     info->tMainSocketClientStateMachine = static_cast<TMainSocketClientStateMachine_OPT>(9);
-    EXPECT_EQ(TValidateCTIManager::GetCTIStatus(*info).sText, QStringLiteral("CTI: "));
-    EXPECT_FALSE(TValidateCTIManager::GetCTIStatus(*info).bHasColour);
+    EXPECT_EQ(CtiClient::GetCTIStatus(*info).sText, QStringLiteral("CTI: "));
+    EXPECT_FALSE(CtiClient::GetCTIStatus(*info).bHasColour);
     nLanguageIndex = 0;
 }
 

@@ -152,9 +152,9 @@ TEST_P(CtiStreamCases, EverySplitIntoTwoReads)
     for (size_t cut = 0; cut <= c.stream.size(); ++cut) {
         ResetFollowedEntries();
         CtiTraceView view(m_info->MyClientSocketInfo);
-        TValidateCTIManager::ProcessEventStream(*m_info, std::string_view(c.stream).substr(0, cut),
+        CtiClient::ProcessEventStream(*m_info, std::string_view(c.stream).substr(0, cut),
                                                 view);
-        TValidateCTIManager::ProcessEventStream(*m_info, std::string_view(c.stream).substr(cut),
+        CtiClient::ProcessEventStream(*m_info, std::string_view(c.stream).substr(cut),
                                                 view);
         ASSERT_EQ(view.lines(), c.lines) << "cut at " << cut;
         ASSERT_EQ(m_info->nTotalProcessedEvents, whole.processed) << "cut at " << cut;
@@ -281,7 +281,7 @@ TEST_F(CtiStream, TablesSurviveTheEndOfTheStream)
 
 TEST(CtiEventBlock, GetEventFieldTrimsAndNeedsTheLineEnd)
 {
-    using TValidateCTIManager::GetEventField;
+    using CtiClient::GetEventField;
     EXPECT_EQ(GetEventField("CallerIDNum: ", "Event: X\r\nCallerIDNum:  42 \t\r\n"), "42");
     EXPECT_EQ(GetEventField("CallerIDNum: ", "Event: X\r\nCallerIDNum: 42"), "");
     EXPECT_EQ(GetEventField("Missing: ", "Event: X\r\n"), "");
@@ -291,7 +291,7 @@ TEST(CtiEventBlock, GetEventFieldTrimsAndNeedsTheLineEnd)
 
 TEST(CtiEventBlock, Conversions)
 {
-    using namespace TValidateCTIManager;
+    using namespace CtiClient;
     const std::pair<const char *, int> peer[] = {
         {"Registered", 11}, {"End", 11},      {"Event: Hangup", 11}, {"Unregistered", 0},
         {"Down", 1},        {"Ring", 5},      {"Ringing", 6},        {"Up", 7},
@@ -309,12 +309,12 @@ TEST(CtiEventBlock, ProcessPeerEventsWithoutValueKeyGivesTheEventName)
     MarkCtiTablesFromLists(info->MyClientSocketInfo, QString(), QStringLiteral("20001"), 700);
     std::string_view value;
     int number = -1;
-    EXPECT_TRUE(TValidateCTIManager::ProcessPeerEvents(
+    EXPECT_TRUE(CtiClient::ProcessPeerEvents(
         info->MyClientSocketInfo, "Event: Hangup\r\nChannel: SIP/20001-0000\r\n", "Event: Hangup",
         value, number, "", "Channel: SIP/2"));
     EXPECT_EQ(value, "Event: Hangup");
     EXPECT_EQ(number, 20001);
-    EXPECT_FALSE(TValidateCTIManager::ProcessPeerEvents(
+    EXPECT_FALSE(CtiClient::ProcessPeerEvents(
         info->MyClientSocketInfo, "Event: Hangup\r\nChannel: SIP/20001-0000\r\n", "Event: Dial",
         value, number, "", "Channel: SIP/2"));
     EXPECT_EQ(value, "");

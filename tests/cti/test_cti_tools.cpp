@@ -182,7 +182,7 @@ protected:
     {
         MyConfigInfo.MyConfigCTIManagerInfo.sServerIP = QStringLiteral("127.0.0.1");
         MyConfigInfo.MyConfigCTIManagerInfo.nServerPort = port;
-        return TValidateCTIManager::StartSocketClient(QStringLiteral("127.0.0.1"), port);
+        return CtiClient::StartSocketClient(QStringLiteral("127.0.0.1"), port);
     }
 };
 
@@ -325,7 +325,7 @@ TEST_F(CtiManagerTogether, ConsoleComesBackAfterTheServerRestarts)
     ASSERT_TRUE(server->start({QStringLiteral("--script"), second.fileName(),
                                QStringLiteral("--port"), QString::number(port)}));
     int ticks = 0;
-    while (!TValidateCTIManager::MainTimerReconnectDuty(ticks)) {
+    while (!CtiClient::MainTimerReconnectDuty(ticks)) {
     }
     ASSERT_TRUE(WaitFor([this] {
         return info().MyClientSocketInfo.vPeerList[20001].nPeerState == PEER_STATE_OTHER;

@@ -13,7 +13,7 @@
 
 #include "CtiConnection.h"
 #include "CtiTableFlags.h"
-#include "TValidateTelephony.h"
+#include "TelephonyController.h"
 #include "TelephonyHooks.h"
 #include "TelephonyTestRecords.h"
 
@@ -219,12 +219,12 @@ void PbxTest::SetUp()
 void PbxTest::TearDown()
 {
     if (m_ctiSocket) {
-        TValidateCTIManager::AttachSocketClient(nullptr);
+        CtiClient::AttachSocketClient(nullptr);
         m_ctiSocket->socket().abort();
-        TValidateCTIManager::AttachPanelView(nullptr);
+        CtiClient::AttachPanelView(nullptr);
     }
     if (m_ua) {
-        TValidateTelephony::Destroy();
+        TelephonyController::Destroy();
         m_ua.reset();
     }
     SetMessagePresenter(nullptr);
@@ -281,9 +281,9 @@ bool PbxTest::startCti()
                            MyConfigInfo.MyConfigPeerInfo.sPeers, 700);
     m_ctiSocket = std::make_unique<CtiManagerSocket>();
     m_panels = std::make_unique<PbxPanels>();
-    TValidateCTIManager::AttachSocketClient(m_ctiSocket.get());
-    TValidateCTIManager::AttachPanelView(m_panels.get());
-    if (!TValidateCTIManager::StartSocketClient(QStringLiteral("127.0.0.1"), m_ctiPort))
+    CtiClient::AttachSocketClient(m_ctiSocket.get());
+    CtiClient::AttachPanelView(m_panels.get());
+    if (!CtiClient::StartSocketClient(QStringLiteral("127.0.0.1"), m_ctiPort))
         return false;
     return WaitUntil(
         [&] {
@@ -338,7 +338,7 @@ qint64 PbxTest::startConsole()
     MyAppControl.MyTelephonyInfo.nRingVol = 5;
 
     m_consoleStart.start();
-    if (!TValidateTelephony::Create(&m_view, m_ua.get()))
+    if (!TelephonyController::Create(&m_view, m_ua.get()))
         return -1;
     if (!waitState(STATE_ONLINE))
         return -1;

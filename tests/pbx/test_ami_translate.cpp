@@ -64,11 +64,11 @@ protected:
         info.tMainSocketClientStateMachine = MAIN_SOCKET_CLIENT_STATE_MACHINE_RUNNING;
         MarkCtiTablesFromLists(info.MyClientSocketInfo, QStringLiteral("10001,10002"),
                                QStringLiteral("20001,20002"), 700);
-        TValidateCTIManager::AttachPanelView(&m_panels);
+        CtiClient::AttachPanelView(&m_panels);
     }
     void TearDown() override
     {
-        TValidateCTIManager::AttachPanelView(nullptr);
+        CtiClient::AttachPanelView(nullptr);
         MyAppControl.MyCTIManagerInfo.tMainSocketClientStateMachine =
             MAIN_SOCKET_CLIENT_STATE_MACHINE_NONE;
     }
@@ -84,7 +84,7 @@ protected:
                 m_request, TranslateAmiEvent(m_capture[m_next].message, &m_state));
             m_stream += blocks;
             if (!blocks.isEmpty())
-                TValidateCTIManager::SocketClientRead(blocks);
+                CtiClient::SocketClientRead(blocks);
         }
     }
 
@@ -186,7 +186,7 @@ TEST_F(AmiTranslation, ConsoleGetsOnlyItsQueuesExtensionsAndSpaces)
 TEST_F(AmiTranslation, HandshakeStateBringsAStaleConsoleToTheTruth)
 {
     // The console's stale view: 703 taken, a caller in 10001, 20001 ringing.
-    TValidateCTIManager::SocketClientRead(
+    CtiClient::SocketClientRead(
         "Event: ParkedCall\r\nExten: 703\r\nCallerIDNum: 5550000\r\n\r\n"
         "Event: Join\r\nQueue: 10001\r\nPosition: 1\r\nCallerIDNum: 5551111\r\nUniqueid: "
         "old.1\r\n\r\n"
@@ -204,7 +204,7 @@ TEST_F(AmiTranslation, HandshakeStateBringsAStaleConsoleToTheTruth)
     truth.vPeerState[20002] = "Up";
     truth.vPaused[{10001, 20002}] = true;
 
-    TValidateCTIManager::SocketClientRead(
+    CtiClient::SocketClientRead(
         AmiBlocksForConsole(m_request, AmiStateBlocks(TAmiPbxState{}, truth, true)));
     EXPECT_EQ(tables().vParkinglotList[703].tParkinglotState, PARKINGLOT_STATE_NOTINUSE);
     EXPECT_EQ(tables().vParkinglotList[705].tParkinglotState, PARKINGLOT_STATE_INUSE);
@@ -224,7 +224,7 @@ TEST_F(AmiTranslation, ResyncSendsWhatChangedWhileAway)
     before.vParked[701] = TAmiParkedCall{"PJSIP/20002-1", "5550001", "A", "u.1"};
     before.vQueues[10001].append({"u.2", "PJSIP/20002-2", "5550002", "B", "1"});
     before.vPeerState[20001] = "Up";
-    TValidateCTIManager::SocketClientRead(
+    CtiClient::SocketClientRead(
         AmiBlocksForConsole(m_request, AmiStateBlocks(TAmiPbxState{}, before, true)));
     ASSERT_EQ(tables().vParkinglotList[701].tParkinglotState, PARKINGLOT_STATE_INUSE);
     ASSERT_TRUE(tables().vQueueList[10001].bCallerUsed[1]);
@@ -232,7 +232,7 @@ TEST_F(AmiTranslation, ResyncSendsWhatChangedWhileAway)
     TAmiPbxState after;  // a restarted Asterisk: nothing parked, nobody waiting
     after.vPeerState[20001] = "Unregistered";
     const QByteArray diff = AmiStateBlocks(before, after, false);
-    TValidateCTIManager::SocketClientRead(AmiBlocksForConsole(m_request, diff));
+    CtiClient::SocketClientRead(AmiBlocksForConsole(m_request, diff));
     EXPECT_EQ(tables().vParkinglotList[701].tParkinglotState, PARKINGLOT_STATE_NOTINUSE);
     EXPECT_FALSE(tables().vQueueList[10001].bCallerUsed[1]);
     EXPECT_EQ(tables().vPeerList[20001].nPeerState, PEER_STATE_UNREGISTERED);
@@ -266,7 +266,7 @@ TEST_F(AmiTranslation, MessagesSplitAnywhereAndOddLinesAreSafe)
                     {"CallerIDName", QByteArray(1 << 20, 'x')},
                     {"Uniqueid", "h.1"}};
     TAmiPbxState state;
-    TValidateCTIManager::SocketClientRead(
+    CtiClient::SocketClientRead(
         AmiBlocksForConsole(m_request, TranslateAmiEvent(huge, &state)));
     EXPECT_TRUE(tables().vQueueList[10001].bCallerUsed[1]);
     EXPECT_EQ(AmiExtensionOf("PJSIP/"), 0);

@@ -6,7 +6,7 @@
 
 #include "CtiConnection.h"
 #include "PbxFixture.h"
-#include "TValidateTelephony.h"
+#include "TelephonyController.h"
 #include "TelephonyHooks.h"
 
 namespace
@@ -44,10 +44,10 @@ TEST_F(PbxTest, CallToAnExtensionAnsweredByAPhone)
     ASSERT_GE(startConsole(), 0) << report();
     auto phone = startPhone(20001);
     ASSERT_TRUE(phone);
-    ASSERT_TRUE(TValidateTelephony::Dial(QStringLiteral("20001")));
+    ASSERT_TRUE(TelephonyController::Dial(QStringLiteral("20001")));
     ASSERT_TRUE(waitState(STATE_INCALL)) << report() << phone->Report().toStdString();
     EXPECT_TRUE(phone->Messages().contains(QStringLiteral("INVITE sip:20001@127.0.0.1")));
-    EXPECT_TRUE(TValidateTelephony::HangUp(false, false, false));
+    EXPECT_TRUE(TelephonyController::HangUp(false, false, false));
     EXPECT_EQ(state(), STATE_ONLINE);
     EXPECT_TRUE(phone->Finish(10000)) << phone->Report().toStdString();
 }
@@ -59,10 +59,10 @@ TEST_F(PbxTest, IncomingCallFromAPhoneAnsweredAndHungUp)
     ASSERT_TRUE(caller);
     ASSERT_TRUE(waitState(STATE_RINGING)) << report() << caller->Report().toStdString();
     EXPECT_EQ(MyAppControl.MyTelephonyInfo.sNumber, QStringLiteral("20002"));
-    ASSERT_TRUE(TValidateTelephony::Answer());
+    ASSERT_TRUE(TelephonyController::Answer());
     ASSERT_TRUE(waitState(STATE_INCALL)) << report();
     WaitUntil([] { return false; }, 300);
-    EXPECT_TRUE(TValidateTelephony::HangUp(false, false, false));
+    EXPECT_TRUE(TelephonyController::HangUp(false, false, false));
     EXPECT_EQ(state(), STATE_ONLINE);
     EXPECT_TRUE(caller->Finish(10000)) << caller->Report().toStdString();
 }
@@ -117,10 +117,10 @@ TEST_F(PbxTest, ConsoleParksByConsultationTo801AndSeesSpace701Occupied)
     auto caller = startCaller(20002, QStringLiteral("2001"), 20000);
     ASSERT_TRUE(caller);
     ASSERT_TRUE(waitState(STATE_RINGING)) << report() << caller->Report().toStdString();
-    ASSERT_TRUE(TValidateTelephony::Answer());
+    ASSERT_TRUE(TelephonyController::Answer());
     ASSERT_TRUE(waitState(STATE_INCALL)) << report();
 
-    ASSERT_TRUE(TValidateTelephony::AttendedOrSwappedTransfer(QStringLiteral("801"), true));
+    ASSERT_TRUE(TelephonyController::AttendedOrSwappedTransfer(QStringLiteral("801"), true));
     ASSERT_TRUE(WaitUntil(
         [&] { return m_panels->vParking.contains(qMakePair(701, int(PARKINGLOT_STATE_INUSE))); },
         15000))
@@ -170,11 +170,11 @@ TEST_F(PbxTest, ExtensionRegistrationAndRingingReachTheExtensionTable)
         [&] { return tables().vPeerList[20005].nPeerState == PEER_STATE_AVAILABLE; }, 10000))
         << report();
 
-    ASSERT_TRUE(TValidateTelephony::Dial(QStringLiteral("20005")));
+    ASSERT_TRUE(TelephonyController::Dial(QStringLiteral("20005")));
     ASSERT_TRUE(WaitUntil(
         [&] { return tables().vPeerList[20005].nPeerState == PEER_STATE_RINGING; }, 10000))
         << report();
-    EXPECT_TRUE(TValidateTelephony::HangUp(false, false, false));
+    EXPECT_TRUE(TelephonyController::HangUp(false, false, false));
     ASSERT_TRUE(WaitUntil(
         [&] { return tables().vPeerList[20005].nPeerState == PEER_STATE_AVAILABLE; }, 10000))
         << report();

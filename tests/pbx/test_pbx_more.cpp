@@ -3,7 +3,7 @@
 // CTI manager under bad conditions (Asterisk restarting, AMI refusing the
 // login, a hundred consoles at once, consoles leaving mid-stream).
 #include "PbxFixture.h"
-#include "TValidateTelephony.h"
+#include "TelephonyController.h"
 #include "TelephonyHooks.h"
 
 namespace
@@ -22,7 +22,7 @@ TEST_F(PbxTest, DirectedPickupOfARingingExtension)
         [&] { return tables().vPeerList[20006].nPeerState == PEER_STATE_RINGING; }, 10000))
         << report();
 
-    ASSERT_TRUE(TValidateTelephony::Dial(QStringLiteral("*9820006")));
+    ASSERT_TRUE(TelephonyController::Dial(QStringLiteral("*9820006")));
     ASSERT_TRUE(waitState(STATE_INCALL)) << report() << caller->Report().toStdString();
     // The ringing phone is released; the caller now talks to the console
     // and hangs up after its pause.
@@ -39,12 +39,12 @@ TEST_F(PbxTest, BlindTransferToAnExtension)
     auto caller = startCaller(20009, QStringLiteral("2001"), 2000);
     ASSERT_TRUE(caller);
     ASSERT_TRUE(waitState(STATE_RINGING)) << report() << caller->Report().toStdString();
-    ASSERT_TRUE(TValidateTelephony::Answer());
+    ASSERT_TRUE(TelephonyController::Answer());
     ASSERT_TRUE(waitState(STATE_INCALL)) << report();
 
     // The engine takes a transfer once the PBX's ACK has confirmed the call.
     WaitUntil([] { return false; }, 500);
-    EXPECT_TRUE(TValidateTelephony::BlindTransfer(QStringLiteral("20008")));
+    EXPECT_TRUE(TelephonyController::BlindTransfer(QStringLiteral("20008")));
     EXPECT_TRUE(m_presenter.vBoxes.isEmpty()) << report();
     EXPECT_TRUE(waitState(STATE_ONLINE)) << report();
     // The caller now talks to 20008 and hangs up after its pause.

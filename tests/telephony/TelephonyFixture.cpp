@@ -36,7 +36,7 @@ void TelephonyTest::SetUp()
 
 void TelephonyTest::TearDown()
 {
-    TValidateTelephony::Destroy();
+    TelephonyController::Destroy();
     if (bLogging)
         StopLogging();
     SetTelephonyHooks({});
@@ -76,7 +76,7 @@ void TelephonyTest::SetDefaultConfiguration()
 
 void TelephonyTest::CreateController(bool bRegister)
 {
-    ASSERT_TRUE(TValidateTelephony::Create(&view, &engine));
+    ASSERT_TRUE(TelephonyController::Create(&view, &engine));
     if (bRegister)
         engine.OnSuccessToRegister();
     engine.Reset();
@@ -157,7 +157,7 @@ void TelephonyTest::MainTimerTicks(int nTicks)
 
 void TelephonyTest::CallUp(const QString &sNumber)
 {
-    ASSERT_TRUE(TValidateTelephony::Dial(sNumber));
+    ASSERT_TRUE(TelephonyController::Dial(sNumber));
     ASSERT_EQ(State(), STATE_DIALING);
     Provisional(180);
     Connected(0);

@@ -10,8 +10,8 @@
 #include "RecordingTelephonyView.h"
 #include "TSIPUserAgentFake.h"
 #include "TelephonyExpect.h"
-#include "TVax.h"
-#include "TValidateTelephony.h"
+#include "EngineAdapter.h"
+#include "TelephonyController.h"
 #include "TelephonyHooks.h"
 
 #include <QDateTime>

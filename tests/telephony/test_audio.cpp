@@ -21,7 +21,7 @@ protected:
 TEST_F(AudioTest, TheDefaultNamesMatchNoDevice)
 {
     const QString sDefault = Text(Cat::UI_DEFAULT_DEVICE);
-    EXPECT_FALSE(TValidateTelephony::ValidateAudioDevices(sDefault, sDefault, sDefault));
+    EXPECT_FALSE(TelephonyController::ValidateAudioDevices(sDefault, sDefault, sDefault));
     EXPECT_EQ(Tel().nAudioDeviceIn, -1);
     EXPECT_EQ(Tel().nAudioDeviceOut, -1);
     EXPECT_EQ(Tel().nAudioDeviceRing, -1);
@@ -30,7 +30,7 @@ TEST_F(AudioTest, TheDefaultNamesMatchNoDevice)
 TEST_F(AudioTest, TwoDevicesWithOneNameGiveTheLowerNumber)
 {
     engine.vOutDevices = QStringList{"Speaker", "Ringer_Speaker", "Speaker"};
-    EXPECT_TRUE(TValidateTelephony::ValidateAudioDevices("Headset_Mic", "Speaker", "Ringer_Speaker"));
+    EXPECT_TRUE(TelephonyController::ValidateAudioDevices("Headset_Mic", "Speaker", "Ringer_Speaker"));
     EXPECT_EQ(Tel().nAudioDeviceIn, 0);
     EXPECT_EQ(Tel().nAudioDeviceOut, 0);
     EXPECT_EQ(Tel().nAudioDeviceRing, 1);
@@ -38,7 +38,7 @@ TEST_F(AudioTest, TwoDevicesWithOneNameGiveTheLowerNumber)
 
 TEST_F(AudioTest, NamesAreComparedExactly)
 {
-    EXPECT_FALSE(TValidateTelephony::ValidateAudioDevices("headset_mic", "Headset_Speaker",
+    EXPECT_FALSE(TelephonyController::ValidateAudioDevices("headset_mic", "Headset_Speaker",
                                                           "Ringer_Speaker"));
     EXPECT_EQ(Tel().nAudioDeviceIn, -1);
     EXPECT_EQ(Tel().nAudioDeviceOut, 0);
@@ -46,7 +46,7 @@ TEST_F(AudioTest, NamesAreComparedExactly)
 
 TEST_F(AudioTest, TheRingDeviceIsAnOutputDevice)
 {
-    EXPECT_FALSE(TValidateTelephony::ValidateAudioDevices("Headset_Mic", "Headset_Speaker",
+    EXPECT_FALSE(TelephonyController::ValidateAudioDevices("Headset_Mic", "Headset_Speaker",
                                                           "Headset_Mic"));
     EXPECT_EQ(Tel().nAudioDeviceRing, -1);
 }
@@ -82,48 +82,48 @@ TEST_P(Volume, ReachesTheEngineScaled)
 
 INSTANTIATE_TEST_SUITE_P(
     Telephony, Volume,
-    ::testing::Values(TVolumeCase{"SpeakerAt0", TValidateTelephony::SetSpkVol, 0, "SetSpkVolume(5)"},
-                      TVolumeCase{"SpeakerAt10", TValidateTelephony::SetSpkVol, 10,
+    ::testing::Values(TVolumeCase{"SpeakerAt0", TelephonyController::SetSpkVol, 0, "SetSpkVolume(5)"},
+                      TVolumeCase{"SpeakerAt10", TelephonyController::SetSpkVol, 10,
                                   "SetSpkVolume(255)"},
-                      TVolumeCase{"MicrophoneAt4", TValidateTelephony::SetMicVol, 4,
+                      TVolumeCase{"MicrophoneAt4", TelephonyController::SetMicVol, 4,
                                   "SetMicVolume(105)"},
-                      TVolumeCase{"KeyTonesAt7", TValidateTelephony::SetDTMFVol, 7,
+                      TVolumeCase{"KeyTonesAt7", TelephonyController::SetDTMFVol, 7,
                                   "SetDTMFVolume(7)"},
-                      TVolumeCase{"RingAt3", TValidateTelephony::SetRingVol, 3,
+                      TVolumeCase{"RingAt3", TelephonyController::SetRingVol, 3,
                                   "PlayerSetVolume(30)"}),
     [](const ::testing::TestParamInfo<TVolumeCase> &info) { return std::string(info.param.sName); });
 
 TEST_F(AudioTest, VolumesAreRememberedAndLeftAloneWithoutAStack)
 {
-    TValidateTelephony::SetSpkVol(8);
+    TelephonyController::SetSpkVol(8);
     EXPECT_EQ(Tel().nSpkVol, 8);
     MyAppControl.MyTelephonyInfo.tSIPState = STATE_NONE;
     engine.Reset();
-    EXPECT_TRUE(TValidateTelephony::SetSpkVol(2));
-    EXPECT_TRUE(TValidateTelephony::SetMicVol(2));
-    EXPECT_TRUE(TValidateTelephony::SetDTMFVol(2));
+    EXPECT_TRUE(TelephonyController::SetSpkVol(2));
+    EXPECT_TRUE(TelephonyController::SetMicVol(2));
+    EXPECT_TRUE(TelephonyController::SetDTMFVol(2));
     EXPECT_TRUE(engine.vCalls.isEmpty());
     EXPECT_EQ(Tel().nSpkVol, 8);
     // The ring volume is the player's and applies in any state.
-    EXPECT_TRUE(TValidateTelephony::SetRingVol(2));
+    EXPECT_TRUE(TelephonyController::SetRingVol(2));
     EXPECT_EQ(engine.vCalls, QStringList{"PlayerSetVolume(20)"});
 }
 
 TEST_F(AudioTest, RingMuteAtSixThenUnmuteRestoresSixty)
 {
-    TValidateTelephony::SetRingVol(6);
+    TelephonyController::SetRingVol(6);
     engine.Reset();
-    TValidateTelephony::SetRingMute();
+    TelephonyController::SetRingMute();
     EXPECT_TRUE(Tel().bInRingMute);
-    TValidateTelephony::SetRingMute();
+    TelephonyController::SetRingMute();
     EXPECT_FALSE(Tel().bInRingMute);
     EXPECT_EQ(engine.vCalls, (QStringList{"PlayerSetVolume(0)", "PlayerSetVolume(60)"}));
 }
 
 TEST_F(AudioTest, ASoundPlaysOnItsDeviceAndASecondOneIsDropped)
 {
-    EXPECT_TRUE(TValidate::PlayAudioBeep(0));
-    EXPECT_TRUE(TValidate::PlayAudioRingIn(1));
+    EXPECT_TRUE(LocalSounds::PlayAudioBeep(0));
+    EXPECT_TRUE(LocalSounds::PlayAudioRingIn(1));
     EXPECT_EQ(Played("Beep.wav"), 1);
     EXPECT_EQ(Played("RingIn.wav"), 0);
     EXPECT_EQ(engine.LastCall("PlayerSetDevice"), "PlayerSetDevice(0)");
@@ -131,7 +131,7 @@ TEST_F(AudioTest, ASoundPlaysOnItsDeviceAndASecondOneIsDropped)
 
     PlaybackEnds();
     EXPECT_FALSE(MyAppInfo.bAudioControlRunning);
-    EXPECT_TRUE(TValidate::PlayAudioRingIn(1));
+    EXPECT_TRUE(LocalSounds::PlayAudioRingIn(1));
     EXPECT_EQ(Played("RingIn.wav"), 1);
     EXPECT_EQ(engine.LastCall("PlayerSetDevice"), "PlayerSetDevice(1)");
 }
@@ -139,16 +139,16 @@ TEST_F(AudioTest, ASoundPlaysOnItsDeviceAndASecondOneIsDropped)
 TEST_F(AudioTest, AMissingFileLeavesThePlayerFreeForTheNextSound)
 {
     ASSERT_TRUE(QFile::remove(appDir.path() + "/Lib/Beep.wav"));
-    EXPECT_TRUE(TValidate::PlayAudioBeep(0));
+    EXPECT_TRUE(LocalSounds::PlayAudioBeep(0));
     EXPECT_FALSE(MyAppInfo.bAudioControlRunning);
-    EXPECT_TRUE(TValidate::PlayAudioDTMF(0));
+    EXPECT_TRUE(LocalSounds::PlayAudioDTMF(0));
     EXPECT_EQ(Played("DTMF.wav"), 1);
 }
 
 TEST_F(AudioTest, ABusyPlayerLeavesTheFlagClear)
 {
     engine.bPlayerActive = true;
-    EXPECT_TRUE(TValidate::PlayAudioRingOut(1));
+    EXPECT_TRUE(LocalSounds::PlayAudioRingOut(1));
     EXPECT_EQ(Played("RingOut.wav"), 0);
     EXPECT_FALSE(MyAppInfo.bAudioControlRunning);
 }
@@ -156,16 +156,16 @@ TEST_F(AudioTest, ABusyPlayerLeavesTheFlagClear)
 TEST_F(AudioTest, APlayerThatRefusesTheFileLeavesTheFlagClear)
 {
     engine.SetResult("PlayerPlay", false, SIPUA_WAV_FORMAT);
-    EXPECT_TRUE(TValidate::PlayAudioRingIn(1));
+    EXPECT_TRUE(LocalSounds::PlayAudioRingIn(1));
     EXPECT_FALSE(MyAppInfo.bAudioControlRunning);
     EXPECT_TRUE(presenter.vBoxes.isEmpty());
 }
 
 TEST_F(AudioTest, StopAudioRingDoesNothing)
 {
-    TValidate::PlayAudioRingIn(1);
+    LocalSounds::PlayAudioRingIn(1);
     engine.Reset();
-    EXPECT_TRUE(TValidate::StopAudioRing());
+    EXPECT_TRUE(LocalSounds::StopAudioRing());
     EXPECT_TRUE(engine.vCalls.isEmpty());
     EXPECT_TRUE(MyAppInfo.bAudioControlRunning);
 }

@@ -65,7 +65,7 @@ std::vector<TSequence> Sequences()
          }},
         {"InviteWhileDialingIsRejected",
          [](TelephonyTest &t) {
-             TValidateTelephony::Dial("5551234");
+             TelephonyController::Dial("5551234");
              t.IncomingCall("5559999", "call-2");
          },
          STATE_DIALING,
@@ -106,7 +106,7 @@ std::vector<TSequence> Sequences()
          {}},
         {"AutoAnswerNeverShowsTheRejectButton",
          [](TelephonyTest &t) {
-             TValidateTelephony::SetAutoAnswer(false);
+             TelephonyController::SetAutoAnswer(false);
              t.IncomingCall("5551234");
          },
          STATE_INCALL,
@@ -119,7 +119,7 @@ std::vector<TSequence> Sequences()
         {"AnsweredCallIsUpAndConnectKeepsIt",
          [](TelephonyTest &t) {
              t.IncomingCall("5551234");
-             TValidateTelephony::Answer();
+             TelephonyController::Answer();
              t.Connected(0);
          },
          STATE_INCALL,
@@ -151,7 +151,7 @@ std::vector<TSequence> Sequences()
              t.IncomingCall("5551234");
              t.engine.OnIncomingCallRingingStop("call-1");
              ASSERT_TRUE(MyAppControl.MyTelephonyInfo.bHasMissedCall);
-             TValidateTelephony::Dial("5550000");
+             TelephonyController::Dial("5550000");
          },
          STATE_DIALING,
          {},
@@ -161,7 +161,7 @@ std::vector<TSequence> Sequences()
         {"OperatorRejectsARingingCall",
          [](TelephonyTest &t) {
              t.IncomingCall("5551234");
-             TValidateTelephony::HangUp(false, false, true);
+             TelephonyController::HangUp(false, false, true);
          },
          STATE_ONLINE,
          {"RejectCall(call-1)"},
@@ -201,7 +201,7 @@ std::vector<TSequence> Sequences()
          }},
         {"RingBackStartsOn180AndEndsOn183",
          [](TelephonyTest &t) {
-             TValidateTelephony::Dial("5551234");
+             TelephonyController::Dial("5551234");
              t.Provisional(180);
              t.OneSecondTicks(1);
              ASSERT_EQ(t.Played("RingOut.wav"), 1);
@@ -218,7 +218,7 @@ std::vector<TSequence> Sequences()
          }},
         {"RingBackRepeatsEverySixSecondsAfter180",
          [](TelephonyTest &t) {
-             TValidateTelephony::Dial("5551234");
+             TelephonyController::Dial("5551234");
              t.Provisional(180);
              t.OneSecondTicks(1);
              EXPECT_EQ(t.Played("RingOut.wav"), 1);  // at once
@@ -233,7 +233,7 @@ std::vector<TSequence> Sequences()
          [](TelephonyTest &t) { EXPECT_EQ(t.Played("RingOut.wav"), 2); }},
         {"A183AloneNeverStartsRingBack",
          [](TelephonyTest &t) {
-             TValidateTelephony::Dial("5551234");
+             TelephonyController::Dial("5551234");
              t.Provisional(183);
              t.OneSecondTicks(12);
          },
@@ -244,7 +244,7 @@ std::vector<TSequence> Sequences()
          {}},
         {"A487WhileDialingIsACancelledCall",
          [](TelephonyTest &t) {
-             TValidateTelephony::Dial("5551234");
+             TelephonyController::Dial("5551234");
              t.RequestFailure(487);
          },
          STATE_ONLINE,
@@ -256,7 +256,7 @@ std::vector<TSequence> Sequences()
          }},
         {"A408WhileDialingStaysBusyForFiveTicks",
          [](TelephonyTest &t) {
-             TValidateTelephony::Dial("5551234");
+             TelephonyController::Dial("5551234");
              t.RequestFailure(408);
              t.OneSecondTicks(5);
          },
@@ -270,7 +270,7 @@ std::vector<TSequence> Sequences()
          }},
         {"ABusyDialIsHungUpOnTheSixthTick",
          [](TelephonyTest &t) {
-             TValidateTelephony::Dial("5551234");
+             TelephonyController::Dial("5551234");
              t.RequestFailure(486);
              t.OneSecondTicks(6);
          },
@@ -281,7 +281,7 @@ std::vector<TSequence> Sequences()
          [](TelephonyTest &) { EXPECT_EQ(MyAppControl.MyTelephonyInfo.nErrorCount, 0); }},
         {"A480IsNoAnswer",
          [](TelephonyTest &t) {
-             TValidateTelephony::Dial("5551234");
+             TelephonyController::Dial("5551234");
              t.RequestFailure(480);
          },
          STATE_DIAL_NOANSWER,
@@ -291,7 +291,7 @@ std::vector<TSequence> Sequences()
          {}},
         {"A404IsADialError",
          [](TelephonyTest &t) {
-             TValidateTelephony::Dial("5551234");
+             TelephonyController::Dial("5551234");
              t.RequestFailure(404);
          },
          STATE_DIAL_ERROR,
@@ -311,7 +311,7 @@ std::vector<TSequence> Sequences()
          {}},
         {"A603DeclineHangsUp",
          [](TelephonyTest &t) {
-             TValidateTelephony::Dial("5551234");
+             TelephonyController::Dial("5551234");
              t.GeneralFailure(603);
          },
          STATE_ONLINE,
@@ -321,7 +321,7 @@ std::vector<TSequence> Sequences()
          {}},
         {"OtherGeneralFailuresLeaveTheState",
          [](TelephonyTest &t) {
-             TValidateTelephony::Dial("5551234");
+             TelephonyController::Dial("5551234");
              t.GeneralFailure(600);
          },
          STATE_DIALING,
@@ -331,7 +331,7 @@ std::vector<TSequence> Sequences()
          {}},
         {"ARedirectionOrServerFailureLeavesTheState",
          [](TelephonyTest &t) {
-             TValidateTelephony::Dial("5551234");
+             TelephonyController::Dial("5551234");
              if (t.engine.OnServerFailureResponse)
                  t.engine.OnServerFailureResponse(0, 503, "Service Unavailable");
              if (t.engine.OnRedirectionResponse)
@@ -455,7 +455,7 @@ std::vector<TSequence> Sequences()
          [](TelephonyTest &t) {
              t.IncomingCall("5551234");
              t.engine.SetResult("AcceptCall", false, SIPUA_CALL_GONE);
-             TValidateTelephony::Answer();
+             TelephonyController::Answer();
          },
          STATE_ONLINE,
          {"AcceptCall(0, call-1, 0, 0)"},
@@ -473,7 +473,7 @@ std::vector<TSequence> Sequences()
          [](TelephonyTest &t) {
              t.IncomingCall("5551234");
              t.engine.SetResult("RejectCall", false, SIPUA_CALL_GONE);
-             TValidateTelephony::HangUp(false, false, true);
+             TelephonyController::HangUp(false, false, true);
          },
          STATE_ONLINE,
          {"RejectCall(call-1)"},
@@ -488,7 +488,7 @@ std::vector<TSequence> Sequences()
         {"Code55ShowsTheGenericMessageWithItsCode",
          [](TelephonyTest &t) {
              t.engine.SetResult("Connect", false, 55);
-             TValidateTelephony::Dial("5551234");
+             TelephonyController::Dial("5551234");
          },
          STATE_ONLINE,
          {},
@@ -503,7 +503,7 @@ std::vector<TSequence> Sequences()
          [](TelephonyTest &t) {
              t.CallUp();
              t.engine.SetResult("Disconnect", false, SIPUA_CANNOT_CREATE_DISCONNECT, 1);
-             TValidateTelephony::HangUp(false, false, false);
+             TelephonyController::HangUp(false, false, false);
          },
          STATE_INCALL,
          {"Disconnect(0)"},
@@ -513,7 +513,7 @@ std::vector<TSequence> Sequences()
         {"DialWhileRegisteringAsksToRegister",
          [](TelephonyTest &t) {
              t.engine.OnTryingToRegister();
-             EXPECT_TRUE(TValidateTelephony::Dial("5551234"));
+             EXPECT_TRUE(TelephonyController::Dial("5551234"));
          },
          STATE_REGISTERING,
          {},
@@ -522,8 +522,8 @@ std::vector<TSequence> Sequences()
          {}},
         {"DialWithoutANumberIsRefused",
          [](TelephonyTest &) {
-             EXPECT_FALSE(TValidateTelephony::Dial("  "));
-             EXPECT_FALSE(TValidateTelephony::Dial(kPlaceholder));
+             EXPECT_FALSE(TelephonyController::Dial("  "));
+             EXPECT_FALSE(TelephonyController::Dial(kPlaceholder));
          },
          STATE_ONLINE,
          {},
@@ -533,7 +533,7 @@ std::vector<TSequence> Sequences()
         {"DialDuringACallDoesNothing",
          [](TelephonyTest &t) {
              t.CallUp("5551234");
-             EXPECT_TRUE(TValidateTelephony::Dial("5559999"));
+             EXPECT_TRUE(TelephonyController::Dial("5559999"));
          },
          STATE_INCALL,
          {},
@@ -541,7 +541,7 @@ std::vector<TSequence> Sequences()
          {},
          [](TelephonyTest &t) { EXPECT_EQ(t.engine.CountCalls("Connect"), 1); }},
         {"DialPlacesTheCallAtTheProxy",
-         [](TelephonyTest &) { EXPECT_TRUE(TValidateTelephony::Dial(" 5551234 ")); },
+         [](TelephonyTest &) { EXPECT_TRUE(TelephonyController::Dial(" 5551234 ")); },
          STATE_DIALING,
          {"Connect(0, sip:5551234@pbx.test, 0, 0)"},
          {},
@@ -554,7 +554,7 @@ std::vector<TSequence> Sequences()
         {"ARefusedDialStaysOnline",
          [](TelephonyTest &t) {
              t.engine.SetResult("Connect", false, SIPUA_INVALID_URI);
-             EXPECT_TRUE(TValidateTelephony::Dial("5551234"));
+             EXPECT_TRUE(TelephonyController::Dial("5551234"));
          },
          STATE_ONLINE,
          {},
@@ -638,7 +638,7 @@ public:
 
 class HangupGuardTest : public TelephonyTest {};
 
-//   operator            TVax::HangUp           engine
+//   operator            EngineAdapter::HangUp           engine
 //      | HangUp()  -->     | guard set             |
 //      |                   | Disconnect(0) ------> |
 //      |                   | <-- OnDisconnectCall(0), OnSuccessToConnect(0)
@@ -650,21 +650,21 @@ TEST_F(HangupGuardTest, EventsDuringAHangUpAreOnlyLogged)
     reentrant.vInDevices = engine.vInDevices;
     reentrant.vOutDevices = engine.vOutDevices;
     StartCapturingLogs();
-    ASSERT_TRUE(TValidateTelephony::Create(&view, &reentrant));
+    ASSERT_TRUE(TelephonyController::Create(&view, &reentrant));
     reentrant.OnSuccessToRegister();
-    ASSERT_TRUE(TValidateTelephony::Dial("5551234"));
+    ASSERT_TRUE(TelephonyController::Dial("5551234"));
     reentrant.OnSuccessToConnect(0, "127.0.0.1", 4000);
     ASSERT_EQ(State(), STATE_INCALL);
     reentrant.Reset();
 
-    EXPECT_TRUE(TValidateTelephony::HangUp(false, false, false));
+    EXPECT_TRUE(TelephonyController::HangUp(false, false, false));
     EXPECT_EQ(State(), STATE_ONLINE);
     EXPECT_EQ(reentrant.CountCalls("Disconnect"), 1);
     EXPECT_FALSE(MyAppControl.MyTelephonyInfo.bInHangupProcess);
     const QString log = LogText("SIP_");
     EXPECT_EQ(log.count("Error: we are in Hangup Process, avoid this event. State is 4."), 2)
         << log.toStdString();
-    TValidateTelephony::Destroy();
+    TelephonyController::Destroy();
 }
 
 TEST_F(HangupGuardTest, ANestedHangUpReturnsAtOnceAndChangesNothing)

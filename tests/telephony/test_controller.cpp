@@ -1,4 +1,4 @@
-// TValidateTelephony: the number box and last calls, where requests may come
+// TelephonyController: the number box and last calls, where requests may come
 // from, the proxy choice and account check at start, and what each state
 // shows on the call display, the controls and the status bar.
 #include "TelephonyExpect.h"
@@ -15,7 +15,7 @@ TEST_F(ControllerTest, HangingUpTheSameNumberTwiceKeepsOneEntry)
     CreateController();
     for (int i = 0; i < 2; ++i) {
         CallUp("5551234");
-        TValidateTelephony::HangUp(false, false, false);
+        TelephonyController::HangUp(false, false, false);
     }
     const auto &vLastCalls = MyWindowComponentInfo.MyPanelTelephonyInfo.vLastCalls;
     EXPECT_EQ(vLastCalls[0], "5551234");
@@ -27,7 +27,7 @@ TEST_F(ControllerTest, ATwelfthNumberDropsTheOldestAndOlderDuplicatesStay)
 {
     CreateController();
     for (int i = 1; i <= 12; ++i)
-        TValidateTelephony::UpdateLastCalls(QString::number(5550000 + (i == 12 ? 1 : i)),
+        TelephonyController::UpdateLastCalls(QString::number(5550000 + (i == 12 ? 1 : i)),
                                             CALL_OUTGOING, false, false, false, false);
     const auto &vLastCalls = MyWindowComponentInfo.MyPanelTelephonyInfo.vLastCalls;
     EXPECT_EQ(vLastCalls[0], "5550001");  // the twelfth, a repeat of the first
@@ -39,14 +39,14 @@ TEST_F(ControllerTest, ATwelfthNumberDropsTheOldestAndOlderDuplicatesStay)
 TEST_F(ControllerTest, BlankNumbersAndThePlaceholderNeverEnterTheList)
 {
     CreateController();
-    TValidateTelephony::UpdateLastCalls("  ", CALL_NONE, false, false, false, false);
-    TValidateTelephony::UpdateLastCalls(Text(Cat::UI_cboTelephonyNumber_Placeholder), CALL_NONE,
+    TelephonyController::UpdateLastCalls("  ", CALL_NONE, false, false, false, false);
+    TelephonyController::UpdateLastCalls(Text(Cat::UI_cboTelephonyNumber_Placeholder), CALL_NONE,
                                         false, false, false, false);
     EXPECT_TRUE(MyWindowComponentInfo.MyPanelTelephonyInfo.vLastCalls[0].isEmpty());
     EXPECT_EQ(view.Count("SetNumberItems"), 0);
     // Filling only (window set-up) lists what is stored.
     MyWindowComponentInfo.MyPanelTelephonyInfo.vLastCalls[3] = "2002";
-    TValidateTelephony::UpdateLastCalls("", CALL_NONE, false, false, false, true);
+    TelephonyController::UpdateLastCalls("", CALL_NONE, false, false, false, true);
     EXPECT_EQ(view.vItems, QStringList{"2002"});
 }
 
@@ -78,7 +78,7 @@ TEST_P(DigitEntry, LandsInTheNumber)
     view.nCaret = row.nCaret;
     view.nSelection = row.nSelection;
     MyWindowComponentInfo.MyPanelTelephonyInfo.sDigits = row.sDigits;
-    EXPECT_TRUE(TValidateTelephony::SendDigit("9"));
+    EXPECT_TRUE(TelephonyController::SendDigit("9"));
     EXPECT_EQ(view.sNumberText, row.sExpected);
     EXPECT_EQ(MyWindowComponentInfo.MyPanelTelephonyInfo.sDigits, row.sExpected);
     EXPECT_EQ(view.nCaret, row.nExpectedCaret);
@@ -101,7 +101,7 @@ TEST_F(ControllerTest, DigitsStopAfterFiftyOne)
     const QString sLong(51, QLatin1Char('1'));
     view.sNumberText = sLong;
     MyWindowComponentInfo.MyPanelTelephonyInfo.sDigits = sLong;
-    EXPECT_TRUE(TValidateTelephony::SendDigit("9"));
+    EXPECT_TRUE(TelephonyController::SendDigit("9"));
     EXPECT_EQ(MyWindowComponentInfo.MyPanelTelephonyInfo.sDigits, sLong);
     EXPECT_TRUE(NeverCalled(engine.vCalls, {"DigitDTMF"}));
 }
@@ -121,7 +121,7 @@ class FromURI : public TelephonyTest, public ::testing::WithParamInterface<TFrom
 
 TEST_P(FromURI, IsCheckedAgainstTheTwoProxies)
 {
-    EXPECT_EQ(TValidateTelephony::ValidateFromURI(GetParam().sFromURI), GetParam().bAccepted);
+    EXPECT_EQ(TelephonyController::ValidateFromURI(GetParam().sFromURI), GetParam().bAccepted);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -146,18 +146,18 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ControllerTest, AnEmptyHostNeverMatchesAnUnsetAlternativeProxy)
 {
     MyConfigInfo.sSIPProxy2.clear();
-    EXPECT_FALSE(TValidateTelephony::ValidateFromURI("<sip:2001@>"));
-    EXPECT_FALSE(TValidateTelephony::ValidateFromURI("<sip:2001>"));
+    EXPECT_FALSE(TelephonyController::ValidateFromURI("<sip:2001@>"));
+    EXPECT_FALSE(TelephonyController::ValidateFromURI("<sip:2001>"));
 }
 
 TEST_F(ControllerTest, AProxyConfiguredWithItsPortStillMatchesItsHost)
 {
     MyConfigInfo.sSIPProxy1 = "127.0.0.1:5070";
     MyConfigInfo.sSIPProxy2 = "backup.test:5080";
-    EXPECT_TRUE(TValidateTelephony::ValidateFromURI("<sip:5551234@127.0.0.1:40000>;tag=1"));
-    EXPECT_TRUE(TValidateTelephony::ValidateFromURI("sip:2001@backup.test"));
-    EXPECT_FALSE(TValidateTelephony::ValidateFromURI("<sip:2001@127.0.0.2:5070>"));
-    EXPECT_FALSE(TValidateTelephony::ValidateFromURI("<sip:2001@5070>"));
+    EXPECT_TRUE(TelephonyController::ValidateFromURI("<sip:5551234@127.0.0.1:40000>;tag=1"));
+    EXPECT_TRUE(TelephonyController::ValidateFromURI("sip:2001@backup.test"));
+    EXPECT_FALSE(TelephonyController::ValidateFromURI("<sip:2001@127.0.0.2:5070>"));
+    EXPECT_FALSE(TelephonyController::ValidateFromURI("<sip:2001@5070>"));
 }
 
 TEST_F(ControllerTest, ChoosingTheAlternativeProxySendsEveryCallThere)
@@ -169,7 +169,7 @@ TEST_F(ControllerTest, ChoosingTheAlternativeProxySendsEveryCallThere)
     EXPECT_EQ(presenter.vChoices, QStringList{"ONDE ESTOU ?|Office|backup.test"});
     EXPECT_EQ(MyConfigInfo.sSIPProxyDefault, "backup.test");
     EXPECT_FALSE(MyAppInfo.bUsingMainProxy);
-    TValidateTelephony::Dial("5551234");
+    TelephonyController::Dial("5551234");
     EXPECT_EQ(engine.LastCall("Connect"), "Connect(0, sip:5551234@backup.test, 0, 0)");
 }
 
@@ -220,7 +220,7 @@ TEST_P(IncompleteAccount, OpensTheConfigurationDialog)
         return true;
     };
     SetTelephonyHooks(hooks);
-    ASSERT_TRUE(TValidateTelephony::Create(&view, &engine));
+    ASSERT_TRUE(TelephonyController::Create(&view, &engine));
     EXPECT_EQ(MessageCodes(), QStringList{"0007"});
     EXPECT_EQ(presenter.vBoxes[0].left(2), "0|");
     EXPECT_EQ(nDialogs, 1);
@@ -242,7 +242,7 @@ TEST_F(ControllerTest, AStartUpErrorSkipsTheStackButStillResets)
 {
     MyAppInfo.bForceAppTerminate = true;
     MyAppControl.MyTelephonyInfo.bInRec = true;
-    ASSERT_TRUE(TValidateTelephony::Create(&view, &engine));
+    ASSERT_TRUE(TelephonyController::Create(&view, &engine));
     EXPECT_TRUE(engine.vCalls.isEmpty());
     EXPECT_FALSE(MyAppControl.MyTelephonyInfo.bInRec);
     MyAppInfo.bForceAppTerminate = false;
@@ -254,7 +254,7 @@ TEST_F(ControllerTest, NoEngineEndsTheApplication)
     TTelephonyHooks hooks = TelephonyHooks();
     hooks.RequestAppEnd = [&] { ++nEnds; };
     SetTelephonyHooks(hooks);
-    EXPECT_FALSE(TValidateTelephony::Create(&view, nullptr));
+    EXPECT_FALSE(TelephonyController::Create(&view, nullptr));
     EXPECT_EQ(MessageCodes(), QStringList{"0010"});
     EXPECT_EQ(nEnds, 1);
 }
@@ -280,7 +280,7 @@ TEST_F(ControllerTest, AnswerHandsTheCallerToTheIntegrator)
     SetTelephonyHooks(hooks);
     CreateController();
     IncomingCall("5551234");
-    TValidateTelephony::Answer();
+    TelephonyController::Answer();
     EXPECT_EQ(handed, QStringList{"Caller 5551234"});
     EXPECT_EQ(MessageCodes(), QStringList{"3001"});
     EXPECT_EQ(State(), STATE_INCALL);  // the call is answered all the same
@@ -309,7 +309,7 @@ TEST_P(StateDisplay, ShowsTheState)
     MyAppControl.MyTelephonyInfo.bHasMissedCall = true;
     view.sCaption = "before";
     MyAppControl.MyTelephonyInfo.tSIPState = row.tState;
-    EXPECT_TRUE(TValidateTelephony::SetState(false, 0));
+    EXPECT_TRUE(TelephonyController::SetState(false, 0));
     EXPECT_EQ(view.sCaption, row.sCaption.isEmpty() ? QString("before") : row.sCaption);
     EXPECT_EQ(view.nPanelColour, row.nColour);
     EXPECT_EQ(MyWindowComponentInfo.MyPanelTelephonyInfo.bDialPadBlocked, row.bBlocked);
@@ -365,7 +365,7 @@ TEST_P(ControlsByState, EnableWhatTheStateAllows)
     view.vEnabled[imgTelephonySwappedTransfer] = true;
     MyAppControl.MyTelephonyInfo.tSIPState = row.tState;
     MyAppControl.MyTelephonyInfo.MyTransferCallInfo.tTransferState = row.tTransfer;
-    EXPECT_TRUE(TValidateTelephony::BlockDialPadPanel(false));
+    EXPECT_TRUE(TelephonyController::BlockDialPadPanel(false));
     EXPECT_EQ(view.Enabled(imgTelephonyBlindTransfer), row.bBlind);
     EXPECT_EQ(view.Enabled(imgTelephonyAttendedTransfer), row.bOtherTransfers);
     EXPECT_EQ(view.Enabled(imgTelephonySwappedTransfer), row.bOtherTransfers);

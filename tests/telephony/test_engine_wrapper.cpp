@@ -1,4 +1,4 @@
-// TVax over the scripted engine: stack start and stop, listen-port and RTP
+// EngineAdapter over the scripted engine: stack start and stop, listen-port and RTP
 // line retries, media settings, the error mapping, toggles and recording.
 #include "TelephonyExpect.h"
 #include "TelephonyFixture.h"
@@ -19,7 +19,7 @@ TEST_F(EngineWrapperTest, StartSetsTheStackUpRegistersAndAppliesTheSettings)
     MyConfigInfo.bEnableAGC = true;
     MyAppControl.MyTelephonyInfo.nDTMFVol = 7;
     MyAppControl.MyTelephonyInfo.nRingVol = 6;
-    ASSERT_TRUE(TValidateTelephony::Create(&view, &engine));
+    ASSERT_TRUE(TelephonyController::Create(&view, &engine));
 
     EXPECT_TRUE(ContainsInOrder(
         engine.vCalls,
@@ -60,7 +60,7 @@ TEST_F(EngineWrapperTest, CodecPreferenceFollowsTheSlots)
     MyConfigInfo.MyCodecsInfo.tCodec1 = CODEC_G711ULAW;
     MyConfigInfo.MyCodecsInfo.tCodec2 = CODEC_ILBC;
     MyConfigInfo.MyCodecsInfo.tCodec4 = CODEC_GSM610;
-    ASSERT_TRUE(TValidateTelephony::Create(&view, &engine));
+    ASSERT_TRUE(TelephonyController::Create(&view, &engine));
     EXPECT_TRUE(ContainsInOrder(engine.vCalls,
                                 {"DeselectAllVoiceCodec()", "SelectVoiceCodec(3)",
                                  "SelectVoiceCodec(1)", "SelectVoiceCodec(0)"}));
@@ -72,7 +72,7 @@ TEST_F(EngineWrapperTest, ARefusedCodecIsReportedAndTheNextSlotFollows)
     MyConfigInfo.MyCodecsInfo.tCodec1 = CODEC_ILBC;
     MyConfigInfo.MyCodecsInfo.tCodec2 = CODEC_G711ALAW;
     engine.SetResult("SelectVoiceCodec", false, SIPUA_CODEC_NOT_SUPPORTED, 1);
-    ASSERT_TRUE(TValidateTelephony::Create(&view, &engine));
+    ASSERT_TRUE(TelephonyController::Create(&view, &engine));
     EXPECT_EQ(MessageCodes(), QStringList{"4014"});
     EXPECT_TRUE(ContainsInOrder(engine.vCalls, {"SelectVoiceCodec(1)", "SelectVoiceCodec(2)"}));
 }
@@ -80,7 +80,7 @@ TEST_F(EngineWrapperTest, ARefusedCodecIsReportedAndTheNextSlotFollows)
 TEST_F(EngineWrapperTest, ABusyListenPortIsSkippedWithoutAMessage)
 {
     engine.SetResult("InitializeEx", false, SIPUA_CANNOT_OPEN_PORT, 1);
-    ASSERT_TRUE(TValidateTelephony::Create(&view, &engine));
+    ASSERT_TRUE(TelephonyController::Create(&view, &engine));
     EXPECT_TRUE(ContainsInOrder(engine.vCalls, {"InitializeEx(false, , 5060, 2001, 2001, secret, "
                                                 "Operator, pbx.test, pbx.test, , true, 2)",
                                                 "InitializeEx(false, , 5061, 2001, 2001, secret, "
@@ -93,7 +93,7 @@ TEST_F(EngineWrapperTest, ABusyListenPortIsSkippedWithoutAMessage)
 TEST_F(EngineWrapperTest, AnotherStartFailureIsShownAndLeavesThePhoneOffline)
 {
     engine.SetResult("InitializeEx", false, SIPUA_CANNOT_INIT_TASK);
-    ASSERT_TRUE(TValidateTelephony::Create(&view, &engine));
+    ASSERT_TRUE(TelephonyController::Create(&view, &engine));
     EXPECT_EQ(engine.CountCalls("InitializeEx"), 1);
     EXPECT_EQ(MessageCodes(), QStringList{"4004"});
     EXPECT_EQ(State(), STATE_OFFLINE);
@@ -104,7 +104,7 @@ TEST_F(EngineWrapperTest, TheListenPortSearchStopsAtTheLastPort)
 {
     MyConfigInfo.nSIPPort = 65534;
     engine.SetResult("InitializeEx", false, SIPUA_CANNOT_OPEN_PORT);
-    ASSERT_TRUE(TValidateTelephony::Create(&view, &engine));
+    ASSERT_TRUE(TelephonyController::Create(&view, &engine));
     EXPECT_EQ(engine.CountCalls("InitializeEx"), 2);  // 65534 and 65535
     EXPECT_EQ(MessageCodes(), QStringList{"4002"});
     EXPECT_EQ(State(), STATE_OFFLINE);
@@ -125,14 +125,14 @@ TEST_F(EngineWrapperTest, AnRTPPortInUseShiftsThisAndEveryLaterLine)
     engine.OnSuccessToRegister();
     CallUp();
     engine.Reset();
-    ASSERT_TRUE(TValidateTelephony::AttendedOrSwappedTransfer("2002", false));
+    ASSERT_TRUE(TelephonyController::AttendedOrSwappedTransfer("2002", false));
     EXPECT_EQ(engine.LastCall("OpenLine"), "OpenLine(1, false, , 10004)");
 }
 
 TEST_F(EngineWrapperTest, ALineThatNeverOpensFailsTheStart)
 {
     engine.SetResult("OpenLine", false, SIPUA_CANNOT_OPEN_PORT);
-    ASSERT_TRUE(TValidateTelephony::Create(&view, &engine));
+    ASSERT_TRUE(TelephonyController::Create(&view, &engine));
     EXPECT_EQ(engine.CountCalls("OpenLine"), 11);
     EXPECT_EQ(MessageCodes(), QStringList{"4002"});
     EXPECT_EQ(State(), STATE_OFFLINE);
@@ -176,7 +176,7 @@ TEST_F(EngineWrapperTest, StoppingWhileRunningUnRegistersOnce)
 TEST_F(EngineWrapperTest, DestroyUnhooksTheEngine)
 {
     CreateController();
-    EXPECT_TRUE(TValidateTelephony::Destroy());
+    EXPECT_TRUE(TelephonyController::Destroy());
     EXPECT_EQ(State(), STATE_NONE);
     EXPECT_EQ(Vax, nullptr);
     EXPECT_FALSE(static_cast<bool>(engine.OnIncomingCall));
@@ -233,14 +233,14 @@ TEST_F(EngineWrapperTest, TogglesFlipTheirFlags)
     CreateController();
     TTelephonyInfo &tel = MyAppControl.MyTelephonyInfo;
     tel.nDTMFVol = 7;
-    TValidateTelephony::SetDoNotDisturb();
-    TValidateTelephony::SetDoNotDisturb();
-    TValidateTelephony::SetHold();
-    TValidateTelephony::SetHold();
-    TValidateTelephony::SetMicMute();
-    TValidateTelephony::SetSpkMute();
-    TValidateTelephony::SetDTMFMute();
-    TValidateTelephony::SetDTMFMute();
+    TelephonyController::SetDoNotDisturb();
+    TelephonyController::SetDoNotDisturb();
+    TelephonyController::SetHold();
+    TelephonyController::SetHold();
+    TelephonyController::SetMicMute();
+    TelephonyController::SetSpkMute();
+    TelephonyController::SetDTMFMute();
+    TelephonyController::SetDTMFMute();
     EXPECT_EQ(engine.vCalls,
               (QStringList{"EnableDonotDisturb()", "DisableDonotDisturb()", "HoldLine(0)",
                            "UnHoldLine(0)", "MuteMic(true)", "MuteSpk(true)", "SetDTMFVolume(0)",
@@ -251,24 +251,24 @@ TEST_F(EngineWrapperTest, TogglesFlipTheirFlags)
     EXPECT_TRUE(tel.bInSpkMute);
     EXPECT_FALSE(tel.bInDTMFMute);
 
-    TValidateTelephony::SetAutoAnswer(false);
+    TelephonyController::SetAutoAnswer(false);
     EXPECT_TRUE(tel.bInAutoAnswer);
-    TValidateTelephony::SetAutoAnswer(true);
+    TelephonyController::SetAutoAnswer(true);
     EXPECT_FALSE(tel.bInAutoAnswer);
-    TValidateTelephony::SetAutoAnswer(true);
+    TelephonyController::SetAutoAnswer(true);
     EXPECT_FALSE(tel.bInAutoAnswer);
 }
 
 TEST_F(EngineWrapperTest, RecordingArmedWhileIdleRecordsTheNextCallUnderItsConnectTime)
 {
     CreateController();
-    EXPECT_TRUE(TValidateTelephony::SetRec());
+    EXPECT_TRUE(TelephonyController::SetRec());
     EXPECT_TRUE(MyAppControl.MyTelephonyInfo.bInRec);
     EXPECT_TRUE(NeverCalled(engine.vCalls, {"StartRecording"}));
 
     now = QDateTime(QDate(2025, 12, 24), QTime(15, 30, 40));
     IncomingCall("5551234");
-    TValidateTelephony::Answer();
+    TelephonyController::Answer();
     now = QDateTime(QDate(2025, 12, 24), QTime(15, 30, 45));
     Connected(0);
     const QString sExpected = appDir.path() + "/Recordings/IN-5551234to2001-241225-153045.wav";
@@ -276,7 +276,7 @@ TEST_F(EngineWrapperTest, RecordingArmedWhileIdleRecordsTheNextCallUnderItsConne
     EXPECT_TRUE(QDir(appDir.path() + "/Recordings").exists());
     EXPECT_EQ(engine.CountCalls("StartRecording"), 2);  // at the answer and afresh at the connect
 
-    TValidateTelephony::HangUp(false, false, false);
+    TelephonyController::HangUp(false, false, false);
     EXPECT_TRUE(ContainsInOrder(engine.vCalls,
                                 {"Disconnect(0)", "StopRecording(0)",
                                  "SaveRecordingToWaveFile(0, " + sExpected + ")"}));
@@ -288,11 +288,11 @@ TEST_F(EngineWrapperTest, RecordingDuringAnOutgoingCallStartsAtOnce)
 {
     CreateController();
     CallUp("5551234");
-    EXPECT_TRUE(TValidateTelephony::SetRec());
+    EXPECT_TRUE(TelephonyController::SetRec());
     EXPECT_TRUE(ContainsInOrder(engine.vCalls, {"ResetRecording(0)", "StartRecording(0, 2, false)"}));
     EXPECT_TRUE(MyAppControl.MyTelephonyInfo.sRecFileName.endsWith(
         "/Recordings/OUT-2001to5551234-241225-153045.wav"));
-    EXPECT_TRUE(TValidateTelephony::SetRec());
+    EXPECT_TRUE(TelephonyController::SetRec());
     EXPECT_FALSE(MyAppControl.MyTelephonyInfo.bInRec);
     EXPECT_TRUE(ContainsInOrder(engine.vCalls, {"StopRecording(0)", "SaveRecordingToWaveFile"
                                                                     "(0, " +
@@ -304,7 +304,7 @@ TEST_F(EngineWrapperTest, RecordingDuringAnOutgoingCallStartsAtOnce)
 TEST_F(EngineWrapperTest, ARecordingThatCannotStartIsReportedAtTheConnect)
 {
     CreateController();
-    TValidateTelephony::SetRec();
+    TelephonyController::SetRec();
     engine.SetResult("StartRecording", false, SIPUA_RECORDING_INIT);
     CallUp();
     EXPECT_EQ(MessageCodes(), (QStringList{"4011", "1004"}));
@@ -325,10 +325,10 @@ TEST_F(EngineWrapperTest, DigitsGoOutOnOpenLinesThatAreNotHeld)
     CreateController();
     CallUp();
     engine.Reset();
-    TValidateTelephony::SendDigit("5");
+    TelephonyController::SendDigit("5");
     EXPECT_EQ(engine.LastCall("DigitDTMF"), "DigitDTMF(0, 5)");
     engine.vLineHold[0] = true;
-    TValidateTelephony::SendDigit("6");
+    TelephonyController::SendDigit("6");
     EXPECT_EQ(engine.CountCalls("DigitDTMF"), 1);
 }
 

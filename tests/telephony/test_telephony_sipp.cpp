@@ -4,8 +4,8 @@
 #include "RecordingPresenter.h"
 #include "RecordingTelephonyView.h"
 #include "SippPeer.h"
-#include "TVax.h"
-#include "TValidateTelephony.h"
+#include "EngineAdapter.h"
+#include "TelephonyController.h"
 #include "TelephonyHooks.h"
 #include "TelephonyTestRecords.h"
 #include "TelephonyTimers.h"
@@ -60,7 +60,7 @@ protected:
 
     void TearDown() override
     {
-        TValidateTelephony::Destroy();
+        TelephonyController::Destroy();
         ua.reset();
         SetMessagePresenter(nullptr);
     }
@@ -110,7 +110,7 @@ protected:
 
         QElapsedTimer timer;
         timer.start();
-        EXPECT_TRUE(TValidateTelephony::Create(&view, ua.get()));
+        EXPECT_TRUE(TelephonyController::Create(&view, ua.get()));
         EXPECT_TRUE(WaitState(STATE_ONLINE)) << Report();
         return timer.elapsed();
     }
@@ -146,7 +146,7 @@ protected:
     // An answered outgoing call to sNumber.
     void CallUp(const QString &sNumber)
     {
-        ASSERT_TRUE(TValidateTelephony::Dial(sNumber));
+        ASSERT_TRUE(TelephonyController::Dial(sNumber));
         EXPECT_EQ(State(), STATE_DIALING);
         ASSERT_TRUE(WaitState(STATE_INCALL)) << Report();
     }
@@ -202,7 +202,7 @@ TEST_F(TelephonyEndToEnd, DialAnsweredAndHungUp)
     EXPECT_EQ(view.sCaption, QStringLiteral("5551234"));
     EXPECT_TRUE(pbx->Messages().contains(QStringLiteral("INVITE sip:5551234@127.0.0.1:") +
                                          QString::number(pbx->nPort)));
-    EXPECT_TRUE(TValidateTelephony::HangUp(false, false, false));
+    EXPECT_TRUE(TelephonyController::HangUp(false, false, false));
     EXPECT_EQ(State(), STATE_ONLINE);
     EXPECT_EQ(MyWindowComponentInfo.MyPanelTelephonyInfo.vLastCalls[0], QStringLiteral("5551234"));
     EXPECT_TRUE(WaitPbxSaw(QStringLiteral("BYE sip:"))) << Report();
@@ -213,7 +213,7 @@ TEST_F(TelephonyEndToEnd, FarEndBusyStaysOnScreenThenHangsUpOnTheSixthTick)
 {
     ASSERT_NO_FATAL_FAILURE(StartPbx(QStringLiteral("5550486")));
     ASSERT_NO_FATAL_FAILURE(StartConsole());
-    ASSERT_TRUE(TValidateTelephony::Dial(QStringLiteral("5550486")));
+    ASSERT_TRUE(TelephonyController::Dial(QStringLiteral("5550486")));
     ASSERT_TRUE(WaitState(STATE_DIAL_BUSY)) << Report();
     EXPECT_EQ(view.vStatusPanels.value(2), QStringLiteral("Telefonista: Destino Ocupado"));
     for (int i = 0; i < 5; ++i)
@@ -238,11 +238,11 @@ TEST_F(TelephonyEndToEnd, IncomingCallAnsweredAndHungUp)
     EXPECT_EQ(MyAppControl.MyTelephonyInfo.sNumber, QStringLiteral("5551234"));
     EXPECT_EQ(view.nFlashOn, 1);
 
-    ASSERT_TRUE(TValidateTelephony::Answer());
+    ASSERT_TRUE(TelephonyController::Answer());
     EXPECT_EQ(State(), STATE_INCALL);
     Settle();
     EXPECT_EQ(State(), STATE_INCALL);
-    EXPECT_TRUE(TValidateTelephony::HangUp(false, false, false));
+    EXPECT_TRUE(TelephonyController::HangUp(false, false, false));
     EXPECT_EQ(State(), STATE_ONLINE);
     EXPECT_TRUE(caller.Finish()) << caller.Report().toStdString();
     EXPECT_EQ(MyWindowComponentInfo.MyPanelTelephonyInfo.vLastCalls[0], QStringLiteral("5551234"));
@@ -292,7 +292,7 @@ TEST_F(TelephonyEndToEnd, BlindTransferRefersAndEndsOurLeg)
     ASSERT_NO_FATAL_FAILURE(StartPbx());
     ASSERT_NO_FATAL_FAILURE(StartConsole());
     ASSERT_NO_FATAL_FAILURE(CallUp(QStringLiteral("5551234")));
-    EXPECT_TRUE(TValidateTelephony::BlindTransfer(QStringLiteral("2002")));
+    EXPECT_TRUE(TelephonyController::BlindTransfer(QStringLiteral("2002")));
     EXPECT_EQ(State(), STATE_ONLINE);
     ASSERT_TRUE(WaitPbxSaw(QStringLiteral("REFER sip:"))) << Report();
     EXPECT_TRUE(pbx->Messages().contains(QStringLiteral("Refer-To:"))) << Report();
@@ -311,14 +311,14 @@ TEST_F(TelephonyEndToEnd, ConsultationJoinsByReferWithReplaces)
     ASSERT_NO_FATAL_FAILURE(StartPbx());
     ASSERT_NO_FATAL_FAILURE(StartConsole());
     ASSERT_NO_FATAL_FAILURE(CallUp(QStringLiteral("5551234")));
-    ASSERT_TRUE(TValidateTelephony::AttendedOrSwappedTransfer(QStringLiteral("2002"), false));
+    ASSERT_TRUE(TelephonyController::AttendedOrSwappedTransfer(QStringLiteral("2002"), false));
     EXPECT_EQ(TransferState(), TRANSFER_DIALING);
     EXPECT_EQ(LineC(), 1);
     ASSERT_TRUE(WaitTransfer(TRANSFER_INCALL)) << Report();
     EXPECT_TRUE(Balloons().contains(CatalogueText(Cat::UI_BALLOON_DEST_ANSWERED)));
     EXPECT_TRUE(pbx->Messages().contains(QStringLiteral("a=sendonly"))) << Report();
 
-    ASSERT_TRUE(TValidateTelephony::AttendedOrSwappedTransfer(QStringLiteral("2002"), false));
+    ASSERT_TRUE(TelephonyController::AttendedOrSwappedTransfer(QStringLiteral("2002"), false));
     EXPECT_EQ(TransferState(), TRANSFER_NONE);
     EXPECT_EQ(LineC(), -1);
     EXPECT_FALSE(MyAppControl.MyTelephonyInfo.vLinesOpen[1]);
@@ -326,7 +326,7 @@ TEST_F(TelephonyEndToEnd, ConsultationJoinsByReferWithReplaces)
     ASSERT_TRUE(WaitPbxSaw(QStringLiteral("Replaces"))) << Report();
     EXPECT_TRUE(presenter.vBoxes.isEmpty()) << Report();
 
-    EXPECT_TRUE(TValidateTelephony::HangUp(false, false, false));
+    EXPECT_TRUE(TelephonyController::HangUp(false, false, false));
     EXPECT_EQ(State(), STATE_ONLINE);
 }
 
@@ -335,7 +335,7 @@ TEST_F(TelephonyEndToEnd, ParkingJoinsAtOnceWithoutTheAnsweredBalloon)
     ASSERT_NO_FATAL_FAILURE(StartPbx());
     ASSERT_NO_FATAL_FAILURE(StartConsole());
     ASSERT_NO_FATAL_FAILURE(CallUp(QStringLiteral("5551234")));
-    ASSERT_TRUE(TValidateTelephony::AttendedOrSwappedTransfer(QStringLiteral("701"), true));
+    ASSERT_TRUE(TelephonyController::AttendedOrSwappedTransfer(QStringLiteral("701"), true));
     ASSERT_TRUE(WaitUntil([&] { return LineC() == -1; })) << Report();
     EXPECT_EQ(TransferState(), TRANSFER_NONE);
     EXPECT_FALSE(Balloons().contains(CatalogueText(Cat::UI_BALLOON_DEST_ANSWERED)));
@@ -349,7 +349,7 @@ TEST_F(TelephonyEndToEnd, BusyConsultationReturnsToTheCaller)
     ASSERT_NO_FATAL_FAILURE(StartPbx(QStringLiteral("2009")));
     ASSERT_NO_FATAL_FAILURE(StartConsole());
     ASSERT_NO_FATAL_FAILURE(CallUp(QStringLiteral("5551234")));
-    ASSERT_TRUE(TValidateTelephony::AttendedOrSwappedTransfer(QStringLiteral("2009"), false));
+    ASSERT_TRUE(TelephonyController::AttendedOrSwappedTransfer(QStringLiteral("2009"), false));
     ASSERT_TRUE(WaitUntil([&] {
         return Balloons().contains(CatalogueText(Cat::UI_STATE_DEST_BUSY));
     })) << Report();
@@ -361,7 +361,7 @@ TEST_F(TelephonyEndToEnd, BusyConsultationReturnsToTheCaller)
     ASSERT_TRUE(WaitUntil([&] {
         return pbx->Messages().count(QStringLiteral("INVITE sip:")) >= 4;
     })) << Report();
-    EXPECT_TRUE(TValidateTelephony::HangUp(false, false, false));
+    EXPECT_TRUE(TelephonyController::HangUp(false, false, false));
     EXPECT_EQ(State(), STATE_ONLINE);
 }
 
@@ -370,7 +370,7 @@ TEST_F(TelephonyEndToEnd, CallerHangingUpDuringTheConsultationWaitsForTheOperato
     ASSERT_NO_FATAL_FAILURE(StartPbx(QStringLiteral("none"), QStringLiteral("5551234"), 1500));
     ASSERT_NO_FATAL_FAILURE(StartConsole());
     ASSERT_NO_FATAL_FAILURE(CallUp(QStringLiteral("5551234")));
-    ASSERT_TRUE(TValidateTelephony::AttendedOrSwappedTransfer(QStringLiteral("2002"), false));
+    ASSERT_TRUE(TelephonyController::AttendedOrSwappedTransfer(QStringLiteral("2002"), false));
     ASSERT_TRUE(WaitTransfer(TRANSFER_INCALL)) << Report();
     ASSERT_TRUE(WaitTransfer(TRANSFER_INCALL_A_ABORT)) << Report();
     EXPECT_EQ(State(), STATE_ONLINE);
@@ -379,7 +379,7 @@ TEST_F(TelephonyEndToEnd, CallerHangingUpDuringTheConsultationWaitsForTheOperato
     Settle();
     EXPECT_EQ(TransferState(), TRANSFER_INCALL_A_ABORT);
 
-    EXPECT_TRUE(TValidateTelephony::CancelAttendedOrSwappedTransfer());
+    EXPECT_TRUE(TelephonyController::CancelAttendedOrSwappedTransfer());
     EXPECT_EQ(TransferState(), TRANSFER_NONE);
     EXPECT_EQ(LineC(), -1);
     EXPECT_EQ(view.vStatusPanels.value(2), QStringLiteral("Telefonista: Disponível"));

@@ -134,7 +134,7 @@ TEST_F(TimerTest, TheCallDurationIsShownEverySecondAndWrapsAfterADay)
 
 TEST_F(TimerTest, NoDurationOutsideACall)
 {
-    TValidateTelephony::Dial("5551234");
+    TelephonyController::Dial("5551234");
     OneSecondTicks(3);
     EXPECT_EQ(view.Count("SetCallDuration"), 0);
 }

@@ -20,7 +20,7 @@ protected:
     // A is held and C is being called on line 1.
     void StartConsultation(const QString &sDest = QStringLiteral("2002"), bool bIsPark = false)
     {
-        ASSERT_TRUE(TValidateTelephony::AttendedOrSwappedTransfer(sDest, bIsPark));
+        ASSERT_TRUE(TelephonyController::AttendedOrSwappedTransfer(sDest, bIsPark));
         ASSERT_EQ(TransferState(), TRANSFER_DIALING);
     }
 
@@ -52,7 +52,7 @@ protected:
 //     | (accepted) HangUp: Disconnect(0), STATE_ONLINE          |
 TEST_F(TransferTest, BlindTransferHandsTheCallerOverAndEndsOurLeg)
 {
-    EXPECT_TRUE(TValidateTelephony::BlindTransfer("2002"));
+    EXPECT_TRUE(TelephonyController::BlindTransfer("2002"));
     EXPECT_TRUE(ContainsInOrder(engine.vCalls, {"TransferCallEx(0, 2002)", "Disconnect(0)"}));
     EXPECT_EQ(State(), STATE_ONLINE);
     EXPECT_EQ(MyWindowComponentInfo.MyPanelTelephonyInfo.vLastCalls[0], "5551234");
@@ -61,7 +61,7 @@ TEST_F(TransferTest, BlindTransferHandsTheCallerOverAndEndsOurLeg)
 TEST_F(TransferTest, RefusedBlindTransferKeepsTheCall)
 {
     engine.SetResult("TransferCallEx", false, SIPUA_NOT_IN_VOICE_CALL);
-    EXPECT_TRUE(TValidateTelephony::BlindTransfer("2002"));
+    EXPECT_TRUE(TelephonyController::BlindTransfer("2002"));
     EXPECT_EQ(State(), STATE_INCALL);
     EXPECT_TRUE(NeverCalled(engine.vCalls, {"Disconnect"}));
     EXPECT_EQ(MessageCodes(), QStringList{"4025"});
@@ -69,9 +69,9 @@ TEST_F(TransferTest, RefusedBlindTransferKeepsTheCall)
 
 TEST_F(TransferTest, BlindTransferNeedsANumberAndACall)
 {
-    EXPECT_FALSE(TValidateTelephony::BlindTransfer(""));
-    TValidateTelephony::HangUp(false, false, false);
-    EXPECT_TRUE(TValidateTelephony::BlindTransfer("2002"));
+    EXPECT_FALSE(TelephonyController::BlindTransfer(""));
+    TelephonyController::HangUp(false, false, false);
+    EXPECT_TRUE(TelephonyController::BlindTransfer("2002"));
     EXPECT_EQ(MessageCodes(), (QStringList{"1007", "1006"}));
     EXPECT_TRUE(NeverCalled(engine.vCalls, {"TransferCallEx"}));
 }
@@ -86,7 +86,7 @@ TEST_F(TransferTest, AFailedBlindTransferReportedLaterOnlyUnholdsLineZero)
 TEST_F(TransferTest, CancelBlindTransferRestoresTheNumberBox)
 {
     MyWindowComponentInfo.MyPanelTelephonyInfo.sDigits = "20";
-    EXPECT_TRUE(TValidateTelephony::CancelBlindTransfer());
+    EXPECT_TRUE(TelephonyController::CancelBlindTransfer());
     EXPECT_EQ(engine.vCalls, QStringList{"UnHoldLine(0)"});
     EXPECT_EQ(view.sNumberText, Text(Cat::UI_cboTelephonyNumber_Placeholder));
     EXPECT_TRUE(MyWindowComponentInfo.MyPanelTelephonyInfo.sDigits.isEmpty());
@@ -113,7 +113,7 @@ TEST_F(TransferTest, ConsultationJoinsAAndC)
     EXPECT_EQ(view.vBalloons[1].nSeconds, 2);
 
     engine.Reset();
-    EXPECT_TRUE(TValidateTelephony::AttendedOrSwappedTransfer("2002", false));
+    EXPECT_TRUE(TelephonyController::AttendedOrSwappedTransfer("2002", false));
     EXPECT_TRUE(ContainsInOrder(engine.vCalls,
                                 {"JoinTwoLine(0, 1)", "Disconnect(1)", "UnHoldLine(0)"}));
     ExpectBackToA();
@@ -150,7 +150,7 @@ TEST_F(TransferTest, ABusyDestinationTakesTheOperatorBackToA)
 
 TEST_F(TransferTest, ABusyDestinationKeepsAHeldWhenTheOperatorHadHeldIt)
 {
-    TValidateTelephony::SetHold();
+    TelephonyController::SetHold();
     StartConsultation();
     engine.Reset();
     RequestFailure(408, 1);
@@ -221,7 +221,7 @@ TEST_F(TransferTest, AHangsUpDuringTheConsultationLeavesTheOperatorWithC)
     Disconnected(1);
     EXPECT_TRUE(NeverCalled(engine.vCalls, {"CloseLine"}));
 
-    EXPECT_TRUE(TValidateTelephony::CancelAttendedOrSwappedTransfer());
+    EXPECT_TRUE(TelephonyController::CancelAttendedOrSwappedTransfer());
     EXPECT_EQ(TransferState(), TRANSFER_NONE);
     EXPECT_EQ(LineC(), -1);
     EXPECT_EQ(view.vStatusPanels.value(2), "Telefonista: Disponível");
@@ -252,23 +252,23 @@ TEST_F(TransferTest, ConsultingAgainWhileDiallingDoesNothing)
 {
     StartConsultation();
     engine.Reset();
-    EXPECT_TRUE(TValidateTelephony::AttendedOrSwappedTransfer("2003", false));
+    EXPECT_TRUE(TelephonyController::AttendedOrSwappedTransfer("2003", false));
     EXPECT_TRUE(engine.vCalls.isEmpty()) << engine.vCalls.join(", ").toStdString();
     EXPECT_EQ(TransferState(), TRANSFER_DIALING);
 }
 
 TEST_F(TransferTest, ConsultationNeedsADestinationAndACall)
 {
-    EXPECT_FALSE(TValidateTelephony::AttendedOrSwappedTransfer("", false));
-    TValidateTelephony::HangUp(false, false, false);
-    EXPECT_FALSE(TValidateTelephony::AttendedOrSwappedTransfer("2002", false));
+    EXPECT_FALSE(TelephonyController::AttendedOrSwappedTransfer("", false));
+    TelephonyController::HangUp(false, false, false);
+    EXPECT_FALSE(TelephonyController::AttendedOrSwappedTransfer("2002", false));
     EXPECT_EQ(MessageCodes(), (QStringList{"6001", "1006"}));
 }
 
 TEST_F(TransferTest, ARefusedConsultationDialUnholdsAAndCloses)
 {
     engine.SetResult("Connect", false, SIPUA_INVALID_URI);
-    EXPECT_FALSE(TValidateTelephony::AttendedOrSwappedTransfer("2002", false));
+    EXPECT_FALSE(TelephonyController::AttendedOrSwappedTransfer("2002", false));
     EXPECT_EQ(MessageCodes(), QStringList{"4013"});
     EXPECT_TRUE(ContainsInOrder(engine.vCalls, {"HoldLine(0)", "UnHoldLine(0)", "CloseLine(1)"}));
     EXPECT_EQ(TransferState(), TRANSFER_NONE);
@@ -280,7 +280,7 @@ TEST_F(TransferTest, ARefusedJoinFallsBackToA)
     StartConsultation();
     Connected(1);
     engine.SetResult("JoinTwoLine", false, SIPUA_NOT_IN_VOICE_CALL);
-    EXPECT_FALSE(TValidateTelephony::AttendedOrSwappedTransfer("2002", false));
+    EXPECT_FALSE(TelephonyController::AttendedOrSwappedTransfer("2002", false));
     EXPECT_EQ(MessageCodes(), QStringList{"4025"});
     ExpectBackToA();
 }
@@ -288,7 +288,7 @@ TEST_F(TransferTest, ARefusedJoinFallsBackToA)
 TEST_F(TransferTest, AConsultationLineThatWillNotOpenIsReported)
 {
     engine.SetResult("OpenLine", false, SIPUA_CANNOT_OPEN_PORT);
-    EXPECT_FALSE(TValidateTelephony::AttendedOrSwappedTransfer("2002", false));
+    EXPECT_FALSE(TelephonyController::AttendedOrSwappedTransfer("2002", false));
     EXPECT_EQ(engine.CountCalls("OpenLine"), 11);
     EXPECT_EQ(MessageCodes(), QStringList{"4002"});
     EXPECT_TRUE(NeverCalled(engine.vCalls, {"Connect", "HoldLine"}));
@@ -300,9 +300,9 @@ TEST_F(TransferTest, SwappingTalksToOneSideOrBoth)
     StartConsultation();
     Connected(1);
     engine.Reset();
-    TValidateTelephony::SwapLinesSwappedTransfer(SWAPPED_LINE_2);
-    TValidateTelephony::SwapLinesSwappedTransfer(SWAPPED_LINE_1);
-    TValidateTelephony::SwapLinesSwappedTransfer(SWAPPED_LINE_BOTH);
+    TelephonyController::SwapLinesSwappedTransfer(SWAPPED_LINE_2);
+    TelephonyController::SwapLinesSwappedTransfer(SWAPPED_LINE_1);
+    TelephonyController::SwapLinesSwappedTransfer(SWAPPED_LINE_BOTH);
     EXPECT_EQ(engine.vCalls, (QStringList{"HoldLine(0)", "UnHoldLine(1)", "UnHoldLine(0)",
                                           "HoldLine(1)", "UnHoldLine(0)", "UnHoldLine(1)"}));
 }

@@ -48,9 +48,9 @@ void ConfigurePanels(const TPanelConfig &config)
     MyConfigInfo.MyConfigPeerInfo.sPeers = peers.join(QLatin1Char(','));
     MyConfigInfo.sAuthLogin = QStringLiteral("2000");
     MyConfigInfo.sDisplayName = QStringLiteral("Telefonista");
-    ASSERT_TRUE(TValidate::SetParkinglotInfo());
-    ASSERT_TRUE(TValidate::SetQueueInfo());
-    ASSERT_TRUE(TValidate::SetPeerInfo());
+    ASSERT_TRUE(PanelSetup::SetParkinglotInfo());
+    ASSERT_TRUE(PanelSetup::SetQueueInfo());
+    ASSERT_TRUE(PanelSetup::SetPeerInfo());
 }
 
 bool RecordingTelephone::Dial(const QString &sNumber)

@@ -120,8 +120,8 @@ TEST_F(WindowTest, LongQueueAndParkingNamesAreShortenedInsideTheirCards)
     for (QString &name : MyConfigInfo.MyConfigParkinglotInfo.sParkinglotSpaceName)
         name = QString(200, QLatin1Char('P'));
     MyConfigInfo.MyConfigParkinglotInfo.sParkinglotName = QString(300, QLatin1Char('N'));
-    ASSERT_TRUE(TValidate::SetParkinglotInfo());
-    ASSERT_TRUE(TValidate::SetQueueInfo());
+    ASSERT_TRUE(PanelSetup::SetParkinglotInfo());
+    ASSERT_TRUE(PanelSetup::SetQueueInfo());
     window = std::make_unique<MainWindow>();
     ASSERT_TRUE(window->SetWindowLanguage());
     window->show();

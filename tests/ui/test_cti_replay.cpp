@@ -40,19 +40,19 @@ protected:
     {
         WindowTest::SetUp();
         build();
-        TValidateCTIManager::AttachPanelView(window.get());
+        CtiClient::AttachPanelView(window.get());
         MyAppControl.MyCTIManagerInfo.tMainSocketClientStateMachine =
             MAIN_SOCKET_CLIENT_STATE_MACHINE_RUNNING;
     }
     void TearDown() override
     {
-        TValidateCTIManager::AttachPanelView(nullptr);
+        CtiClient::AttachPanelView(nullptr);
         WindowTest::TearDown();
     }
     void replay(const QByteArray &text)
     {
         MyAppControl.MyCTIManagerInfo.nTotalSocketReadEvents += 1;
-        ASSERT_TRUE(TValidateCTIManager::SocketClientRead(text));
+        ASSERT_TRUE(CtiClient::SocketClientRead(text));
     }
 };
 

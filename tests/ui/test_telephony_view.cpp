@@ -55,7 +55,7 @@ TEST_F(TelephonyViewTest, TelephonePanelOfTheStatusBarInTheThreeLanguages)
                 continue;
             MyAppControl.MyTelephonyInfo.tSIPState = row.state;
             MyAppControl.MyTelephonyInfo.MyTransferCallInfo.tTransferState = row.transfer;
-            TValidate::UpdateTelephonyStatusBar();
+            TelephonyStatusBar::UpdateTelephonyStatusBar();
             EXPECT_EQ(window->statusPanelText(2), QString::fromUtf8(row.text)) << row.text;
         }
         SetTelephonyView(nullptr);

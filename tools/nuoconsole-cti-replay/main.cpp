@@ -120,7 +120,7 @@ int main(int argc, char *argv[])
         if (!ok)
             return Fail(QStringLiteral("--parking-ext needs a number"));
     }
-    if (!TValidate::SetParkinglotInfo() || !TValidate::SetQueueInfo() || !TValidate::SetPeerInfo())
+    if (!PanelSetup::SetParkinglotInfo() || !PanelSetup::SetQueueInfo() || !PanelSetup::SetPeerInfo())
         return Fail(QStringLiteral("the queue, extension or parking set-up failed"));
 
     TCTIManagerInfo &info = MyAppControl.MyCTIManagerInfo;
@@ -129,7 +129,7 @@ int main(int argc, char *argv[])
     out.setCodec("UTF-8");
     for (qsizetype pos = 0; pos < bytes.size(); pos += chunk) {
         const qsizetype size = qMin(chunk, bytes.size() - pos);
-        TValidateCTIManager::ProcessEventStream(
+        CtiClient::ProcessEventStream(
             info, std::string_view(bytes.constData() + pos, size), view);
         for (const QString &line : view.lines()) out << line << '\n';
         view.clear();

@@ -86,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     for (size_t pos = 0; pos < stream.size(); pos += chunk) {
         const std::string part = stream.substr(pos, chunk);
-        TValidateCTIManager::ProcessEventStream(info, part, view);
+        CtiClient::ProcessEventStream(info, part, view);
         reference.read(part);
     }
     if (view.lines() != Decode(reference.lines))

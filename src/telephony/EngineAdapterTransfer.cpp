@@ -1,13 +1,13 @@
-// TVax: blind transfer and the consultation line (line 1) of an attended
+// EngineAdapter: blind transfer and the consultation line (line 1) of an attended
 // transfer: dial, join, cancel and swap.
-#include "TVax.h"
+#include "EngineAdapter.h"
 
 #include "LocalSounds.h"
 #include "TelephonyGuard.h"
 #include "TelephonyRecords.h"
-#include "TValidateTelephony.h"
+#include "TelephonyController.h"
 
-bool TVax::BlindTransfer(int nLineNumber, const QString &sNumber)
+bool EngineAdapter::BlindTransfer(int nLineNumber, const QString &sNumber)
 {
     return Guarded("TVax", "BlindTransfer", LOG_SIP, [&] {
         // The destination goes as a plain user name; the engine builds the URI.
@@ -19,7 +19,7 @@ bool TVax::BlindTransfer(int nLineNumber, const QString &sNumber)
     });
 }
 
-bool TVax::CancelBlindTransfer(int nLineNumber)
+bool EngineAdapter::CancelBlindTransfer(int nLineNumber)
 {
     return Guarded("TVax", "CancelBlindTransfer", LOG_SIP, [&] {
         m_engine->UnHoldLine(nLineNumber);
@@ -27,7 +27,7 @@ bool TVax::CancelBlindTransfer(int nLineNumber)
     });
 }
 
-bool TVax::DialAttendedOrSwappedTransfer(int nLineNumber, const QString &sNumber)
+bool EngineAdapter::DialAttendedOrSwappedTransfer(int nLineNumber, const QString &sNumber)
 {
     return Guarded("TVax", "DialAttendedOrSwappedTransfer", LOG_SIP, [&] {
         const int nLineC = nLineNumber + 1;
@@ -35,7 +35,7 @@ bool TVax::DialAttendedOrSwappedTransfer(int nLineNumber, const QString &sNumber
         if (!OpenLines(nLineC, nLineC))
             return false;
         m_engine->HoldLine(nLineNumber);
-        TValidateTelephony::ValidateAudioDevices(MyConfigInfo.sAudioDeviceIn,
+        TelephonyController::ValidateAudioDevices(MyConfigInfo.sAudioDeviceIn,
                                                  MyConfigInfo.sAudioDeviceOut,
                                                  MyConfigInfo.sAudioDeviceRing);
         const QString sURI = QStringLiteral("sip:") + sNumber + QStringLiteral("@") +
@@ -46,35 +46,35 @@ bool TVax::DialAttendedOrSwappedTransfer(int nLineNumber, const QString &sNumber
             return false;
         }
         Transfer().tTransferState = TRANSFER_DIALING;
-        TValidateTelephony::SetAttendedOrSwappedTransferState(0);
+        TelephonyController::SetAttendedOrSwappedTransferState(0);
         return true;
     });
 }
 
-bool TVax::JoinAttendedOrSwappedTransfer(int nLineNumberA, int nLineNumberC)
+bool EngineAdapter::JoinAttendedOrSwappedTransfer(int nLineNumberA, int nLineNumberC)
 {
     return Guarded("TVax", "JoinAttendedOrSwappedTransfer", LOG_SIP, [&] {
         if (!m_engine->JoinTwoLine(nLineNumberA, nLineNumberC)) {
             HandleVaxError(false);
-            TValidateTelephony::CancelAttendedOrSwappedTransfer();
+            TelephonyController::CancelAttendedOrSwappedTransfer();
             return false;
         }
         // Line 0 stays in the call until its end is reported.
         Transfer().tTransferState = TRANSFER_NONE;
-        TValidateTelephony::SetAttendedOrSwappedTransferState(0);
+        TelephonyController::SetAttendedOrSwappedTransferState(0);
         CancelAttendedOrSwappedTransfer(Transfer().nLineNumber);
         Transfer().nLineNumber = -1;
         return true;
     });
 }
 
-bool TVax::CancelAttendedOrSwappedTransfer(int nLineNumber)
+bool EngineAdapter::CancelAttendedOrSwappedTransfer(int nLineNumber)
 {
     return Guarded("TVax", "CancelAttendedOrSwappedTransfer", LOG_SIP, [&] {
         // Only line 1 is ever a consultation line; -1 means there is none.
         const bool bHasLine = nLineNumber == 1;
         if (bHasLine && m_engine->Disconnect(nLineNumber))
-            TValidate::PlayAudioBeep(Tel().nAudioDeviceOut);
+            LocalSounds::PlayAudioBeep(Tel().nAudioDeviceOut);
         // Line 0 back to the operator's own hold choice.
         if (Tel().bInHold)
             m_engine->HoldLine(0);
@@ -88,7 +88,7 @@ bool TVax::CancelAttendedOrSwappedTransfer(int nLineNumber)
     });
 }
 
-bool TVax::SwapLinesSwappedTransfer(TSwappedTransferLineType_OPT tType, int nLineNumberA,
+bool EngineAdapter::SwapLinesSwappedTransfer(TSwappedTransferLineType_OPT tType, int nLineNumberA,
                                     int nLineNumberC)
 {
     return Guarded("TVax", "SwapLinesSwappedTransfer", LOG_SIP, [&] {

@@ -1,11 +1,11 @@
-// TVax: starting and stopping the SIP stack, lines, registration and the
+// EngineAdapter: starting and stopping the SIP stack, lines, registration and the
 // media settings.
-#include "TVax.h"
+#include "EngineAdapter.h"
 
 #include "TelephonyGuard.h"
 #include "TelephonyHooks.h"
 #include "TelephonyRecords.h"
-#include "TValidateTelephony.h"
+#include "TelephonyController.h"
 
 namespace {
 
@@ -15,12 +15,12 @@ constexpr int kHighestPort = 65535;
 
 }  // namespace
 
-bool TVax::EnableSIP(int nTotalLine)
+bool EngineAdapter::EnableSIP(int nTotalLine)
 {
     return Guarded("TVax", "EnableSIP", LOG_SIP, [&] {
         DisableSIP();
         Tel().tSIPState = STATE_REGISTERING;
-        TValidateTelephony::SetState(false, 0);
+        TelephonyController::SetState(false, 0);
         MyAppInfo.sCustomBuild = QStringLiteral(" (Release)");
         if (!InitializeSIP())
             return false;
@@ -37,23 +37,23 @@ bool TVax::EnableSIP(int nTotalLine)
             timer.nKeepAliveInterval = 0;
         }
 
-        TValidateTelephony::ValidateAudioDevices(
+        TelephonyController::ValidateAudioDevices(
             MyConfigInfo.sAudioDeviceIn, MyConfigInfo.sAudioDeviceOut, MyConfigInfo.sAudioDeviceRing);
         SetCodecs();
         SetVoiceProcessing();
         SetQoS();
         SetDTMFMode();
-        TValidateTelephony::SetMicVol(Tel().nMicVol);
-        TValidateTelephony::SetSpkVol(Tel().nSpkVol);
-        TValidateTelephony::SetDTMFVol(Tel().nDTMFVol);
-        TValidateTelephony::SetRingVol(Tel().nRingVol);
+        TelephonyController::SetMicVol(Tel().nMicVol);
+        TelephonyController::SetSpkVol(Tel().nSpkVol);
+        TelephonyController::SetDTMFVol(Tel().nDTMFVol);
+        TelephonyController::SetRingVol(Tel().nRingVol);
         m_engine->MuteMic(false);
         m_engine->MuteSpk(false);
         return true;
     });
 }
 
-bool TVax::DisableSIP()
+bool EngineAdapter::DisableSIP()
 {
     return Guarded("TVax", "DisableSIP", LOG_SIP, [&] {
         for (int line = 0; line < Tel().nTotalLine; ++line) {
@@ -75,7 +75,7 @@ bool TVax::DisableSIP()
     });
 }
 
-bool TVax::InitializeSIP()
+bool EngineAdapter::InitializeSIP()
 {
     return Guarded("TVax", "InitializeSIP", LOG_SIP, [&] {
         const TConfigInfo &cfg = MyConfigInfo;
@@ -105,7 +105,7 @@ bool TVax::InitializeSIP()
     });
 }
 
-bool TVax::OpenLines(int nCount, int nFirstLine)
+bool EngineAdapter::OpenLines(int nCount, int nFirstLine)
 {
     return Guarded("TVax", "OpenLines", LOG_SIP, [&] {
         if (nFirstLine < 0)
@@ -131,7 +131,7 @@ bool TVax::OpenLines(int nCount, int nFirstLine)
     });
 }
 
-bool TVax::SetCodecs()
+bool EngineAdapter::SetCodecs()
 {
     return Guarded("TVax", "SetCodecs", LOG_SIP, [&] {
         m_engine->DeselectAllVoiceCodec();
@@ -148,7 +148,7 @@ bool TVax::SetCodecs()
     });
 }
 
-bool TVax::SetVoiceProcessing()
+bool EngineAdapter::SetVoiceProcessing()
 {
     return Guarded("TVax", "SetVoiceProcessing", LOG_SIP, [&] {
         if (MyConfigInfo.bEnableEchoNoiseCancellation)
@@ -167,7 +167,7 @@ bool TVax::SetVoiceProcessing()
     });
 }
 
-bool TVax::SetQoS()
+bool EngineAdapter::SetQoS()
 {
     return Guarded("TVax", "SetQoS", LOG_SIP, [&] {
         // QOS_LOWEST .. QOS_HIGHEST give the engine's priorities 0 .. 5.
@@ -185,7 +185,7 @@ bool TVax::SetQoS()
     });
 }
 
-bool TVax::SetDTMFMode()
+bool EngineAdapter::SetDTMFMode()
 {
     return Guarded("TVax", "SetDTMFMode", LOG_SIP, [&] {
         for (int line = 0; line < Tel().nTotalLine; ++line) {
@@ -211,7 +211,7 @@ bool TVax::SetDTMFMode()
     });
 }
 
-bool TVax::RegisterToProxy()
+bool EngineAdapter::RegisterToProxy()
 {
     return Guarded("TVax", "RegisterToProxy", LOG_SIP, [&] {
         if (!MyConfigInfo.bRegisterToProxy)
@@ -222,7 +222,7 @@ bool TVax::RegisterToProxy()
     });
 }
 
-bool TVax::UnRegisterToProxy()
+bool EngineAdapter::UnRegisterToProxy()
 {
     return Guarded("TVax", "UnRegisterToProxy", LOG_SIP, [&] {
         if (!MyConfigInfo.bRegisterToProxy)

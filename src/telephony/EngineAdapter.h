@@ -1,4 +1,4 @@
-// TVax: the SIP engine wrapper. Turns the account settings into the engine's
+// EngineAdapter: the SIP engine wrapper. Turns the account settings into the engine's
 // set-up, opens the lines, registers, places, answers and ends calls, keeps
 // the per-call toggles, maps engine failures to operator messages and
 // handles every engine event. All state lives in the global records.
@@ -11,14 +11,14 @@
 #include <QString>
 #include <QStringList>
 
-class TVax {
+class EngineAdapter {
 public:
     // Hooks itself to the engine's events; the engine is not owned and must
     // outlive this object.
-    explicit TVax(TSIPUserAgent *engine);
-    ~TVax();
-    TVax(const TVax &) = delete;
-    TVax &operator=(const TVax &) = delete;
+    explicit EngineAdapter(TSIPUserAgent *engine);
+    ~EngineAdapter();
+    EngineAdapter(const EngineAdapter &) = delete;
+    EngineAdapter &operator=(const EngineAdapter &) = delete;
 
     TSIPUserAgent *Engine() const { return m_engine; }
 
@@ -114,9 +114,9 @@ private:
     TSIPUserAgent *m_engine;
 };
 
-// The single engine wrapper, created by TValidateTelephony::Create; null
-// before that and after TValidateTelephony::Destroy.
-extern TVax *Vax;
+// The single engine wrapper, created by TelephonyController::Create; null
+// before that and after TelephonyController::Destroy.
+extern EngineAdapter *Vax;
 
 // The recording file's name inside the recordings folder, starting with "/":
 // "/OUT-<login>to<number>-ddmmyy-hhnnss.wav" for an outgoing call,

@@ -124,7 +124,7 @@ public:
     virtual void RestoreCursor() = 0;
 };
 
-// The view the controller talks to: the one given to TValidateTelephony::Create,
+// The view the controller talks to: the one given to TelephonyController::Create,
 // or a view that only logs when none is set. Never null.
 ITelephonyView *TelephonyView();
 // nullptr falls back to the logging view.

@@ -1,10 +1,10 @@
-// TValidateTelephony: the action bar's toggles, forwarded to line 0.
-#include "TValidateTelephony.h"
+// TelephonyController: the action bar's toggles, forwarded to line 0.
+#include "TelephonyController.h"
 
-#include "TVax.h"
+#include "EngineAdapter.h"
 #include "TelephonyGuard.h"
 
-namespace TValidateTelephony {
+namespace TelephonyController {
 
 bool SetAutoAnswer(bool bForceFalse)
 {
@@ -66,4 +66,4 @@ bool SetRec()
                    [&] { return Vax && Vax->SetRec(0); });
 }
 
-}  // namespace TValidateTelephony
+}  // namespace TelephonyController

@@ -1,15 +1,15 @@
-// TValidateTelephony: blind transfer and the consultation (attended)
+// TelephonyController: blind transfer and the consultation (attended)
 // transfer, which also parks calls, with its tray balloons.
-#include "TValidateTelephony.h"
+#include "TelephonyController.h"
 
 #include "AppMessage.h"
 #include "Catalogue.h"
 #include "TelephonyGuard.h"
 #include "TelephonyRecords.h"
 #include "TelephonyView.h"
-#include "TVax.h"
+#include "EngineAdapter.h"
 
-namespace TValidateTelephony {
+namespace TelephonyController {
 
 bool BlindTransfer(const QString &sNumber)
 {
@@ -142,4 +142,4 @@ bool SwapLinesSwappedTransfer(TSwappedTransferLineType_OPT tType)
     });
 }
 
-}  // namespace TValidateTelephony
+}  // namespace TelephonyController

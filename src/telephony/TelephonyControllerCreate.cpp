@@ -1,6 +1,6 @@
-// TValidateTelephony: creation and destruction of the telephone, the proxy
+// TelephonyController: creation and destruction of the telephone, the proxy
 // choice, the account check and the SIP stack's start and stop.
-#include "TValidateTelephony.h"
+#include "TelephonyController.h"
 
 #include "AppMessage.h"
 #include "Catalogue.h"
@@ -8,13 +8,13 @@
 #include "TelephonyHooks.h"
 #include "TelephonyRecords.h"
 #include "TelephonyView.h"
-#include "TVax.h"
+#include "EngineAdapter.h"
 
 #include <memory>
 
 namespace {
 
-std::unique_ptr<TVax> g_vax;
+std::unique_ptr<EngineAdapter> g_vax;
 
 void RequestAppEnd()
 {
@@ -75,7 +75,7 @@ void ResetTelephoneRecords()
 
 }  // namespace
 
-namespace TValidateTelephony {
+namespace TelephonyController {
 
 bool Create(ITelephonyView *view, TSIPUserAgent *engine)
 {
@@ -91,7 +91,7 @@ bool Create(ITelephonyView *view, TSIPUserAgent *engine)
         // A previous wrapper lets go of the engine's events first.
         Vax = nullptr;
         g_vax.reset();
-        g_vax = std::make_unique<TVax>(engine);
+        g_vax = std::make_unique<EngineAdapter>(engine);
         Vax = g_vax.get();
 
         ChooseProxy();
@@ -205,4 +205,4 @@ bool UnRegisterToProxy()
     });
 }
 
-}  // namespace TValidateTelephony
+}  // namespace TelephonyController

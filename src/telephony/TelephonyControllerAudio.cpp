@@ -1,9 +1,9 @@
-// TValidateTelephony: the configured sound devices and the four volumes.
-#include "TValidateTelephony.h"
+// TelephonyController: the configured sound devices and the four volumes.
+#include "TelephonyController.h"
 
 #include "TelephonyGuard.h"
 #include "TelephonyRecords.h"
-#include "TVax.h"
+#include "EngineAdapter.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ TSIPUserAgent *Engine()
 
 }  // namespace
 
-namespace TValidateTelephony {
+namespace TelephonyController {
 
 bool ValidateAudioDevices(const QString &sAudioDeviceIn, const QString &sAudioDeviceOut,
                           const QString &sAudioDeviceRing)
@@ -94,4 +94,4 @@ bool SetRingMute()
     });
 }
 
-}  // namespace TValidateTelephony
+}  // namespace TelephonyController

@@ -1,6 +1,6 @@
-// TVax: the engine's events: registration, incoming calls, call progress,
+// EngineAdapter: the engine's events: registration, incoming calls, call progress,
 // failures, disconnects, key tones, voice mail and NOTIFY requests.
-#include "TVax.h"
+#include "EngineAdapter.h"
 
 #include "AppMessage.h"
 #include "Catalogue.h"
@@ -9,7 +9,7 @@
 #include "TelephonyHooks.h"
 #include "TelephonyRecords.h"
 #include "TelephonyView.h"
-#include "TValidateTelephony.h"
+#include "TelephonyController.h"
 
 #include <initializer_list>
 #include <utility>
@@ -43,7 +43,7 @@ QString Num(int value)
 void SetSIPState(TVaxSIPState_OPT tState)
 {
     Tel().tSIPState = tState;
-    TValidateTelephony::SetState(false, 0);
+    TelephonyController::SetState(false, 0);
 }
 
 // True (and logged) when a hang-up is running: the event must not act.
@@ -70,7 +70,7 @@ void LogInvalidState(const char *handler)
 
 // --- Registration -------------------------------------------------------------
 
-void TVax::VaxSIPTryingToRegister()
+void EngineAdapter::VaxSIPTryingToRegister()
 {
     Guarded("TVax", "VaxSIPTryingToRegister", LOG_SIP, [&] {
         LogReceivedNull("VaxSIPTryingToRegister");
@@ -79,7 +79,7 @@ void TVax::VaxSIPTryingToRegister()
     });
 }
 
-void TVax::VaxSIPTryingToReRegister()
+void EngineAdapter::VaxSIPTryingToReRegister()
 {
     Guarded("TVax", "VaxSIPTryingToReRegister", LOG_SIP, [&] {
         LogReceivedNull("VaxSIPTryingToReRegister");
@@ -88,14 +88,14 @@ void TVax::VaxSIPTryingToReRegister()
     });
 }
 
-void TVax::VaxSIPSuccessToRegister()
+void EngineAdapter::VaxSIPSuccessToRegister()
 {
     Guarded("TVax", "VaxSIPSuccessToRegister", LOG_SIP, [&] {
         LogReceivedNull("VaxSIPSuccessToRegister");
         const TVaxSIPState_OPT tState = Tel().tSIPState;
         if (tState == STATE_RINGING) {
-            TValidateTelephony::HangUp(true, false, false);
-            TValidateTelephony::SetRingMode(false);
+            TelephonyController::HangUp(true, false, false);
+            TelephonyController::SetRingMode(false);
         } else if (tState == STATE_NONE || tState == STATE_OFFLINE ||
                    tState == STATE_REGISTERING) {
             SetSIPState(STATE_ONLINE);
@@ -104,7 +104,7 @@ void TVax::VaxSIPSuccessToRegister()
     });
 }
 
-void TVax::VaxSIPFailToRegister()
+void EngineAdapter::VaxSIPFailToRegister()
 {
     Guarded("TVax", "VaxSIPFailToRegister", LOG_SIP, [&] {
         LogReceivedNull("VaxSIPFailToRegister");
@@ -117,7 +117,7 @@ void TVax::VaxSIPFailToRegister()
     });
 }
 
-void TVax::VaxSIPFailToRegisterEx(int, const QString &)
+void EngineAdapter::VaxSIPFailToRegisterEx(int, const QString &)
 {
     Guarded("TVax", "VaxSIPFailToRegisterEx", LOG_SIP, [&] {
         LogReceivedNull("VaxSIPFailToRegisterEx");
@@ -126,7 +126,7 @@ void TVax::VaxSIPFailToRegisterEx(int, const QString &)
     });
 }
 
-void TVax::VaxSIPFailToReRegister()
+void EngineAdapter::VaxSIPFailToReRegister()
 {
     Guarded("TVax", "VaxSIPFailToReRegister", LOG_SIP, [&] {
         LogReceivedNull("VaxSIPFailToReRegister");
@@ -135,7 +135,7 @@ void TVax::VaxSIPFailToReRegister()
     });
 }
 
-void TVax::VaxSIPFailToReRegisterEx(int, const QString &)
+void EngineAdapter::VaxSIPFailToReRegisterEx(int, const QString &)
 {
     Guarded("TVax", "VaxSIPFailToReRegisterEx", LOG_SIP, [&] {
         LogReceivedNull("VaxSIPFailToReRegisterEx");
@@ -144,7 +144,7 @@ void TVax::VaxSIPFailToReRegisterEx(int, const QString &)
     });
 }
 
-void TVax::VaxSIPFailToUnRegister()
+void EngineAdapter::VaxSIPFailToUnRegister()
 {
     Guarded("TVax", "VaxSIPFailToUnRegister", LOG_SIP, [&] {
         LogReceivedNull("VaxSIPFailToUnRegister");
@@ -156,7 +156,7 @@ void TVax::VaxSIPFailToUnRegister()
 
 // --- Incoming calls -------------------------------------------------------------
 
-void TVax::VaxSIPIncomingCall(const QString &CallId, const QString &DisplayName,
+void EngineAdapter::VaxSIPIncomingCall(const QString &CallId, const QString &DisplayName,
                               const QString &UserName, const QString &FromURI,
                               const QString &ToURI)
 {
@@ -166,10 +166,10 @@ void TVax::VaxSIPIncomingCall(const QString &CallId, const QString &DisplayName,
                                            {"UserName", UserName},
                                            {"FromURI", FromURI},
                                            {"ToURI", ToURI}});
-        TValidateTelephony::ValidateAudioDevices(MyConfigInfo.sAudioDeviceIn,
+        TelephonyController::ValidateAudioDevices(MyConfigInfo.sAudioDeviceIn,
                                                  MyConfigInfo.sAudioDeviceOut,
                                                  MyConfigInfo.sAudioDeviceRing);
-        if (MyConfigInfo.bAvoidInvalidRequest && !TValidateTelephony::ValidateFromURI(FromURI)) {
+        if (MyConfigInfo.bAvoidInvalidRequest && !TelephonyController::ValidateFromURI(FromURI)) {
             m_engine->RejectCall(CallId);
             return true;
         }
@@ -188,13 +188,13 @@ void TVax::VaxSIPIncomingCall(const QString &CallId, const QString &DisplayName,
         SetSIPState(STATE_RINGING);
 
         TelephonyView()->SetWindowFlash(true);
-        TValidate::PlayAudioRingIn(Tel().nAudioDeviceRing);
+        LocalSounds::PlayAudioRingIn(Tel().nAudioDeviceRing);
 
         if (!Tel().bInAutoAnswer) {
-            TValidateTelephony::SetRingMode(true);
-        } else if (!TValidateTelephony::Answer()) {
+            TelephonyController::SetRingMode(true);
+        } else if (!TelephonyController::Answer()) {
             if (Tel().tSIPState == STATE_RINGING)
-                TValidateTelephony::HangUp(true, false, false);
+                TelephonyController::HangUp(true, false, false);
             else
                 m_engine->RejectCall(CallId);
         }
@@ -202,7 +202,7 @@ void TVax::VaxSIPIncomingCall(const QString &CallId, const QString &DisplayName,
     });
 }
 
-void TVax::VaxSIPIncomingCallRingingStart(const QString &CallId)
+void EngineAdapter::VaxSIPIncomingCallRingingStart(const QString &CallId)
 {
     Guarded("TVax", "VaxSIPIncomingCallRingingStart", LOG_SIP, [&] {
         LogReceived("VaxSIPIncomingCallRingingStart", {{"CallId", CallId}});
@@ -211,7 +211,7 @@ void TVax::VaxSIPIncomingCallRingingStart(const QString &CallId)
     });
 }
 
-void TVax::VaxSIPIncomingCallRingingStop(const QString &CallId)
+void EngineAdapter::VaxSIPIncomingCallRingingStop(const QString &CallId)
 {
     Guarded("TVax", "VaxSIPIncomingCallRingingStop", LOG_SIP, [&] {
         LogReceived("VaxSIPIncomingCallRingingStop", {{"CallId", CallId}});
@@ -219,15 +219,15 @@ void TVax::VaxSIPIncomingCallRingingStop(const QString &CallId)
             return true;
         // The caller gave up: a missed call.
         Tel().tCallStartTime = TelephonyNowAsDateTime();
-        TValidateTelephony::HangUp(true, false, false);
-        TValidateTelephony::SetRingMode(false);
+        TelephonyController::HangUp(true, false, false);
+        TelephonyController::SetRingMode(false);
         return true;
     });
 }
 
 // --- Call progress ----------------------------------------------------------------
 
-void TVax::VaxSIPSuccessToConnect(int LineNo, const QString &ToRTPIP, int ToRTPPort)
+void EngineAdapter::VaxSIPSuccessToConnect(int LineNo, const QString &ToRTPIP, int ToRTPPort)
 {
     Guarded("TVax", "VaxSIPSuccessToConnect", LOG_SIP, [&] {
         LogReceived("VaxSIPSuccessToConnect",
@@ -237,7 +237,7 @@ void TVax::VaxSIPSuccessToConnect(int LineNo, const QString &ToRTPIP, int ToRTPP
         if (LineNo != 0) {
             if (LineNo == Transfer().nLineNumber && Transfer().tTransferState == TRANSFER_DIALING) {
                 Transfer().tTransferState = TRANSFER_INCALL;
-                TValidateTelephony::SetAttendedOrSwappedTransferState(0);
+                TelephonyController::SetAttendedOrSwappedTransferState(0);
             }
             return true;
         }
@@ -249,7 +249,7 @@ void TVax::VaxSIPSuccessToConnect(int LineNo, const QString &ToRTPIP, int ToRTPP
         }
         Tel().tCallStartTime = TelephonyNowAsDateTime();
         SetSIPState(STATE_INCALL);
-        TValidate::StopAudioRing();
+        LocalSounds::StopAudioRing();
         Tel().MyOutgoingCallInfo.nCallingCount = 0;
         Tel().MyOutgoingCallInfo.bPlayCalling = false;
         if (Tel().bInRec && !StartCallRecording(0))
@@ -258,7 +258,7 @@ void TVax::VaxSIPSuccessToConnect(int LineNo, const QString &ToRTPIP, int ToRTPP
     });
 }
 
-void TVax::VaxSIPProvisionalResponse(int LineNo, int StatusCode, const QString &ReasonPhrase)
+void EngineAdapter::VaxSIPProvisionalResponse(int LineNo, int StatusCode, const QString &ReasonPhrase)
 {
     Guarded("TVax", "VaxSIPProvisionalResponse", LOG_SIP, [&] {
         LogReceived("VaxSIPProvisionalResponse", {{"LineNo", Num(LineNo)},
@@ -277,7 +277,7 @@ void TVax::VaxSIPProvisionalResponse(int LineNo, int StatusCode, const QString &
     });
 }
 
-void TVax::VaxSIPRequestFailureResponse(int LineNo, int StatusCode, const QString &ReasonPhrase)
+void EngineAdapter::VaxSIPRequestFailureResponse(int LineNo, int StatusCode, const QString &ReasonPhrase)
 {
     Guarded("TVax", "VaxSIPRequestFailureResponse", LOG_SIP, [&] {
         LogReceived("VaxSIPRequestFailureResponse", {{"LineNo", Num(LineNo)},
@@ -288,7 +288,7 @@ void TVax::VaxSIPRequestFailureResponse(int LineNo, int StatusCode, const QStrin
     });
 }
 
-void TVax::VaxSIPGeneralFailureResponse(int LineNo, int StatusCode, const QString &ReasonPhrase)
+void EngineAdapter::VaxSIPGeneralFailureResponse(int LineNo, int StatusCode, const QString &ReasonPhrase)
 {
     Guarded("TVax", "VaxSIPGeneralFailureResponse", LOG_SIP, [&] {
         LogReceived("VaxSIPGeneralFailureResponse", {{"LineNo", Num(LineNo)},
@@ -299,7 +299,7 @@ void TVax::VaxSIPGeneralFailureResponse(int LineNo, int StatusCode, const QStrin
     });
 }
 
-void TVax::HandleFailureResponse(int LineNo, int StatusCode, bool bGeneralFailure)
+void EngineAdapter::HandleFailureResponse(int LineNo, int StatusCode, bool bGeneralFailure)
 {
     if (LineNo != 0) {
         if (LineNo == Transfer().nLineNumber && Transfer().tTransferState == TRANSFER_DIALING)
@@ -311,7 +311,7 @@ void TVax::HandleFailureResponse(int LineNo, int StatusCode, bool bGeneralFailur
         return;
     if (bGeneralFailure) {
         if (StatusCode == 603)
-            TValidateTelephony::HangUp(false, true, false);
+            TelephonyController::HangUp(false, true, false);
         return;
     }
     if (StatusCode == 408 || StatusCode == 486) {
@@ -321,9 +321,9 @@ void TVax::HandleFailureResponse(int LineNo, int StatusCode, bool bGeneralFailur
     } else if (StatusCode == 487) {
         // Our own CANCEL (or the far end's) ended the call.
         if (tState == STATE_INCALL)
-            TValidateTelephony::HangUp(false, false, false);
+            TelephonyController::HangUp(false, false, false);
         else
-            TValidateTelephony::HangUp(false, true, false);
+            TelephonyController::HangUp(false, true, false);
     } else if (StatusCode > 400) {
         SetSIPState(STATE_DIAL_ERROR);
     }
@@ -331,7 +331,7 @@ void TVax::HandleFailureResponse(int LineNo, int StatusCode, bool bGeneralFailur
     // one-second timer hangs up.
 }
 
-void TVax::HandleConsultationFailure(int StatusCode)
+void EngineAdapter::HandleConsultationFailure(int StatusCode)
 {
     TTransferState_OPT tFailure = TRANSFER_NONE;
     if (StatusCode == 408 || StatusCode == 486)
@@ -342,24 +342,24 @@ void TVax::HandleConsultationFailure(int StatusCode)
         tFailure = TRANSFER_DIAL_ERROR;
     if (tFailure != TRANSFER_NONE) {
         Transfer().tTransferState = tFailure;
-        TValidateTelephony::SetAttendedOrSwappedTransferState(StatusCode);
+        TelephonyController::SetAttendedOrSwappedTransferState(StatusCode);
     }
     // Back to the held party in every case.
-    TValidateTelephony::CancelAttendedOrSwappedTransfer();
+    TelephonyController::CancelAttendedOrSwappedTransfer();
 }
 
-void TVax::VaxSIPFailToTransfer()
+void EngineAdapter::VaxSIPFailToTransfer()
 {
     Guarded("TVax", "VaxSIPFailToTransfer", LOG_SIP, [&] {
         LogReceivedNull("VaxSIPFailToTransfer");
-        TValidateTelephony::CancelAttendedOrSwappedTransfer();
+        TelephonyController::CancelAttendedOrSwappedTransfer();
         return true;
     });
 }
 
 // --- Disconnects ------------------------------------------------------------------
 
-void TVax::VaxSIPDisconnectCall(int LineNo)
+void EngineAdapter::VaxSIPDisconnectCall(int LineNo)
 {
     Guarded("TVax", "VaxSIPDisconnectCall", LOG_SIP, [&] {
         LogReceived("VaxSIPDisconnectCall", {{"LineNo", Num(LineNo)}});
@@ -371,24 +371,24 @@ void TVax::VaxSIPDisconnectCall(int LineNo)
                 if (tTransfer == TRANSFER_INCALL) {
                     // The consulted party hung up: back to the held party.
                     Transfer().tTransferState = TRANSFER_INCALL_C_ABORT;
-                    TValidateTelephony::SetAttendedOrSwappedTransferState(0);
-                    TValidateTelephony::CancelAttendedOrSwappedTransfer();
+                    TelephonyController::SetAttendedOrSwappedTransferState(0);
+                    TelephonyController::CancelAttendedOrSwappedTransfer();
                 }
                 return true;
             }
             if (!(Tel().tSIPState == STATE_ONLINE &&
                   (tTransfer == TRANSFER_NONE || tTransfer == TRANSFER_INCALL_A_ABORT)))
-                TValidateTelephony::CancelAttendedOrSwappedTransfer();
+                TelephonyController::CancelAttendedOrSwappedTransfer();
             return true;
         }
 
         if (tTransfer == TRANSFER_DIALING) {
-            TValidateTelephony::CancelAttendedOrSwappedTransfer();
+            TelephonyController::CancelAttendedOrSwappedTransfer();
         } else if (tTransfer == TRANSFER_INCALL) {
             // The held party hung up while the operator talks to the consulted one.
-            TValidateTelephony::HangUp(false, false, false);
+            TelephonyController::HangUp(false, false, false);
             Transfer().tTransferState = TRANSFER_INCALL_A_ABORT;
-            TValidateTelephony::SetAttendedOrSwappedTransferState(0);
+            TelephonyController::SetAttendedOrSwappedTransferState(0);
             return true;
         }
         if (Tel().tSIPState == STATE_ONLINE) {
@@ -397,23 +397,23 @@ void TVax::VaxSIPDisconnectCall(int LineNo)
         }
         if (AvoidDuringHangup("VaxSIPDisconnectCall"))
             return true;
-        TValidateTelephony::HangUp(false, false, false);
+        TelephonyController::HangUp(false, false, false);
         return true;
     });
 }
 
 // --- Key tones, voice mail, NOTIFY ----------------------------------------------------
 
-void TVax::VaxSIPDTMFDigit(int LineNo, const QString &Digit)
+void EngineAdapter::VaxSIPDTMFDigit(int LineNo, const QString &Digit)
 {
     Guarded("TVax", "VaxSIPDTMFDigit", LOG_SIP, [&] {
         LogReceived("VaxSIPDTMFDigit", {{"LineNo", Num(LineNo)}, {"Digit", Digit}});
-        TValidate::PlayAudioDTMF(Tel().nAudioDeviceOut);
+        LocalSounds::PlayAudioDTMF(Tel().nAudioDeviceOut);
         return true;
     });
 }
 
-void TVax::VaxSIPVoiceMailMsg(bool IsMsgWaiting, int NewMsgCount, int OldMsgCount,
+void EngineAdapter::VaxSIPVoiceMailMsg(bool IsMsgWaiting, int NewMsgCount, int OldMsgCount,
                               int NewUrgentMsgCount, int OldUrgentMsgCount, const QString &)
 {
     Guarded("TVax", "VaxSIPVoiceMailMsg", LOG_SIP, [&] {
@@ -429,7 +429,7 @@ void TVax::VaxSIPVoiceMailMsg(bool IsMsgWaiting, int NewMsgCount, int OldMsgCoun
     });
 }
 
-void TVax::VaxSIPMsgNOTIFY(const QString &Msg)
+void EngineAdapter::VaxSIPMsgNOTIFY(const QString &Msg)
 {
     Guarded("TVax", "VaxSIPMsgNOTIFY", LOG_SIP, [&] {
         LogReceived("VaxSIPMsgNOTIFY", {{"Msg", Msg}});

@@ -9,7 +9,7 @@
 // in the current language.
 QString TelephonyStatusText(TVaxSIPState_OPT tSIPState, TTransferState_OPT tTransferState);
 
-namespace TValidate {
+namespace TelephonyStatusBar {
 // Writes the current state's text to panel 2; never fails.
 bool UpdateTelephonyStatusBar();
-}  // namespace TValidate
+}  // namespace TelephonyStatusBar

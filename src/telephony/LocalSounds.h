@@ -4,7 +4,7 @@
 
 #include <QString>
 
-namespace TValidate {
+namespace LocalSounds {
 // Each plays its file from the program's Lib folder on the given output
 // device. A request while another sound plays is dropped (True).
 bool PlayAudioRingIn(int nDevice);
@@ -16,4 +16,4 @@ bool PlayAudioBeep(int nDevice);
 bool StopAudioRing();
 // The player reached the end of a sound: the next one may play.
 void wavPlayAudioDeactivate();
-}  // namespace TValidate
+}  // namespace LocalSounds

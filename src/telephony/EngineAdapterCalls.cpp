@@ -1,6 +1,6 @@
-// TVax: placing, answering and ending calls, the per-call toggles, key tones
+// EngineAdapter: placing, answering and ending calls, the per-call toggles, key tones
 // and call recording.
-#include "TVax.h"
+#include "EngineAdapter.h"
 
 #include "AppMessage.h"
 #include "Catalogue.h"
@@ -8,7 +8,7 @@
 #include "TelephonyGuard.h"
 #include "TelephonyHooks.h"
 #include "TelephonyRecords.h"
-#include "TValidateTelephony.h"
+#include "TelephonyController.h"
 
 #include <QDir>
 
@@ -16,7 +16,7 @@ namespace {
 
 void ValidateConfiguredAudioDevices()
 {
-    TValidateTelephony::ValidateAudioDevices(MyConfigInfo.sAudioDeviceIn,
+    TelephonyController::ValidateAudioDevices(MyConfigInfo.sAudioDeviceIn,
                                              MyConfigInfo.sAudioDeviceOut,
                                              MyConfigInfo.sAudioDeviceRing);
 }
@@ -39,7 +39,7 @@ bool EnterHangupProcess()
 
 }  // namespace
 
-bool TVax::Dial(int nLineNumber, const QString &sNumber)
+bool EngineAdapter::Dial(int nLineNumber, const QString &sNumber)
 {
     return Guarded("TVax", "Dial", LOG_SIP, [&] {
         ValidateConfiguredAudioDevices();
@@ -51,12 +51,12 @@ bool TVax::Dial(int nLineNumber, const QString &sNumber)
         }
         Tel().tCallStartTime = TelephonyNowAsDateTime();
         Tel().tSIPState = STATE_DIALING;
-        TValidateTelephony::SetState(false, 0);
+        TelephonyController::SetState(false, 0);
         return true;
     });
 }
 
-bool TVax::Answer(int nLineNumber)
+bool EngineAdapter::Answer(int nLineNumber)
 {
     return Guarded("TVax", "Answer", LOG_SIP, [&] {
         if (m_engine->IsLineBusy(nLineNumber))
@@ -69,18 +69,18 @@ bool TVax::Answer(int nLineNumber)
         }
         Tel().tCallStartTime = TelephonyNowAsDateTime();
         Tel().tSIPState = STATE_INCALL;
-        TValidateTelephony::SetState(false, 0);
+        TelephonyController::SetState(false, 0);
         if (Tel().bInRec && !StartCallRecording(nLineNumber))
             ShowAppMessage(MSGKIND_ERROR, CatalogueText(Cat::MSG_1004));
-        TValidate::StopAudioRing();
+        LocalSounds::StopAudioRing();
         Tel().MyOutgoingCallInfo.nCallingCount = 0;
         Tel().MyOutgoingCallInfo.bPlayCalling = false;
-        TValidateTelephony::SetRingMode(false);
+        TelephonyController::SetRingMode(false);
         return true;
     });
 }
 
-bool TVax::HangUp(int nLineNumber, bool bMissedCall)
+bool EngineAdapter::HangUp(int nLineNumber, bool bMissedCall)
 {
     bool bEntered = false;
     const bool bResult = Guarded("TVax", "HangUp", LOG_SIP, [&] {
@@ -94,7 +94,7 @@ bool TVax::HangUp(int nLineNumber, bool bMissedCall)
             // A missed call has no caller left to answer.
             if (!bMissedCall) {
                 if (m_engine->RejectCall(Tel().MyIncomingCallInfo.sCallId)) {
-                    TValidateTelephony::SetRingMode(false);
+                    TelephonyController::SetRingMode(false);
                 } else if (m_engine->GetLastErrorCode() == SIPUA_CALL_GONE) {
                     // The caller gave up meanwhile: shown as a missed call,
                     // and the phone is free again.
@@ -112,15 +112,15 @@ bool TVax::HangUp(int nLineNumber, bool bMissedCall)
         }
         if (bOk) {
             Tel().tSIPState = STATE_ONLINE;
-            TValidateTelephony::SetState(false, 0);
+            TelephonyController::SetState(false, 0);
             Tel().tCallStartTime = 0;
         }
         SetInHangupProcess(false);
         bEntered = false;
         if (bBeep)
-            TValidate::PlayAudioBeep(Tel().nAudioDeviceOut);
+            LocalSounds::PlayAudioBeep(Tel().nAudioDeviceOut);
         if (bOk)
-            TValidate::StopAudioRing();
+            LocalSounds::StopAudioRing();
         if (Tel().bInRec && m_engine->IsRecording(nLineNumber) &&
             !StopCallRecording(nLineNumber))
             ShowAppMessage(MSGKIND_ERROR, CatalogueText(Cat::MSG_1005));
@@ -132,7 +132,7 @@ bool TVax::HangUp(int nLineNumber, bool bMissedCall)
     return bResult;
 }
 
-bool TVax::SendDigit(int nLineNumber, const QString &sDigit)
+bool EngineAdapter::SendDigit(int nLineNumber, const QString &sDigit)
 {
     return Guarded("TVax", "SendDigit", LOG_SIP, [&] {
         m_engine->DigitDTMF(nLineNumber, sDigit);
@@ -140,7 +140,7 @@ bool TVax::SendDigit(int nLineNumber, const QString &sDigit)
     });
 }
 
-bool TVax::SetAutoAnswer(bool bForceFalse)
+bool EngineAdapter::SetAutoAnswer(bool bForceFalse)
 {
     return Guarded("TVax", "SetAutoAnswer", LOG_SIP, [&] {
         Tel().bInAutoAnswer = bForceFalse ? false : !Tel().bInAutoAnswer;
@@ -148,7 +148,7 @@ bool TVax::SetAutoAnswer(bool bForceFalse)
     });
 }
 
-bool TVax::SetDoNotDisturb()
+bool EngineAdapter::SetDoNotDisturb()
 {
     return Guarded("TVax", "SetDoNotDisturb", LOG_SIP, [&] {
         if (Tel().bInDND)
@@ -160,7 +160,7 @@ bool TVax::SetDoNotDisturb()
     });
 }
 
-bool TVax::SetHold(int nLineNumber)
+bool EngineAdapter::SetHold(int nLineNumber)
 {
     return Guarded("TVax", "SetHold", LOG_SIP, [&] {
         if (Tel().bInHold)
@@ -172,7 +172,7 @@ bool TVax::SetHold(int nLineNumber)
     });
 }
 
-bool TVax::GetIsHoldByVax(int nLineNumber, bool &bResultIsHoldByVax)
+bool EngineAdapter::GetIsHoldByVax(int nLineNumber, bool &bResultIsHoldByVax)
 {
     return Guarded("TVax", "GetIsHoldByVax", LOG_SIP, [&] {
         bResultIsHoldByVax = m_engine->IsLineHold(nLineNumber);
@@ -180,7 +180,7 @@ bool TVax::GetIsHoldByVax(int nLineNumber, bool &bResultIsHoldByVax)
     });
 }
 
-bool TVax::SetMicMute(int)
+bool EngineAdapter::SetMicMute(int)
 {
     return Guarded("TVax", "SetMicMute", LOG_SIP, [&] {
         m_engine->MuteMic(!Tel().bInMicMute);
@@ -189,7 +189,7 @@ bool TVax::SetMicMute(int)
     });
 }
 
-bool TVax::SetSpkMute(int)
+bool EngineAdapter::SetSpkMute(int)
 {
     return Guarded("TVax", "SetSpkMute", LOG_SIP, [&] {
         m_engine->MuteSpk(!Tel().bInSpkMute);
@@ -198,7 +198,7 @@ bool TVax::SetSpkMute(int)
     });
 }
 
-bool TVax::SetDTMFMute(int)
+bool EngineAdapter::SetDTMFMute(int)
 {
     return Guarded("TVax", "SetDTMFMute", LOG_SIP, [&] {
         m_engine->SetDTMFVolume(Tel().bInDTMFMute ? Tel().nDTMFVol : 0);
@@ -207,7 +207,7 @@ bool TVax::SetDTMFMute(int)
     });
 }
 
-bool TVax::SetRec(int nLineNumber)
+bool EngineAdapter::SetRec(int nLineNumber)
 {
     return Guarded("TVax", "SetRec", LOG_SIP, [&] {
         bool bResult = true;
@@ -227,7 +227,7 @@ bool TVax::SetRec(int nLineNumber)
     });
 }
 
-bool TVax::StartCallRecording(int nLineNumber)
+bool EngineAdapter::StartCallRecording(int nLineNumber)
 {
     return Guarded("TVax", "StartCallRecording", LOG_SIP, [&] {
         if (nLineNumber != 0)
@@ -245,7 +245,7 @@ bool TVax::StartCallRecording(int nLineNumber)
     });
 }
 
-bool TVax::StopCallRecording(int nLineNumber)
+bool EngineAdapter::StopCallRecording(int nLineNumber)
 {
     return Guarded("TVax", "StopCallRecording", LOG_SIP, [&] {
         if (nLineNumber != 0 || !m_engine->IsRecording(0))

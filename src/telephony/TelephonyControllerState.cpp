@@ -1,6 +1,6 @@
-// TValidateTelephony: publishing the call state on the call display, the
+// TelephonyController: publishing the call state on the call display, the
 // telephony controls and the status bar.
-#include "TValidateTelephony.h"
+#include "TelephonyController.h"
 
 #include "Catalogue.h"
 #include "TelephonyGuard.h"
@@ -69,7 +69,7 @@ void WriteCallDisplay(ITelephonyView *view, const TTelephonyInfo &tel)
 
 }  // namespace
 
-namespace TValidateTelephony {
+namespace TelephonyController {
 
 bool SetState(bool, int)
 {
@@ -88,7 +88,7 @@ bool SetState(bool, int)
         const bool bBlock = tel.tSIPState == STATE_NONE || tel.tSIPState == STATE_OFFLINE ||
                             tel.tSIPState == STATE_REGISTERING;
         BlockDialPadPanel(bBlock);
-        TValidate::UpdateTelephonyStatusBar();
+        TelephonyStatusBar::UpdateTelephonyStatusBar();
         return true;
     });
 }
@@ -208,4 +208,4 @@ bool SetRingMode(bool bRinging)
     });
 }
 
-}  // namespace TValidateTelephony
+}  // namespace TelephonyController

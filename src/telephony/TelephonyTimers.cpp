@@ -9,7 +9,7 @@
 #include "TelephonyHooks.h"
 #include "TelephonyRecords.h"
 #include "TelephonyView.h"
-#include "TValidateTelephony.h"
+#include "TelephonyController.h"
 
 #include <exception>
 
@@ -42,9 +42,9 @@ void RunStep(const char *source, Fn &&step)
 
 void ReRegister()
 {
-    TValidateTelephony::UnRegisterToProxy();
+    TelephonyController::UnRegisterToProxy();
     TelephonyPause(100, false);
-    TValidateTelephony::RegisterToProxy();
+    TelephonyController::RegisterToProxy();
 }
 
 // A counter above 5 fires once and starts again.
@@ -109,7 +109,7 @@ void MainTimerTick()
         if (Tel().tSIPState != STATE_OFFLINE)
             return;
         Tel().tSIPState = STATE_REGISTERING;
-        TValidateTelephony::SetState(false, 0);
+        TelephonyController::SetState(false, 0);
         control.nRetryRegisterInterval = 0;
         control.bRetryRegisterEnabled = false;
         ReRegister();
@@ -124,7 +124,7 @@ void MainTimerTick()
                      QString::number(control.nInvalidAudioDeviceInterval) +
                      QStringLiteral(" seconds..."),
                  LOG_INTENSIVE);
-        if (!TValidateTelephony::ValidateAudioDevices(MyConfigInfo.sAudioDeviceIn,
+        if (!TelephonyController::ValidateAudioDevices(MyConfigInfo.sAudioDeviceIn,
                                                       MyConfigInfo.sAudioDeviceOut,
                                                       MyConfigInfo.sAudioDeviceRing)) {
             const QString sText = CatalogueText(Cat::MSG_3003);
@@ -154,19 +154,19 @@ void OneSecondTick()
             return;
         // A failed dial stays on screen for five seconds; HangUp resets the count.
         if (++Tel().nErrorCount > 5)
-            TValidateTelephony::HangUp(false, false, false);
+            TelephonyController::HangUp(false, false, false);
     });
 
     RunStep(kSource, [&] {
         if (Tel().tSIPState == STATE_RINGING &&
             SixthTick(Tel().MyIncomingCallInfo.nRingCount))
-            TValidate::PlayAudioRingIn(Tel().nAudioDeviceRing);
+            LocalSounds::PlayAudioRingIn(Tel().nAudioDeviceRing);
     });
 
     RunStep(kSource, [&] {
         if (Tel().tSIPState == STATE_DIALING && Tel().MyOutgoingCallInfo.bPlayCalling &&
             SixthTick(Tel().MyOutgoingCallInfo.nCallingCount))
-            TValidate::PlayAudioRingOut(Tel().nAudioDeviceRing);
+            LocalSounds::PlayAudioRingOut(Tel().nAudioDeviceRing);
     });
 }
 

@@ -2,6 +2,8 @@
 // writes these directly; the controllers carry no instance data of their own.
 #pragma once
 
+#include <atomic>
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -184,7 +186,9 @@ struct TAppInfo {
     QString sCustomBuild;
     QString sAppFilePath;   // folder of the executable, ending in "/"
     QString sUserHomePath;  // per-user data folder, ending in "/"
-    bool bIsRunning = false;
+    // The stop signal of every worker loop: written on the UI thread, read by
+    // the log writers and other workers, so it is atomic.
+    std::atomic<bool> bIsRunning = false;
     bool bForceAppTerminate = false;
     int nTimesToClose = 0;
     bool bUsingMainProxy = true;
@@ -611,7 +615,9 @@ extern TWindowComponentInfo MyWindowComponentInfo;
 extern TMainTimerInfo MyMainTimer;
 extern int nLanguageIndex;
 
-// Locks shared with worker threads (no code holds two at once).
+// Re-entrance guards of the UI thread: a hang-up and the local player run the
+// event loop while they work, and these keep the events that arrive meanwhile
+// from acting. No worker thread takes them; no code holds both at once.
 extern std::recursive_mutex crsInHangupProcess;
 extern std::recursive_mutex crsAudioControl;
 

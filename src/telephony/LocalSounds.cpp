@@ -3,7 +3,7 @@
 
 #include "Log.h"
 #include "Records.h"
-#include "TVax.h"
+#include "EngineAdapter.h"
 #include "TelephonyGuard.h"
 
 #include <QFileInfo>
@@ -53,7 +53,7 @@ bool PlayLocalSound(const char *operation, const QString &sFileName, int nDevice
 
 }  // namespace
 
-namespace TValidate {
+namespace LocalSounds {
 
 bool PlayAudioRingIn(int nDevice)
 {
@@ -91,4 +91,4 @@ void wavPlayAudioDeactivate()
     }
 }
 
-}  // namespace TValidate
+}  // namespace LocalSounds

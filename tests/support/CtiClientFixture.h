@@ -110,17 +110,17 @@ protected:
         MyConfigInfo.MyConfigCTIManagerInfo.nServerReconnectTmr = 5;
         MarkCtiTablesFromLists(info.MyClientSocketInfo, MyConfigInfo.MyConfigQueueInfo.sQueues,
                                MyConfigInfo.MyConfigPeerInfo.sPeers, 700);
-        TValidateCTIManager::AttachSocketClient(&m_socket);
-        TValidateCTIManager::AttachPanelView(&m_panels);
+        CtiClient::AttachSocketClient(&m_socket);
+        CtiClient::AttachPanelView(&m_panels);
     }
 
     void TearDown() override
     {
         if (m_peer)
             m_peer->abort();
-        TValidateCTIManager::AttachSocketClient(nullptr);
+        CtiClient::AttachSocketClient(nullptr);
         m_socket.socket().abort();
-        TValidateCTIManager::AttachPanelView(nullptr);
+        CtiClient::AttachPanelView(nullptr);
     }
 
     TCTIManagerInfo &info() { return MyAppControl.MyCTIManagerInfo; }
@@ -134,7 +134,7 @@ protected:
             return false;
         MyConfigInfo.MyConfigCTIManagerInfo.sServerIP = QStringLiteral("127.0.0.1");
         MyConfigInfo.MyConfigCTIManagerInfo.nServerPort = m_server.serverPort();
-        if (!TValidateCTIManager::StartSocketClient(QStringLiteral("127.0.0.1"),
+        if (!CtiClient::StartSocketClient(QStringLiteral("127.0.0.1"),
                                                     m_server.serverPort()))
             return false;
         if (!WaitFor([this] { return m_server.hasPendingConnections(); }))

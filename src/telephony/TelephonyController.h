@@ -1,4 +1,4 @@
-// TValidateTelephony: the telephony controller between the main window and
+// TelephonyController: the telephony controller between the main window and
 // the SIP engine wrapper: call state machine, dialling, answering, hanging
 // up, the number box and last calls, transfers, devices and volumes.
 #pragma once
@@ -10,7 +10,7 @@
 class ITelephonyView;
 class TSIPUserAgent;
 
-namespace TValidateTelephony {
+namespace TelephonyController {
 
 // --- Life cycle (TValidateTelephonyCreate.cpp) -----------------------------
 // Creates the engine wrapper over engine (not owned), lets the operator pick
@@ -71,4 +71,4 @@ bool SetDTMFVol(int nVolume);
 bool SetRingVol(int nVolume);
 bool SetRingMute();
 
-}  // namespace TValidateTelephony
+}  // namespace TelephonyController

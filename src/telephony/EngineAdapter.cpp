@@ -1,15 +1,15 @@
-// TVax: construction, the engine's events and the error mapping.
-#include "TVax.h"
+// EngineAdapter: construction, the engine's events and the error mapping.
+#include "EngineAdapter.h"
 
 #include "AppMessage.h"
 #include "Catalogue.h"
 #include "LocalSounds.h"
 #include "Log.h"
-#include "TValidateTelephony.h"
+#include "TelephonyController.h"
 #include "TelephonyGuard.h"
 #include "TelephonyView.h"
 
-TVax *Vax = nullptr;
+EngineAdapter *Vax = nullptr;
 
 namespace {
 
@@ -56,12 +56,12 @@ const TCatalogueEntry *MessageOfCode(int nCode)
 
 }  // namespace
 
-TVax::TVax(TSIPUserAgent *engine) : m_engine(engine)
+EngineAdapter::EngineAdapter(TSIPUserAgent *engine) : m_engine(engine)
 {
     HookEvents();
 }
 
-TVax::~TVax()
+EngineAdapter::~EngineAdapter()
 {
     if (!m_engine)
         return;
@@ -89,7 +89,7 @@ TVax::~TVax()
     m_engine->OnPlayerDeactivate = nullptr;
 }
 
-void TVax::HookEvents()
+void EngineAdapter::HookEvents()
 {
     if (!m_engine)
         return;
@@ -138,10 +138,10 @@ void TVax::HookEvents()
                               int oldUrgent, const QString &account) {
         VaxSIPVoiceMailMsg(waiting, newCount, oldCount, newUrgent, oldUrgent, account);
     };
-    e.OnPlayerDeactivate = [] { TValidate::wavPlayAudioDeactivate(); };
+    e.OnPlayerDeactivate = [] { LocalSounds::wavPlayAudioDeactivate(); };
 }
 
-int TVax::HandleVaxError(bool bSilent)
+int EngineAdapter::HandleVaxError(bool bSilent)
 {
     try {
         const int nErrorCode = m_engine->GetLastErrorCode();
@@ -150,8 +150,8 @@ int TVax::HandleVaxError(bool bSilent)
             // The caller gave up before we could answer or reject: a missed call.
             TelephonyView()->ShowTrayIconMessage(
                 MSG_TRAYERROR, CatalogueText(Cat::MSG_1008) + tel.sNumber, 10);
-            TValidateTelephony::HangUp(true, false, false);
-            TValidateTelephony::SetRingMode(false);
+            TelephonyController::HangUp(true, false, false);
+            TelephonyController::SetRingMode(false);
             return -1;
         }
         QString sText;

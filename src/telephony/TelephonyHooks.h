@@ -1,6 +1,8 @@
 // What the telephony controller calls in other subsystems (integrator,
 // NOTIFY commands, configuration dialog and file) and the clock and pause
-// it uses. Every hook may be left empty; the comment says what then happens.
+// it uses. The composition root (src/app/Startup.cpp) sets the ones the
+// console has; tests set their own. Every hook may be left empty; the
+// comment says what then happens.
 #pragma once
 
 #include <QDateTime>

@@ -1,5 +1,5 @@
-// TVax: the engine's sound devices by number and name, and the volumes.
-#include "TVax.h"
+// EngineAdapter: the engine's sound devices by number and name, and the volumes.
+#include "EngineAdapter.h"
 
 #include "TelephonyGuard.h"
 #include "TelephonyRecords.h"
@@ -14,19 +14,19 @@ int ScaledVolume(int nVolume)
 
 }  // namespace
 
-int TVax::GetAudioInDeviceTotal()
+int EngineAdapter::GetAudioInDeviceTotal()
 {
     return GuardedOperation<int>("TVax", "GetAudioInDeviceTotal", LOG_SIP, 0,
                                  [&] { return m_engine->GetAudioInDevTotal(); });
 }
 
-int TVax::GetAudioOutDeviceTotal()
+int EngineAdapter::GetAudioOutDeviceTotal()
 {
     return GuardedOperation<int>("TVax", "GetAudioOutDeviceTotal", LOG_SIP, 0,
                                  [&] { return m_engine->GetAudioOutDevTotal(); });
 }
 
-bool TVax::GetListAudioDeviceIn(QStringList &list)
+bool EngineAdapter::GetListAudioDeviceIn(QStringList &list)
 {
     return Guarded("TVax", "GetListAudioDeviceIn", LOG_SIP, [&] {
         list.clear();
@@ -37,7 +37,7 @@ bool TVax::GetListAudioDeviceIn(QStringList &list)
     });
 }
 
-bool TVax::GetListAudioDeviceOut(QStringList &list)
+bool EngineAdapter::GetListAudioDeviceOut(QStringList &list)
 {
     return Guarded("TVax", "GetListAudioDeviceOut", LOG_SIP, [&] {
         list.clear();
@@ -48,7 +48,7 @@ bool TVax::GetListAudioDeviceOut(QStringList &list)
     });
 }
 
-int TVax::GetIDAudioDeviceIn(const QString &sDeviceParam)
+int EngineAdapter::GetIDAudioDeviceIn(const QString &sDeviceParam)
 {
     return GuardedOperation<int>("TVax", "GetIDAudioDeviceIn", LOG_SIP, -1, [&] {
         const int nTotal = GetAudioInDeviceTotal();
@@ -60,7 +60,7 @@ int TVax::GetIDAudioDeviceIn(const QString &sDeviceParam)
     });
 }
 
-int TVax::GetIDAudioDeviceOut(const QString &sDeviceParam)
+int EngineAdapter::GetIDAudioDeviceOut(const QString &sDeviceParam)
 {
     return GuardedOperation<int>("TVax", "GetIDAudioDeviceOut", LOG_SIP, -1, [&] {
         const int nTotal = GetAudioOutDeviceTotal();
@@ -72,7 +72,7 @@ int TVax::GetIDAudioDeviceOut(const QString &sDeviceParam)
     });
 }
 
-bool TVax::SetMicVol(int, int nVolume)
+bool EngineAdapter::SetMicVol(int, int nVolume)
 {
     return Guarded("TVax", "SetMicVol", LOG_SIP, [&] {
         m_engine->SetMicVolume(ScaledVolume(nVolume));
@@ -81,7 +81,7 @@ bool TVax::SetMicVol(int, int nVolume)
     });
 }
 
-bool TVax::SetSpkVol(int, int nVolume)
+bool EngineAdapter::SetSpkVol(int, int nVolume)
 {
     return Guarded("TVax", "SetSpkVol", LOG_SIP, [&] {
         m_engine->SetSpkVolume(ScaledVolume(nVolume));
@@ -90,7 +90,7 @@ bool TVax::SetSpkVol(int, int nVolume)
     });
 }
 
-bool TVax::SetDTMFVol(int, int nVolume)
+bool EngineAdapter::SetDTMFVol(int, int nVolume)
 {
     return Guarded("TVax", "SetDTMFVol", LOG_SIP, [&] {
         m_engine->SetDTMFVolume(nVolume);

@@ -1,9 +1,9 @@
-// TValidateTelephony: dialling, answering, hanging up, key digits, the list
+// TelephonyController: dialling, answering, hanging up, key digits, the list
 // of last calls and the check of where a request comes from.
 #include "AppMessage.h"
 #include "Catalogue.h"
-#include "TValidateTelephony.h"
-#include "TVax.h"
+#include "TelephonyController.h"
+#include "EngineAdapter.h"
 #include "TelephonyGuard.h"
 #include "TelephonyHooks.h"
 #include "TelephonyRecords.h"
@@ -26,7 +26,7 @@ QString Placeholder()
 
 }  // namespace
 
-namespace TValidateTelephony
+namespace TelephonyController
 {
 
 bool Dial(const QString &sNumberParam)
@@ -221,4 +221,4 @@ bool ValidateFromURI(const QString &sFromURI)
     });
 }
 
-}  // namespace TValidateTelephony
+}  // namespace TelephonyController

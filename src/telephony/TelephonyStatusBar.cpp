@@ -28,7 +28,7 @@ QString TelephonyStatusText(TVaxSIPState_OPT tSIPState, TTransferState_OPT tTran
            (entry ? CatalogueText(*entry) : QString());
 }
 
-namespace TValidate {
+namespace TelephonyStatusBar {
 
 bool UpdateTelephonyStatusBar()
 {
@@ -42,4 +42,4 @@ bool UpdateTelephonyStatusBar()
     return true;
 }
 
-}  // namespace TValidate
+}  // namespace TelephonyStatusBar
