@@ -119,7 +119,8 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLAT
   result=0
   wait_for_child "$XVFB_PID" 10 xvfb_listening || result=$?
   check_started Xvfb "$XVFB_PID" "$DEMO/run/xvfb.log" "$result"
-  export DISPLAY=":$(cat "$DEMO/run/xvfb.display")"
+  DISPLAY=":$(cat "$DEMO/run/xvfb.display")"
+  export DISPLAY
   echo "demo: no display found, the window opens on a virtual screen ($DISPLAY)"
 fi
 

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Helpers shared by the scripts in this folder: local ports, processes, the
 # wait loops that poll for them, and configuring a build folder. Source it
 # (". scripts/lib.sh"); it sets no shell options and starts nothing.
