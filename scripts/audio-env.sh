@@ -4,6 +4,7 @@
 # console and the tests find real capture and playback devices on machines
 # without sound hardware. Usage: scripts/audio-env.sh COMMAND [ARGS...]
 set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 if ! command -v pulseaudio >/dev/null 2>&1; then
   echo "audio-env.sh: pulseaudio is not installed (run scripts/deps.sh)" >&2
@@ -36,15 +37,12 @@ trap cleanup EXIT
 # A signal to this script goes on to the command, which ends in its own way.
 trap '[ -n "$CHILD_PID" ] && kill -TERM "$CHILD_PID" 2>/dev/null' INT TERM HUP
 
-for _ in $(seq 1 100); do
-  if pactl list short sinks 2>/dev/null | grep -q Ringer; then break; fi
-  if ! kill -0 "$PA_PID" 2>/dev/null; then
-    echo "audio-env.sh: pulseaudio did not start:" >&2
-    cat "$AUDIO_HOME/pulseaudio.log" >&2
-    exit 1
-  fi
-  sleep 0.1
-done
+ringer_ready() { pactl list short sinks 2>/dev/null | grep -q Ringer; }
+if ! wait_for_child "$PA_PID" 10 ringer_ready; then
+  echo "audio-env.sh: pulseaudio did not start:" >&2
+  cat "$AUDIO_HOME/pulseaudio.log" >&2
+  exit 1
+fi
 
 "$@" &
 CHILD_PID=$!

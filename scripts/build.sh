@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Configures and builds everything into build/ (programs in build/bin).
+# Configures and builds everything into build/ (programs in build/bin);
+# BUILD_DIR names another folder. A folder configured before keeps its
+# generator and settings. Usage: scripts/build.sh [TARGET...] (default all).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/lib.sh
 BUILD_DIR=${BUILD_DIR:-build}
-cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=${CMAKE_BUILD_TYPE:-RelWithDebInfo} >/dev/null
-cmake --build "$BUILD_DIR" -j "$(nproc)"
+configure_build "$BUILD_DIR" -DCMAKE_BUILD_TYPE="${CMAKE_BUILD_TYPE:-RelWithDebInfo}"
+cmake --build "$BUILD_DIR" -j "$(nproc)" ${1:+--target "$@"}

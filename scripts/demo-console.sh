@@ -25,6 +25,6 @@ if [ -n "$IN" ] && [ -n "$OUT" ]; then
   "$BIN/nuoconsole-config" set main AUDIO DeviceIn "$IN" >/dev/null
   "$BIN/nuoconsole-config" set main AUDIO DeviceOut "$OUT" >/dev/null
   "$BIN/nuoconsole-config" set main AUDIO DeviceRing "$RING" >/dev/null
-  echo "demo: microphone \"$IN\", speaker \"$OUT\", ring \"$RING\"" >&2
+  echo "demo: microphone \"$IN\", speaker \"$OUT\", ring \"$RING\""
 fi
 exec "$BIN/nuoconsole" "$@"

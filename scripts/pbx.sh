@@ -24,6 +24,7 @@ CONF_DIR="/etc/asterisk-nuo"              # inside the chroot
 ASTERISK_CONF="$CONF_DIR/asterisk.conf"
 AMI_USER="nuoconsole"
 ACCOUNTS="2001 $(seq -s " " 20001 20012)"
+. "$HERE/scripts/lib.sh"
 
 say() { echo "pbx.sh: $*" >&2; }
 
@@ -66,28 +67,6 @@ make_chroot() {
   rm -f "$CHROOT.failed"
 }
 
-# True when a local tcp or udp port is bound (read from /proc: no iproute2
-# needed).
-port_bound() {
-  local proto="$1" port="$2" hex
-  hex="$(printf '%04X' "$port")"
-  awk -v p=":$hex" 'NR > 1 && substr($2, length($2) - 4) == p { found = 1 } END { exit !found }' \
-    /proc/net/"$proto" /proc/net/"$proto"6 2>/dev/null
-}
-
-# A port nobody uses (udp or tcp).
-free_port() {
-  local proto="$1" port
-  for _ in $(seq 1 200); do
-    port=$((20000 + RANDOM % 30000))
-    if ! port_bound "$proto" "$port"; then
-      echo "$port"
-      return 0
-    fi
-  done
-  return 1
-}
-
 write_config() {
   local sip_port="$1" ami_port="$2" ami_secret="$3" dir="$CHROOT$CONF_DIR"
   rm -rf "$dir"
@@ -120,19 +99,13 @@ write_config() {
     /var/lib/asterisk
 }
 
-alive() {  # pid, not a zombie
-  local pid="$1"
-  [ -n "$pid" ] && [ -r "/proc/$pid/stat" ] && ! awk '{ exit ($3 == "Z") ? 0 : 1 }' "/proc/$pid/stat"
-}
-
 stop_pbx() {
   [ -f "$STATE_DIR/state" ] || { pkill_stale; return 0; }
   local pid
   pid="$(sed -n 's/^pid=//p' "$STATE_DIR/state")"
   if alive "$pid"; then
     astctl 'core stop now' >/dev/null
-    for _ in $(seq 1 50); do alive "$pid" || break; sleep 0.1; done
-    alive "$pid" && kill -9 "$pid" 2>/dev/null
+    wait_gone "$pid" 5 || kill -9 "$pid" 2>/dev/null
   fi
   rm -rf "$STATE_DIR"
   pkill_stale
@@ -158,12 +131,10 @@ launch() {
     </dev/null >"$log" 2>&1 &
   LAUNCHED=$!
   BOOTED=""
-  for _ in $(seq 1 100); do
-    alive "$LAUNCHED" || break
-    if astctl 'core waitfullybooted' | grep -q 'fully booted'; then BOOTED=1; break; fi
-    sleep 0.1
-  done
+  wait_for_child "$LAUNCHED" 10 booted && BOOTED=1
 }
+
+booted() { astctl 'core waitfullybooted' | grep -q 'fully booted'; }
 
 start_pbx() {
   local attempt sip_port ami_port secret pid log="$CHROOT/var/log/asterisk/nuo-console.log"
@@ -213,8 +184,7 @@ case "${1:-}" in
     [ -f "$STATE_DIR/state" ] || { say "not up"; exit 1; }
     old="$(sed -n 's/^pid=//p' "$STATE_DIR/state")"
     astctl 'core stop now' >/dev/null
-    for _ in $(seq 1 50); do alive "$old" || break; sleep 0.1; done
-    alive "$old" && kill -9 "$old" 2>/dev/null
+    wait_gone "$old" 5 || kill -9 "$old" 2>/dev/null
     launch
     [ -n "$BOOTED" ] || { say "Asterisk did not come back"; exit 1; }
     sed -i "s/^pid=.*/pid=$LAUNCHED/" "$STATE_DIR/state"

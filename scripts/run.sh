@@ -16,4 +16,4 @@ if [ ! -f "$USER_DIR/Lib/Config_Main.ht" ]; then
   echo "run.sh: no settings in $USER_DIR/Lib: starting the demo PBX" >&2
   exec bash scripts/demo.sh "$@"
 fi
-exec build/bin/nuoconsole "$@"
+exec "${BUILD_DIR:-build}/bin/nuoconsole" "$@"

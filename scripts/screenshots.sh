@@ -6,6 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD
+. scripts/lib.sh
 BUILD_DIR=${BUILD_DIR:-build}
 if [ "${SKIP_BUILD:-0}" != 1 ]; then
   bash scripts/deps.sh
@@ -34,10 +35,8 @@ done
 Xvfb ":$DISPLAY_NUMBER" -screen 0 "${WIDTH}x${HEIGHT}x24" -dpi 96 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
 PIDS+=($!)
 export DISPLAY=":$DISPLAY_NUMBER"
-for _ in $(seq 50); do
-  [ -e "/tmp/.X11-unix/X$DISPLAY_NUMBER" ] && break
-  sleep 0.1
-done
+wait_for 5 test -e "/tmp/.X11-unix/X$DISPLAY_NUMBER" ||
+  { echo "screenshots.sh: Xvfb did not start:" >&2; cat "$WORK/xvfb.log" >&2; exit 1; }
 
 # Settings of one language in fresh folders; the CTI manager's port last.
 provision() {
@@ -79,13 +78,9 @@ shoot() {
   "$BIN/nuo-ctimanager" --port 0 --script scripts/screenshots.cti >"$WORK/$lang-cti.out" 2>"$WORK/$lang-cti.err" &
   local server=$!
   PIDS+=("$server")
-  local port=""
-  for _ in $(seq 100); do
-    port=$(sed -n 's/^listening on .*:\([0-9]*\)$/\1/p' "$WORK/$lang-cti.out" | head -n1)
-    [ -n "$port" ] && break
-    sleep 0.1
-  done
-  [ -n "$port" ] || { echo "screenshots.sh: nuo-ctimanager did not start" >&2; cat "$WORK/$lang-cti.err" >&2; exit 1; }
+  local port
+  port=$(wait_for_child "$server" 10 announced_port "$WORK/$lang-cti.out") ||
+    { echo "screenshots.sh: nuo-ctimanager did not start" >&2; cat "$WORK/$lang-cti.err" >&2; exit 1; }
   provision "$lang" "$app" "$user" "$port"
 
   NUOCONSOLE_APP_DIR="$app" NUOCONSOLE_USER_DIR="$user" NUOCONSOLE_NONINTERACTIVE=1 \
