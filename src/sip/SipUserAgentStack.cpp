@@ -1,5 +1,6 @@
 // SipUserAgent: the Sofia-SIP stack's life cycle (root, NUA, shutdown) and the
 // 20 ms pump that steps the media (and Sofia when Qt runs no GLib loop).
+#include "SipStackLog.h"
 #include "SipUserAgent.h"
 #include "SipUserAgentSupport.h"
 
@@ -62,7 +63,10 @@ SipUserAgent::SipUserAgent()
 {
     static const bool bSuReady = su_init() == 0;
     Q_UNUSED(bSuReady);
+    // Before the libraries say anything: their lines belong in the SIP log.
+    SipStackLog::Install();
     pMedia = std::make_unique<SipMediaEngine>();
+    SipStackLog::ApplyConfiguredLevel();
     pPlayer = std::make_unique<SipWavPlayer>(*pMedia);
     nCardsLoadedMs = QDateTime::currentMSecsSinceEpoch();
     for (const int nCodec : {SIPUA_CODEC_G711ULAW, SIPUA_CODEC_G711ALAW, SIPUA_CODEC_GSM610,
@@ -133,6 +137,8 @@ bool SipUserAgent::InitializeEx(bool BindToListenIP, const QString &ListenIP, in
         sBindIP = QStringLiteral("127.0.0.1");
     if (!CanBindUdp(sBindIP, ListenPort))
         return Fail(SIPUA_CANNOT_OPEN_PORT);
+    // The log settings may have changed since the engine was made.
+    SipStackLog::ApplyConfiguredLevel();
 
     bBindListenIP = !sBindIP.isEmpty();
     sListenIP = sBindIP;
