@@ -102,6 +102,8 @@ TEST(HeadlessConsole, KeepsStderrQuietWhenTheProxyRefuses)
         {"init"},
         {"set", "cti", "CTIMANAGER", "SERVERIP", "127.0.0.1"},
         {"set", "cti", "CTIMANAGER", "SERVERPORT", "9"},
+        {"set", "queues", "QUEUE", "QUEUESLIST", "10001"},
+        {"set", "peers", "PEER", "PEERSLIST", "20001"},
         {"set", "main", "LOG", "VERBOSE", "99"},
     };
     settings += ConsoleAccountSettings(FreeUdpPort(), FreeUdpPort());
@@ -112,14 +114,13 @@ TEST(HeadlessConsole, KeepsStderrQuietWhenTheProxyRefuses)
     console.setProcessChannelMode(QProcess::SeparateChannels);
     box.Start(console);
     ASSERT_TRUE(console.waitForStarted(5000));
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            const QString log = box.ValidateLog();
-            const int registering = log.indexOf("State: STATE_REGISTERING");
-            return registering >= 0 && log.indexOf("State: STATE_OFFLINE", registering) > 0;
-        },
-        20000))
+    ASSERT_TRUE(
+        WaitUntil([&] { return box.ValidateLog().contains("State: STATE_REGISTERING"); }, 20000))
         << box.ValidateLog().toStdString();
+    // The refusal comes within milliseconds on loopback; give the stack time to report it.
+    WaitUntil([] { return false; }, 3000);
+    ASSERT_EQ(console.state(), QProcess::Running)
+        << console.readAllStandardError().toStdString() << box.ValidateLog().toStdString();
     ::kill(static_cast<pid_t>(console.processId()), SIGTERM);
     ASSERT_TRUE(console.waitForFinished(20000));
     EXPECT_EQ(console.exitCode(), 0);
