@@ -1,6 +1,18 @@
 // The real SIP user-agent engine: Sofia-SIP NUA for signalling (its event
 // loop attached to the GLib context the Qt thread runs) and mediastreamer2 for
 // media. Internal to src/sip: the rest of the console sees TSIPUserAgent only.
+//
+// One class, one file per concern:
+//   SipUserAgentStack.cpp         stack life cycle, the media pump
+//   SipUserAgentRegistration.cpp  REGISTER, digest answers, OPTIONS keep-alive
+//   SipUserAgentCalls.cpp         lines; placing, taking, ending, holding calls; key tones
+//   SipUserAgentTransfer.cpp      transfer and joining two lines
+//   SipUserAgentMedia.cpp         codecs, voice processing, QoS, gains, a call's audio
+//   SipUserAgentSoundCards.cpp    the cards offered to the console
+//   SipUserAgentRecording.cpp     call recording and the local WAV player
+//   SipUserAgentEvents.cpp        the entry of every NUA event; NOTIFY and INFO
+//   SipUserAgentCallEvents.cpp    INVITE answers, incoming INVITEs, call states
+//   SipUserAgentSupport.h         helpers they share (log line, Sofia text, codecs)
 #pragma once
 
 #include "SipSdp.h"

@@ -1,5 +1,6 @@
 // The whole console, headless, against a sipp registrar: it registers,
-// rings on an incoming call and survives the caller giving up.
+// rings on an incoming call and survives the caller giving up. Against a
+// proxy port where nothing listens it stays quiet on stderr.
 //
 //   sipp registrar          console              sipp caller
 //        |  <-- REGISTER ----  |                      |
@@ -88,4 +89,43 @@ TEST(HeadlessConsole, RegistersRingsAndSurvivesTheCallerGivingUp)
     ::kill(static_cast<pid_t>(console.processId()), SIGTERM);
     ASSERT_TRUE(console.waitForFinished(20000));
     EXPECT_EQ(console.exitCode(), 0);
+}
+
+// The stack libraries talk when a proxy refuses (ICMP port unreachable):
+// their lines belong in the SIP log or nowhere, never on the console's stderr,
+// where only echoed operator messages ("MSG ...") may appear.
+TEST(HeadlessConsole, KeepsStderrQuietWhenTheProxyRefuses)
+{
+    ConsoleSandbox box(kBin);
+    ASSERT_TRUE(box.IsValid());
+    QList<QStringList> settings = {
+        {"init"},
+        {"set", "cti", "CTIMANAGER", "SERVERIP", "127.0.0.1"},
+        {"set", "cti", "CTIMANAGER", "SERVERPORT", "9"},
+        {"set", "queues", "QUEUE", "QUEUESLIST", "10001"},
+        {"set", "peers", "PEER", "PEERSLIST", "20001"},
+        {"set", "main", "LOG", "VERBOSE", "99"},
+    };
+    settings += ConsoleAccountSettings(FreeUdpPort(), FreeUdpPort());
+    QString failed;
+    ASSERT_TRUE(box.ConfigureAll(settings, &failed)) << failed.toStdString();
+
+    QProcess console;
+    console.setProcessChannelMode(QProcess::SeparateChannels);
+    box.Start(console);
+    ASSERT_TRUE(console.waitForStarted(5000));
+    ASSERT_TRUE(
+        WaitUntil([&] { return box.ValidateLog().contains("State: STATE_REGISTERING"); }, 20000))
+        << box.ValidateLog().toStdString();
+    // The refusal comes within milliseconds on loopback; give the stack time to report it.
+    WaitUntil([] { return false; }, 3000);
+    ASSERT_EQ(console.state(), QProcess::Running)
+        << console.readAllStandardError().toStdString() << box.ValidateLog().toStdString();
+    ::kill(static_cast<pid_t>(console.processId()), SIGTERM);
+    ASSERT_TRUE(console.waitForFinished(20000));
+    EXPECT_EQ(console.exitCode(), 0);
+
+    const QString errors = QString::fromUtf8(console.readAllStandardError());
+    for (const QString &line : errors.split('\n', Qt::SkipEmptyParts))
+        EXPECT_TRUE(line.startsWith("MSG ")) << "stderr: " << line.toStdString();
 }

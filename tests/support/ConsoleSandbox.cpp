@@ -14,6 +14,9 @@ QString ReadLatin1(const QString &path)
 ConsoleSandbox::ConsoleSandbox(const QString &binDir) : sRoot(dir.path()), sBin(binDir)
 {
     bValid = dir.isValid() && QDir().mkpath(AppDir() + "/Lib") && QDir().mkpath(RuntimeDir());
+    // A runtime folder others may read makes Qt warn on stderr.
+    bValid = bValid && QFile::setPermissions(RuntimeDir(), QFile::ReadOwner | QFile::WriteOwner |
+                                                               QFile::ExeOwner);
     for (const QString &name : QDir(sBin + "/Lib").entryList(QDir::Files))
         bValid = bValid && QFile::copy(sBin + "/Lib/" + name, AppDir() + "/Lib/" + name);
     env = QProcessEnvironment::systemEnvironment();
