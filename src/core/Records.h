@@ -4,6 +4,8 @@
 
 #include <atomic>
 
+#include "ViewObject.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -13,7 +15,6 @@
 #include <memory>
 #include <mutex>
 
-class QWidget;
 
 // Days since 1899-12-30, the fraction being the local time of day.
 using TDateTime = double;
@@ -352,13 +353,13 @@ struct TTelephonyParkinglotSpaceInfo {
     TParkinglotState_OPT tState = PARKINGLOT_STATE_INUSE;
     QString sPhoneNumber;
     TTime tStartTime = 0;
-    QWidget *pnlMain = nullptr;
-    QWidget *lblDesc = nullptr;
-    QWidget *imgSeparator = nullptr;
-    QWidget *pnlInfo = nullptr;
-    QWidget *imgSmile = nullptr;
-    QWidget *lblPhoneNumer = nullptr;
-    QWidget *lblDuration = nullptr;
+    TViewObject pnlMain = nullptr;
+    TViewObject lblDesc = nullptr;
+    TViewObject imgSeparator = nullptr;
+    TViewObject pnlInfo = nullptr;
+    TViewObject imgSmile = nullptr;
+    TViewObject lblPhoneNumer = nullptr;
+    TViewObject lblDuration = nullptr;
 };
 
 struct TTelephonyParkinglotInfo {
@@ -366,7 +367,7 @@ struct TTelephonyParkinglotInfo {
     std::array<TTelephonyParkinglotSpaceInfo, PARKING_CARDS> MyTelephonyParkinglotSpaceInfo;
     int nFirstAlarmDuration = 0;
     int nSecondAlarmDuration = 0;
-    QWidget *pnlSpaceBottom = nullptr;
+    TViewObject pnlSpaceBottom = nullptr;
 };
 
 struct TTelephonyQueueCallersInfo {
@@ -374,10 +375,10 @@ struct TTelephonyQueueCallersInfo {
     QString sPhoneNumber;
     QString sPhoneDescription;
     TTime tStartTime = 0;
-    QWidget *pnlInfo = nullptr;
-    QWidget *imgSmile = nullptr;
-    QWidget *lblPhoneNumer = nullptr;
-    QWidget *lblDuration = nullptr;
+    TViewObject pnlInfo = nullptr;
+    TViewObject imgSmile = nullptr;
+    TViewObject lblPhoneNumer = nullptr;
+    TViewObject lblDuration = nullptr;
 };
 
 struct TTelephonyQueueSpaceInfo {
@@ -387,12 +388,12 @@ struct TTelephonyQueueSpaceInfo {
     QString sDescription;
     // Caller slots 1..1000 (index 0 unused).
     std::array<TTelephonyQueueCallersInfo, QUEUE_CALLER_SLOTS + 1> MyTelephonyQueueCallersInfo;
-    QWidget *pnlMain = nullptr;
-    QWidget *lblDesc = nullptr;
-    QWidget *lblCollapsed = nullptr;
-    QWidget *imgSeparator = nullptr;
-    QWidget *pnlCallerInQueue = nullptr;
-    QWidget *lblNoCallers = nullptr;
+    TViewObject pnlMain = nullptr;
+    TViewObject lblDesc = nullptr;
+    TViewObject lblCollapsed = nullptr;
+    TViewObject imgSeparator = nullptr;
+    TViewObject pnlCallerInQueue = nullptr;
+    TViewObject lblNoCallers = nullptr;
 };
 
 struct TTelephonyQueueInfo {
@@ -407,9 +408,9 @@ struct TTelephonyPeerSpaceInfo {
     QString sPeerName;
     int nPeerPos = 0;
     int nTabPos = 0;
-    QWidget *pnlInfo = nullptr;
-    QWidget *imgInfo = nullptr;
-    QWidget *lblDesc = nullptr;
+    TViewObject pnlInfo = nullptr;
+    TViewObject imgInfo = nullptr;
+    TViewObject lblDesc = nullptr;
 };
 
 struct TTelephonyPeerInfo {
@@ -417,15 +418,15 @@ struct TTelephonyPeerInfo {
     int nTotalPeer = 0;
     TNumberTable<TTelephonyPeerSpaceInfo, PEER_FIRST, PEER_LAST> MyTelephonyPeerSpaceInfo;
     // Extension pages 1..5 and tab headers 1..6 (index 0 unused).
-    std::array<QWidget *, PEER_PAGES + 1> tabTelephonyUser{};
-    std::array<QWidget *, PEER_PAGES + 1> pnlTelephonyUser{};
-    std::array<QWidget *, PEER_PAGES + 1> pnlTelephonyUserGeneral{};
-    std::array<QWidget *, PEER_PAGES + 1> lblTelephonyUserGeneral{};
-    std::array<QWidget *, PEER_PAGES + 1> pnlTelephonyUserGeneralSeparator{};
-    std::array<QWidget *, PEER_PAGES + 2> pnlTelephonyUserTab{};
-    QWidget *pnlTelephonyUserFeatured = nullptr;
-    QWidget *lblTelephonyUserFeatured = nullptr;
-    QWidget *pnlTelephonyUserFeaturedSeparator = nullptr;
+    std::array<TViewObject, PEER_PAGES + 1> tabTelephonyUser{};
+    std::array<TViewObject, PEER_PAGES + 1> pnlTelephonyUser{};
+    std::array<TViewObject, PEER_PAGES + 1> pnlTelephonyUserGeneral{};
+    std::array<TViewObject, PEER_PAGES + 1> lblTelephonyUserGeneral{};
+    std::array<TViewObject, PEER_PAGES + 1> pnlTelephonyUserGeneralSeparator{};
+    std::array<TViewObject, PEER_PAGES + 2> pnlTelephonyUserTab{};
+    TViewObject pnlTelephonyUserFeatured = nullptr;
+    TViewObject lblTelephonyUserFeatured = nullptr;
+    TViewObject pnlTelephonyUserFeaturedSeparator = nullptr;
 };
 
 struct TAppControl {

@@ -189,7 +189,8 @@ bool ExtensionColumn::placeExtensionCards(bool bCreate)
             y = sTop + 11;
         }
         ++count;
-        QWidget *area = entry.bFeatured ? featured : peers.pnlTelephonyUserGeneral[entry.nTabPos];
+        QWidget *area = entry.bFeatured ? featured
+                                        : static_cast<QWidget *>(peers.pnlTelephonyUserGeneral[entry.nTabPos]);
         if (bCreate && !entry.pnlInfo) {
             auto *card = new NuoPanel(area, QStringLiteral("pnlPeer%1").arg(number));
             card->resize(kCardWidth, kCardHeight);

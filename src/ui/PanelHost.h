@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Records.h"
+#include "ViewControl.h"
 
 #include <QString>
 

@@ -252,7 +252,7 @@ bool QueueColumn::leaveCaller(int position, int slot)
     caller.sPhoneNumber.clear();
     caller.sPhoneDescription.clear();
     caller.tStartTime = 0;
-    delete caller.pnlInfo;
+    delete static_cast<QWidget *>(caller.pnlInfo);
     caller.pnlInfo = nullptr;
     caller.imgSmile = nullptr;
     caller.lblPhoneNumer = nullptr;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Records.h"
+#include "ViewControl.h"
 
 #include <QObject>
 

@@ -94,7 +94,7 @@ TEST_F(WindowTest, ParkingCardsStackTenPixelsApartAndSpanTheColumn)
 TEST_F(WindowTest, LayoutRunsOncePerSizeChange)
 {
     build();
-    auto *card = MyAppControl.MyTelephonyParkinglotInfo.MyTelephonyParkinglotSpaceInfo[0].pnlMain;
+    QWidget *card = MyAppControl.MyTelephonyParkinglotInfo.MyTelephonyParkinglotSpaceInfo[0].pnlMain;
     card->resize(100, card->height());
     // A forced pass without a size change only places the page control.
     EXPECT_TRUE(window->ResizeWindow(true));
