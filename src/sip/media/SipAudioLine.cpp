@@ -6,6 +6,7 @@
 #include "UdpPortProbe.h"
 #include "WavFile.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
 
@@ -19,7 +20,9 @@
 #include <ortp/payloadtype.h>
 #include <ortp/rtpprofile.h>
 
+#include <future>
 #include <mutex>
+#include <vector>
 
 // Exported by the library but missing from its headers.
 extern "C" void ms_filter_preprocess(MSFilter *f, MSTicker *t);
@@ -81,6 +84,26 @@ qint64 NowMs() { return QDateTime::currentMSecsSinceEpoch(); }
 
 }  // namespace
 
+// The teardown of an ended call's stream, running on a worker thread.
+struct TRetiringStream {
+    std::future<void> done;
+};
+
+namespace
+{
+// Streams being torn down, of every line: a new call waits for them so that
+// it does not find the sound cards still held (UI thread only).
+std::vector<std::weak_ptr<TRetiringStream>> gRetiring;
+
+void WaitForRetiredStreams()
+{
+    for (const std::weak_ptr<TRetiringStream> &weak : gRetiring)
+        if (const std::shared_ptr<TRetiringStream> retiring = weak.lock())
+            retiring->done.wait();
+    gRetiring.clear();
+}
+}  // namespace
+
 SipAudioLine::SipAudioLine(SipMediaEngine &engine_) : engine(engine_) {}
 
 SipAudioLine::~SipAudioLine()
@@ -111,6 +134,7 @@ bool SipAudioLine::Open(const QString &sIP_, int nPort_)
 void SipAudioLine::Close()
 {
     Stop();
+    FinishRetiring(false);
     if (pStream) {
         audio_stream_stop(pStream);  // frees a stream that never started, too
         pStream = nullptr;
@@ -119,6 +143,8 @@ void SipAudioLine::Close()
 
 bool SipAudioLine::Start(const TAudioStartParams &params)
 {
+    FinishRetiring(true);
+    WaitForRetiredStreams();
     if (!pStream || bRunning)
         return false;
     PayloadType *pBase = BasePayload(params.codec.sName);
@@ -182,11 +208,42 @@ void SipAudioLine::Stop()
     rtp_session_unregister_event_queue(pSession, pEvents);
     ortp_ev_queue_destroy(pEvents);
     pEvents = nullptr;
-    audio_stream_stop(pStream);
+    _AudioStream *pOld = pStream;
+    _RtpProfile *pOldProfile = pProfile;
     pStream = nullptr;
-    rtp_profile_destroy(pProfile);
     pProfile = nullptr;
     bRunning = false;
+    // Hanging up must not hold the window for the milliseconds this takes.
+    auto retiring = std::make_shared<TRetiringStream>();
+    std::weak_ptr<TRetiringStream> weak = retiring;
+    QCoreApplication *app = QCoreApplication::instance();
+    retiring->done = std::async(std::launch::async, [this, pOld, pOldProfile, weak, app] {
+        audio_stream_stop(pOld);
+        rtp_profile_destroy(pOldProfile);
+        // The port is held again from the UI thread; a line destroyed (or a
+        // call started) meanwhile has already waited for this and moved on.
+        if (app)
+            QMetaObject::invokeMethod(
+                app,
+                [this, weak] {
+                    const std::shared_ptr<TRetiringStream> still = weak.lock();
+                    if (still && still == pRetiring)
+                        FinishRetiring(true);
+                },
+                Qt::QueuedConnection);
+    });
+    pRetiring = retiring;
+    gRetiring.push_back(retiring);
+}
+
+void SipAudioLine::FinishRetiring(bool bRebind)
+{
+    if (!pRetiring)
+        return;
+    pRetiring->done.wait();
+    pRetiring.reset();
+    if (!bRebind)
+        return;
     // Hold the port again for the next call.
     const QString sKeepIP = sIP;
     const int nKeepPort = nPort;

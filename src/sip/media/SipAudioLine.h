@@ -37,13 +37,15 @@ public:
     // Binds the RTP (nPort) and RTCP (nPort + 1) ports; False when either is taken.
     bool Open(const QString &sIP, int nPort);
     void Close();
-    bool IsOpen() const { return pStream != nullptr; }
+    bool IsOpen() const { return pStream != nullptr || pRetiring != nullptr; }
     int Port() const { return nPort; }
     QString Address() const { return sIP; }
 
     // Starts the call audio; False when the codec cannot be used.
     bool Start(const TAudioStartParams &params);
-    // Stops the call audio and binds the port again for the next call.
+    // Stops the call audio and binds the port again for the next call. The
+    // stream is torn down on a worker thread (it joins the media ticker and
+    // closes the sound cards); the port is bound again when that is done.
     void Stop();
     bool IsRunning() const { return bRunning; }
 
@@ -77,6 +79,7 @@ private:
     OrtpEvQueue *pEvents = nullptr;
     _MSFilter *pToneFilter = nullptr;
     std::unique_ptr<struct TToneDetectorState> pDetector;
+    std::shared_ptr<struct TRetiringStream> pRetiring;
     QString sIP;
     int nPort = 0;
     bool bRunning = false;
@@ -91,6 +94,9 @@ private:
     qint64 nLastRfcDigitMs = 0;
     QChar cLastRfcDigit;
 
+    // Waits for the stream of the last call to be torn down, then binds the
+    // port again (bRebind) or leaves it closed.
+    void FinishRetiring(bool bRebind);
     void AttachToneDetector(int nSampleRate);
     void DetachToneDetector();
     void BeginRecorder();
