@@ -10,6 +10,7 @@
 #include "Configuration.h"
 #include "CtiConnection.h"
 #include "CtiManagerSocket.h"
+#include "FramePacedPanels.h"
 #include "DialRequest.h"
 #include "Log.h"
 #include "MainWindow.h"
@@ -191,7 +192,9 @@ int RunConsole(int argc, char **argv)
 
     CtiManagerSocket ctiSocket;
     CtiClient::AttachSocketClient(&ctiSocket);
-    CtiClient::AttachPanelView(&window);
+    // The cards and the CTI status follow the stream at most once a frame.
+    FramePacedPanels ctiPanels(window);
+    CtiClient::AttachPanelView(&ctiPanels);
     ConsoleTimers timers(window);
 
     TStartupHooks hooks;

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 namespace {
 
@@ -194,8 +195,31 @@ void QueueColumn::createCallerRow(int position, int slot)
 {
     TTelephonyQueueSpaceInfo &queue = QueueAt(position);
     TTelephonyQueueCallersInfo &caller = queue.MyTelephonyQueueCallersInfo[slot];
-    auto *callers = Control<NuoScrollBox>(queue.pnlCallerInQueue);
     const int tag = slot + 100 * position;
+    std::vector<TSpareRow> &spares = m_spareRows[size_t(position)];
+    if (!spares.empty()) {
+        // A row of a caller who left is reused rather than built again.
+        const TSpareRow spare = spares.back();
+        spares.pop_back();
+        spare.pnlInfo->setObjectName(QStringLiteral("pnlCaller%1").arg(slot));
+        spare.pnlInfo->setGeometry(0, 0, queue.imgSeparator->width(), kRowHeight);
+        auto *phone = static_cast<QLabel *>(spare.lblPhoneNumer);
+        SetLabelText(phone, caller.sPhoneNumber);
+        phone->setToolTip(caller.sPhoneNumber);
+        phone->setMaximumWidth(QWIDGETSIZE_MAX);
+        SetLabelText(static_cast<QLabel *>(spare.lblDuration), QStringLiteral("00:00:00"));
+        spare.lblDuration->move(spare.pnlInfo->width() - spare.lblDuration->width() -
+                                    queue.imgSeparator->x(),
+                                spare.lblDuration->y());
+        SetTags({spare.pnlInfo, spare.imgSmile, spare.lblPhoneNumer, spare.lblDuration}, tag);
+        caller.pnlInfo = spare.pnlInfo;
+        caller.imgSmile = spare.imgSmile;
+        caller.lblPhoneNumer = spare.lblPhoneNumer;
+        caller.lblDuration = spare.lblDuration;
+        fitNumberBeforeDuration(caller);
+        return;
+    }
+    auto *callers = Control<NuoScrollBox>(queue.pnlCallerInQueue);
     auto *row = new NuoPanel(callers->content(), QStringLiteral("pnlCaller%1").arg(slot),
                              UiColor::CardInfo);
     row->setGeometry(0, 0, queue.imgSeparator->width(), kRowHeight);
@@ -252,7 +276,11 @@ bool QueueColumn::leaveCaller(int position, int slot)
     caller.sPhoneNumber.clear();
     caller.sPhoneDescription.clear();
     caller.tStartTime = 0;
-    delete static_cast<QWidget *>(caller.pnlInfo);
+    if (caller.pnlInfo) {
+        caller.pnlInfo->hide();
+        m_spareRows[size_t(position)].push_back(
+            {caller.pnlInfo, caller.imgSmile, caller.lblPhoneNumer, caller.lblDuration});
+    }
     caller.pnlInfo = nullptr;
     caller.imgSmile = nullptr;
     caller.lblPhoneNumer = nullptr;
@@ -302,12 +330,25 @@ bool QueueColumn::UpdateQueueInfo(bool bEnterQueue, int nQueueNumber, int nQueue
                 joinCaller(position, nQueueCallerPos);
             else
                 leaveCaller(position, nQueueCallerPos);
-            refreshCard(position);
+            if (!m_batching)
+                refreshCard(position);
+            else if (std::find(m_touched.begin(), m_touched.end(), position) == m_touched.end())
+                m_touched.push_back(position);
         }
         return true;
     } catch (const std::exception &e) {
         LogFailure("UpdateQueueInfo", e);
         return false;
+    }
+}
+
+void QueueColumn::endBatch()
+{
+    m_batching = false;
+    try {
+        for (int position : std::exchange(m_touched, {})) refreshCard(position);
+    } catch (const std::exception &e) {
+        LogFailure("UpdateQueueInfo", e);
     }
 }
 
