@@ -48,7 +48,8 @@ bool SetParkinglotInfo()
 {
     try {
         auto &table = MyAppControl.MyCTIManagerInfo.MyClientSocketInfo.vParkinglotList;
-        table.forEachStored([](int, TClientSocketParkinglotInfo &space) { space.bParkinglotUsed = false; });
+        table.forEachStored(
+            [](int, TClientSocketParkinglotInfo &space) { space.bParkinglotUsed = false; });
         const TConfigParkinglotInfo &config = MyConfigInfo.MyConfigParkinglotInfo;
         TTelephonyParkinglotInfo &lot = MyAppControl.MyTelephonyParkinglotInfo;
         lot.nTotalParkinglot = PARKING_CARDS;
@@ -137,7 +138,8 @@ bool SetPeerInfo()
             int number = 0;
             if (!entryNumber(entry, operation, &number))
                 continue;
-            if (number < PEER_FIRST || number > PEER_LAST || std::as_const(peers.MyTelephonyPeerSpaceInfo)[number].bInUse)
+            if (number < PEER_FIRST || number > PEER_LAST ||
+                std::as_const(peers.MyTelephonyPeerSpaceInfo)[number].bInUse)
                 continue;
             ++peers.nTotalPeer;
             TTelephonyPeerSpaceInfo &space = peers.MyTelephonyPeerSpaceInfo[number];

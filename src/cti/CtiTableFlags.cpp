@@ -34,7 +34,8 @@ void MarkCtiTablesFromLists(TClientSocketInfo &tables, const QString &sQueues,
         tables.vQueueList[queue].nLastInsertCounter = 0;
     }
 
-    tables.vPeerList.forEachStored([](int, TClientSocketPeerInfo &peer) { peer.bPeerUsed = false; });
+    tables.vPeerList.forEachStored(
+        [](int, TClientSocketPeerInfo &peer) { peer.bPeerUsed = false; });
     int accepted = 0;
     for (const QString &entry : SplitDelimited(QLatin1Char(','), sPeers)) {
         if (accepted >= kMaxPeers)

@@ -208,9 +208,9 @@ void QueueColumn::createCallerRow(int position, int slot)
         phone->setToolTip(caller.sPhoneNumber);
         phone->setMaximumWidth(QWIDGETSIZE_MAX);
         SetLabelText(static_cast<QLabel *>(spare.lblDuration), QStringLiteral("00:00:00"));
-        spare.lblDuration->move(spare.pnlInfo->width() - spare.lblDuration->width() -
-                                    queue.imgSeparator->x(),
-                                spare.lblDuration->y());
+        spare.lblDuration->move(
+            spare.pnlInfo->width() - spare.lblDuration->width() - queue.imgSeparator->x(),
+            spare.lblDuration->y());
         SetTags({spare.pnlInfo, spare.imgSmile, spare.lblPhoneNumer, spare.lblDuration}, tag);
         caller.pnlInfo = spare.pnlInfo;
         caller.imgSmile = spare.imgSmile;

@@ -168,10 +168,11 @@ TEST_F(Client, ABurstIsReadInSlicesAndAppliedWhole)
         for (int i = 0; i < 12000; ++i)
             burst += "Event: Newstate\r\nChannel: SIP/20001-0000" + QByteArray::number(i) +
                      "\r\nChannelStateDesc: Ringing\r\n\r\n"
-                     "Event: Newstate\r\nChannel: SIP/20002-0000" + QByteArray::number(i) +
-                     "\r\nChannelStateDesc: Up\r\n\r\n";
-        burst += "Event: PeerStatus\r\nPeer: SIP/20001\r\nPeerStatus: Registered\r\n\r\n"
-                 "Event: Newstate\r\nChannel: SIP/20002-00009\r\nChannelStateDesc: Ringing\r\n\r\n";
+                     "Event: Newstate\r\nChannel: SIP/20002-0000" +
+                     QByteArray::number(i) + "\r\nChannelStateDesc: Up\r\n\r\n";
+        burst +=
+            "Event: PeerStatus\r\nPeer: SIP/20001\r\nPeerStatus: Registered\r\n\r\n"
+            "Event: Newstate\r\nChannel: SIP/20002-00009\r\nChannelStateDesc: Ringing\r\n\r\n";
         ASSERT_GT(burst.size(), kCtiReadBuffer + 4 * kCtiReadSlice);
         const int readsBefore = info().nTotalSocketReadEvents;
         const int appliedBefore = info().nTotalProcessedEvents;
