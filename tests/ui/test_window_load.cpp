@@ -6,6 +6,9 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QUdpSocket>
+#include <atomic>
+#include <thread>
 
 #include "Artwork.h"
 #include "CtiConnection.h"
@@ -16,6 +19,7 @@
 #include "FramePacedPanels.h"
 #include "NuoImage.h"
 #include "NuoPanel.h"
+#include "TSIPUserAgent.h"
 #include "UiStyle.h"
 #include "WindowFixture.h"
 
@@ -208,6 +212,97 @@ TEST_F(WindowLoadTest, ABurstThroughTheSocketEndsAsTheEventsOneByOne)
     EXPECT_EQ(window->statusPanelText(1), CtiClient::GetCTIStatus(info).sText);
     peer->abort();
     socket.socket().abort();
+}
+
+// Under a burst the SIP engine on the same loop still answers an OPTIONS,
+// and the cards end with the burst's last state.
+TEST_F(WindowLoadTest, UnderABurstSipIsAnsweredAndTheFinalStateShown)
+{
+    start();
+    FramePacedPanels paced(*window);
+    CtiClient::AttachPanelView(&paced);
+    int sipPort = 0;
+    {
+        QUdpSocket probe;
+        ASSERT_TRUE(probe.bind(QHostAddress(QHostAddress::LocalHost), 0));
+        sipPort = probe.localPort();
+    }
+    std::unique_ptr<TSIPUserAgent> ua = CreateSIPUserAgent();
+    ASSERT_TRUE(ua->InitializeEx(true, QStringLiteral("127.0.0.1"), sipPort, QStringLiteral("2001"),
+                                 QStringLiteral("2001"), QStringLiteral("pw"),
+                                 QStringLiteral("Console"), QStringLiteral("127.0.0.1"),
+                                 QStringLiteral("127.0.0.1:9"), QString(), false, 2))
+        << ua->GetLastErrorCode();
+
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+    CtiManagerSocket socket;
+    CtiClient::AttachSocketClient(&socket);
+    socket.setHost(QStringLiteral("127.0.0.1"));
+    socket.setPort(server.serverPort());
+    socket.setActive(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.hasPendingConnections(); }, 10000));
+    std::unique_ptr<QTcpSocket> peer(server.nextPendingConnection());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return socket.isConnected(); }, 10000));
+    socket.greetingTimer().stop();
+
+    QByteArray burst;
+    for (int i = 0; i < 100000; ++i)
+        burst += Block(
+            {"Event: Newstate",
+             "Channel: SIP/" + QByteArray::number(20001 + i % 12) + "-0000" + QByteArray::number(i),
+             i % 2 ? "ChannelStateDesc: Up" : "ChannelStateDesc: Ringing"});
+    burst += Block({"Event: ParkedCall", "Exten: 705", "Channel: SIP/trunk-0000002a",
+                    "CallerIDNum: 1155000", "Timeout: 45"});
+    TCTIManagerInfo &info = MyAppControl.MyCTIManagerInfo;
+    const int appliedBefore = info.nTotalProcessedEvents;
+    peer->write(burst);
+
+    // An OPTIONS from another thread while the console works through it.
+    std::atomic<bool> answered{false};
+    std::thread asker([&] {
+        QUdpSocket udp;
+        udp.bind(QHostAddress(QHostAddress::LocalHost), 0);
+        const QByteArray request =
+            "OPTIONS sip:2001@127.0.0.1:" + QByteArray::number(sipPort) +
+            " SIP/2.0\r\n"
+            "Via: SIP/2.0/UDP 127.0.0.1:" +
+            QByteArray::number(udp.localPort()) +
+            ";branch=z9hG4bK-burst-1\r\nMax-Forwards: 70\r\n"
+            "From: <sip:probe@127.0.0.1>;tag=probe\r\nTo: <sip:2001@127.0.0.1>\r\n"
+            "Call-ID: burst-options-1\r\nCSeq: 1 OPTIONS\r\nContent-Length: 0\r\n\r\n";
+        udp.writeDatagram(request, QHostAddress::LocalHost, quint16(sipPort));
+        for (int wait = 0; wait < 300 && !answered; ++wait) {
+            if (!udp.waitForReadyRead(100))
+                continue;
+            while (udp.hasPendingDatagrams()) {
+                QByteArray reply(int(udp.pendingDatagramSize()), 0);
+                udp.readDatagram(reply.data(), reply.size());
+                if (reply.startsWith("SIP/2.0 ") && reply.contains("z9hG4bK-burst-1"))
+                    answered = true;
+            }
+        }
+    });
+    const bool applied = QTest::qWaitFor(
+        [&] {
+            return info.nTotalProcessedEvents - appliedBefore == 100001 && !paced.hasPending() &&
+                   answered;
+        },
+        60000);
+    asker.join();
+    EXPECT_TRUE(answered);
+    EXPECT_TRUE(applied);
+    const TTelephonyParkinglotSpaceInfo &space =
+        MyAppControl.MyTelephonyParkinglotInfo.MyTelephonyParkinglotSpaceInfo[4];
+    EXPECT_EQ(Control<QLabel>(space.lblPhoneNumer)->text(), QStringLiteral("1155000"));
+    EXPECT_TRUE(Control<QLabel>(space.lblPhoneNumer)->isVisible());
+    EXPECT_EQ(
+        Control<NuoImage>(MyAppControl.MyTelephonyPeerInfo.MyTelephonyPeerSpaceInfo[20012].imgInfo)
+            ->item(),
+        Artwork::PIC_CARD_RED);  // its last event: Up
+    peer->abort();
+    socket.socket().abort();
+    ua->UnInitialize();
 }
 
 }  // namespace
