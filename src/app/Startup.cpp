@@ -22,6 +22,7 @@
 #include "TelephonyCommandsAdapter.h"
 #include "TelephonyHooks.h"
 #include "TelephonyStatusBar.h"
+#include "TelephonyView.h"
 #include "ValidateCreate.h"
 
 #include <QApplication>
@@ -173,6 +174,9 @@ int RunConsole(int argc, char **argv)
 
     TelephonyCommandsAdapter telephonyCommands;
     window.setTelephonyCommands(&telephonyCommands);
+    // The window shows the telephone from the start: the language step
+    // blocks the dial pad until SIP registers.
+    SetTelephonyView(&window);
     window.onSettingsRequested = [] { TelephonyController::VerifySIPConf(false); };
 
     SingleInstanceServer instanceServer;
@@ -264,6 +268,7 @@ int RunConsole(int argc, char **argv)
     engine.reset();
     SetTelephonyHooks({});
     window.setTelephonyCommands(nullptr);
+    SetTelephonyView(nullptr);
     CtiClient::AttachPanelView(nullptr);
     CtiClient::AttachSocketClient(nullptr);
     StartupChecks::Destroy();

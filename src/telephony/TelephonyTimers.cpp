@@ -16,7 +16,6 @@
 namespace {
 
 constexpr int kMainTimerMs = 5000;
-constexpr int kSecondsPerDay = 86400;
 
 void LogTimer(const char *source, const QString &text, int level)
 {
@@ -141,10 +140,8 @@ void OneSecondTick()
     RunStep(kSource, [&] {
         if (Tel().tSIPState != STATE_INCALL)
             return;
-        const int nSeconds = SecondsBetween(Tel().tCallStartTime, TelephonyNowAsDateTime());
-        // The display wraps after 24 hours.
-        TelephonyView()->SetCallDuration(FormatDuration(((nSeconds % kSecondsPerDay) +
-                                                         kSecondsPerDay) % kSecondsPerDay));
+        TelephonyView()->SetCallDuration(
+            FormatElapsedClock(Tel().tCallStartTime, TelephonyNowAsDateTime()));
     });
 
     RunStep(kSource, [&] {

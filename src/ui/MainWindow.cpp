@@ -10,6 +10,7 @@
 #include "NuoImage.h"
 #include "NuoPanel.h"
 #include "NuoScrollBox.h"
+#include "OperatorKeyboard.h"
 #include "ParkingColumn.h"
 #include "QueueColumn.h"
 #include "UiStyle.h"
@@ -54,6 +55,14 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     createStatusBar();
     createCurrentCallPanel();
     createTrayIcon();
+    m_toggles = {{
+        {imgTelephonyAutoAnswer, 0, 1, 1, &TTelephonyInfo::bInAutoAnswer, false},
+        {imgTelephonyDND, 2, 3, 3, &TTelephonyInfo::bInDND, false},
+        {imgTelephonyHold, 4, 5, 5, &TTelephonyInfo::bInHold, true},
+        {imgTelephonyRecord, 6, 7, 7, &TTelephonyInfo::bInRec, false},
+    }};
+    connectActionBar();
+    m_keyboard = new OperatorKeyboard(*this);
     resize(1024, 708);
     // Centred on the screen it starts on.
     if (QScreen *screen = QGuiApplication::primaryScreen())
@@ -225,6 +234,7 @@ void MainWindow::createAudioControlPanel()
                                   &pictures, row.picture);
         mute->move(row.muteLeft, row.top);
         mute->setDimmedWhenDisabled(true);
+        imgTelephonyACMute[i] = mute;
         auto *down = new NuoImage(pnlTelephonyAudioControl,
                                   QStringLiteral("imgTelephonyAC") + name + QStringLiteral("Down"),
                                   &pictures, 0);
@@ -274,16 +284,21 @@ void MainWindow::createDialPadPanel()
         {"imgTelephonyDPD0", "0", 74, 143, Artwork::imlImages72x48, 0},
         {"imgTelephonyDPDPoundKey", "#", 146, 143, Artwork::imlImages73x48, 4},
     };
-    for (const TKey &key : keys) {
+    for (size_t i = 0; i < m_dialPadKeys.size(); ++i) {
+        const TKey &key = keys[i];
         auto *image = new NuoImage(pnlTelephonyDialPad, QString::fromLatin1(key.name), &key.list(),
                                    key.picture);
         image->move(key.left, key.top);
         image->setDimmedWhenDisabled(true);
         image->setProperty("digit", QString::fromLatin1(key.digit));
+        // Pressed is the normal picture + 1.
+        image->setProperty("normalPicture", key.picture);
+        m_dialPadKeys[i] = image;
     }
-    auto *clear = new NuoImage(pnlTelephonyDialPad, QStringLiteral("imgTelephonyDPClear"));
-    clear->hide();
-    SetTag(clear, 0);
+    // Never shown: the delete command of the number box; its tag is the direction.
+    imgTelephonyDPClear = new NuoImage(pnlTelephonyDialPad, QStringLiteral("imgTelephonyDPClear"));
+    imgTelephonyDPClear->hide();
+    SetTag(imgTelephonyDPClear, 0);
 }
 
 // ---------------------------------------------------------------- body

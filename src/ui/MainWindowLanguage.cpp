@@ -104,6 +104,9 @@ bool MainWindow::SetWindowLanguage()
         SetHint({imgTelephonyMicMute}, Cat::UI_imgTelephonyMicMute_Hint);
         SetHint({imgTelephonyCallRingingReject}, Cat::UI_imgTelephonyCallRingingReject_Hint);
         CloseTelephonyDynamicPanels();
+        // Nothing reacts before SIP is registered.
+        if (m_commands)
+            m_commands->BlockDialPadPanel(true);
 
         // Parking column with its title, value and cards.
         pnlTelephony->setColor(pnlTelephonyActions->color());

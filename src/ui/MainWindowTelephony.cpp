@@ -3,6 +3,7 @@
 #include "MainWindow.h"
 
 #include "Catalogue.h"
+#include "DateTime.h"
 #include "Log.h"
 #include "NuoImage.h"
 #include "NuoPanel.h"
@@ -162,4 +163,15 @@ void MainWindow::RestoreCursor()
     while (QApplication::overrideCursor())
         QApplication::restoreOverrideCursor();
     unsetCursor();
+}
+
+void MainWindow::ShowUptime(TDateTime now)
+{
+    try {
+        SetLabelText(lblUserDurLastLogin, FormatElapsedClock(MyAppInfo.tStartAppTime, now));
+    } catch (const std::exception &e) {
+        LogOperationError(QStringLiteral("TfrmPrincipal.tmrOneSecTimer"), LOG_APP,
+                          QString::fromLocal8Bit(e.what()),
+                          QStringLiteral("One Second Timer (MyAppInfo.tStartAppTime)"));
+    }
 }
