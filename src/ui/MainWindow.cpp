@@ -182,6 +182,10 @@ void MainWindow::createActionBar()
     cboTelephonyNumber->setFont(OpenSansFont(10));
     cboTelephonyNumber->setMaxVisibleItems(10);
     cboTelephonyNumber->lineEdit()->setMaxLength(50);
+    // Not focused when the window opens, so that it shows its placeholder:
+    // a click or the first dial key gives it the focus.
+    cboTelephonyNumber->setFocusPolicy(Qt::ClickFocus);
+    cboTelephonyNumber->lineEdit()->setFocusPolicy(Qt::ClickFocus);
     cboTelephonyNumber->setGeometry(a + 6 * w + 5, 9, 190, 26);
 
     imgTelephonyDialPad = image("imgTelephonyDialPad", 28,

@@ -41,7 +41,9 @@ void MainWindow::connectDialPad()
         connect(key, &NuoImage::left, this, [this, key] { dialPadKeyHover(key, false); });
     }
     QLineEdit *edit = cboTelephonyNumber->lineEdit();
+    // The focus may rest on the box or on its edit: both report it.
     edit->installEventFilter(this);
+    cboTelephonyNumber->installEventFilter(this);
     // Pasting with the middle button, dropping text or the edit menu would
     // change the text behind sDigits: no drops, no menu, and any such edit
     // is taken back.
@@ -56,8 +58,9 @@ void MainWindow::connectDialPad()
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != cboTelephonyNumber->lineEdit())
+    if (watched != cboTelephonyNumber->lineEdit() && watched != cboTelephonyNumber)
         return QMainWindow::eventFilter(watched, event);
+    const bool bEdit = watched == cboTelephonyNumber->lineEdit();
     switch (event->type()) {
         case QEvent::FocusIn:
             if (static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason)
@@ -149,8 +152,7 @@ void MainWindow::imgTelephonyDPClearClick()
             sDigits.remove(nCaret, 1);
         }
         cboTelephonyNumber->setEditText(sDigits.isEmpty() ? Placeholder() : sDigits);
-        if (nCaret > 0)
-            edit->setCursorPosition(bSingleBackward ? nCaret - 1 : nCaret);
+        edit->setCursorPosition(bSingleBackward ? nCaret - 1 : nCaret);
         return true;
     });
 }
