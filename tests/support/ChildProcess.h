@@ -1,6 +1,7 @@
 // A process a test starts and must not leave behind: it gets SIGTERM when
 // the test process ends in any way (a failed assertion, a crash, ctest's
-// time-out), so no Xvfb, sipp or console outlives its test.
+// time-out), so no Xvfb, sipp or console outlives its test. The signal
+// follows the thread that started it: start it from the main thread.
 #pragma once
 
 #include <QProcess>
