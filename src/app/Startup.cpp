@@ -24,6 +24,7 @@
 #include "TelephonyStatusBar.h"
 #include "TelephonyView.h"
 #include "ValidateCreate.h"
+#include "WidgetMapFile.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -171,6 +172,8 @@ int RunConsole(int argc, char **argv)
     window.onCloseQuery = [] { return FormCloseQuery(); };
     window.onClosed = [] { RequestAppEnd(); };
     FormCreate(window, arguments);
+    // End-to-end tests find the widgets through it (NUOCONSOLE_WIDGET_MAP).
+    WidgetMapFile widgetMap;
 
     TelephonyCommandsAdapter telephonyCommands;
     window.setTelephonyCommands(&telephonyCommands);
