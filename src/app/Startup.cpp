@@ -2,12 +2,21 @@
 // set-up, logging, the main window, the start-up checks, the main loop.
 #include "Startup.h"
 
+#include <sys/resource.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QThread>
+#include <QTimer>
+#include <exception>
+
 #include "AppMessage.h"
 #include "AppPaths.h"
 #include "Catalogue.h"
 #include "CloseSequence.h"
-#include "ConsoleTimers.h"
 #include "Configuration.h"
+#include "ConsoleTimers.h"
 #include "CtiConnection.h"
 #include "CtiManagerSocket.h"
 #include "DialRequest.h"
@@ -18,23 +27,16 @@
 #include "SessionEndWatcher.h"
 #include "SingleInstance.h"
 #include "TSIPUserAgent.h"
-#include "TelephonyController.h"
 #include "TelephonyCommandsAdapter.h"
+#include "TelephonyController.h"
 #include "TelephonyHooks.h"
 #include "TelephonyStatusBar.h"
+#include "TelephonyView.h"
 #include "ValidateCreate.h"
+#include "WidgetMapFile.h"
 
-#include <QApplication>
-#include <QElapsedTimer>
-#include <QEventLoop>
-#include <QThread>
-#include <QTimer>
-
-#include <exception>
-
-#include <sys/resource.h>
-
-namespace {
+namespace
+{
 
 bool g_appEndRequested = false;
 
@@ -51,7 +53,8 @@ void TrataExceptionGeral(const QString &message)
     ShowAppMessage(MSGKIND_ERROR, CatalogueText(Cat::MSG_1001) + message);
 }
 
-class ConsoleApplication : public QApplication {
+class ConsoleApplication : public QApplication
+{
 public:
     using QApplication::QApplication;
 
@@ -93,8 +96,7 @@ void FormCreate(MainWindow &window, const QStringList &arguments)
         window.resize(1024, 708);
         MyWindowComponentInfo.bIsMaximized = false;
         // The console never dials its own start-up arguments.
-        for (const QString &argument : arguments)
-            ProcessDialRequest(argument, true);
+        for (const QString &argument : arguments) ProcessDialRequest(argument, true);
     } catch (const std::exception &e) {
         LogOperationError(QStringLiteral("TfrmPrincipal.ShowConfig"), LOG_APP,
                           QString::fromLocal8Bit(e.what()), QStringLiteral("ShowConfig"));
@@ -170,9 +172,14 @@ int RunConsole(int argc, char **argv)
     window.onCloseQuery = [] { return FormCloseQuery(); };
     window.onClosed = [] { RequestAppEnd(); };
     FormCreate(window, arguments);
+    // End-to-end tests find the widgets through it (NUOCONSOLE_WIDGET_MAP).
+    WidgetMapFile widgetMap;
 
     TelephonyCommandsAdapter telephonyCommands;
     window.setTelephonyCommands(&telephonyCommands);
+    // The window shows the telephone from the start: the language step
+    // blocks the dial pad until SIP registers.
+    SetTelephonyView(&window);
     window.onSettingsRequested = [] { TelephonyController::VerifySIPConf(false); };
 
     SingleInstanceServer instanceServer;
@@ -264,6 +271,7 @@ int RunConsole(int argc, char **argv)
     engine.reset();
     SetTelephonyHooks({});
     window.setTelephonyCommands(nullptr);
+    SetTelephonyView(nullptr);
     CtiClient::AttachPanelView(nullptr);
     CtiClient::AttachSocketClient(nullptr);
     StartupChecks::Destroy();

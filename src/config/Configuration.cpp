@@ -1,6 +1,10 @@
 // ReadConfig, ReadConfigValue, WriteConfigValue and the two saves.
 #include "Configuration.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <array>
+
 #include "ConfigCipher.h"
 #include "ConfigFileStore.h"
 #include "ConfigValueFormat.h"
@@ -8,12 +12,8 @@
 #include "Log.h"
 #include "TextUtil.h"
 
-#include <QDir>
-#include <QFileInfo>
-
-#include <array>
-
-namespace {
+namespace
+{
 
 TIniDocument loadDocument(int file)
 {
@@ -58,7 +58,8 @@ void readPeerNames(const TSettingDef &def, const TIniDocument &doc,
                    TNumberTable<QString, PEER_FIRST, PEER_LAST> *names)
 {
     const bool plain = def.nFile != CONFIG_FILE_MAIN;
-    for (const QString &entry : SplitDelimited(QLatin1Char(','), MyConfigInfo.MyConfigPeerInfo.sPeers)) {
+    for (const QString &entry :
+         SplitDelimited(QLatin1Char(','), MyConfigInfo.MyConfigPeerInfo.sPeers)) {
         int number = 0;
         if (!TryParseConfigInteger(entry, &number) || !names->contains(number))
             continue;
@@ -123,7 +124,8 @@ bool WriteConfigValues(int nFile, bool bPlain, const QVector<TConfigValueWrite> 
         QString why;
         if (!IniWriteValue(doc, value.sSection, value.sKey, stored, &why)) {
             if (error)
-                *error = value.sSection + QLatin1Char('/') + value.sKey + QStringLiteral(": ") + why;
+                *error =
+                    value.sSection + QLatin1Char('/') + value.sKey + QStringLiteral(": ") + why;
             return false;
         }
     }
@@ -132,8 +134,8 @@ bool WriteConfigValues(int nFile, bool bPlain, const QVector<TConfigValueWrite> 
     return WriteConfigFileAtomically(path, doc.sText, error);
 }
 
-bool WriteConfigValue(int nFile, int nKind, bool bPlain, const QString &sValue,
-                      const QString &sKey, const QString &sSection)
+bool WriteConfigValue(int nFile, int nKind, bool bPlain, const QString &sValue, const QString &sKey,
+                      const QString &sSection)
 {
     Q_UNUSED(nKind);
     try {
@@ -154,42 +156,50 @@ void ApplyConfigSetting(const TSettingDef &def, const QString &stored)
 {
     const QString text = def.bTrim ? stored.trimmed() : stored;
     switch (def.tType) {
-    case SETTING_TEXT:
-        *std::get<QString *>(def.pField) = text;
-        break;
-    case SETTING_INTEGER:
-        *std::get<int *>(def.pField) = ParseConfigInteger(text);
-        break;
-    case SETTING_BOOLEAN:
-        *std::get<bool *>(def.pField) = ParseConfigBoolean(text);
-        break;
-    case SETTING_CODEC: {
-        // Only the five real codec names select one; anything else is CODEC_NULL.
-        const int index = ConfigCodecNames().mid(0, CODEC_NULL).indexOf(text.trimmed());
-        *std::get<TCodecs_OPT *>(def.pField) = index >= 0 ? static_cast<TCodecs_OPT>(index) : CODEC_NULL;
-        break;
-    }
-    case SETTING_QOS:
-        applyName(ConfigQOSNames(), text, std::get<TQOS_OPT *>(def.pField));
-        break;
-    case SETTING_DTMF:
-        applyName(ConfigDTMFNames(), text, std::get<TDTMF_OPT *>(def.pField));
-        break;
-    case SETTING_PEER_NAMES:
-        break;
+        case SETTING_TEXT:
+            *std::get<QString *>(def.pField) = text;
+            break;
+        case SETTING_INTEGER:
+            *std::get<int *>(def.pField) = ParseConfigInteger(text);
+            break;
+        case SETTING_BOOLEAN:
+            *std::get<bool *>(def.pField) = ParseConfigBoolean(text);
+            break;
+        case SETTING_CODEC: {
+            // Only the five real codec names select one; anything else is CODEC_NULL.
+            const int index = ConfigCodecNames().mid(0, CODEC_NULL).indexOf(text.trimmed());
+            *std::get<TCodecs_OPT *>(def.pField) =
+                index >= 0 ? static_cast<TCodecs_OPT>(index) : CODEC_NULL;
+            break;
+        }
+        case SETTING_QOS:
+            applyName(ConfigQOSNames(), text, std::get<TQOS_OPT *>(def.pField));
+            break;
+        case SETTING_DTMF:
+            applyName(ConfigDTMFNames(), text, std::get<TDTMF_OPT *>(def.pField));
+            break;
+        case SETTING_PEER_NAMES:
+            break;
     }
 }
 
 QString ConfigSettingValueText(const TSettingDef &def)
 {
     switch (def.tType) {
-    case SETTING_TEXT: return *std::get<QString *>(def.pField);
-    case SETTING_INTEGER: return QString::number(*std::get<int *>(def.pField));
-    case SETTING_BOOLEAN: return FormatConfigBoolean(*std::get<bool *>(def.pField));
-    case SETTING_CODEC: return ConfigCodecNames().value(*std::get<TCodecs_OPT *>(def.pField));
-    case SETTING_QOS: return ConfigQOSNames().value(*std::get<TQOS_OPT *>(def.pField));
-    case SETTING_DTMF: return ConfigDTMFNames().value(*std::get<TDTMF_OPT *>(def.pField));
-    case SETTING_PEER_NAMES: return QString();
+        case SETTING_TEXT:
+            return *std::get<QString *>(def.pField);
+        case SETTING_INTEGER:
+            return QString::number(*std::get<int *>(def.pField));
+        case SETTING_BOOLEAN:
+            return FormatConfigBoolean(*std::get<bool *>(def.pField));
+        case SETTING_CODEC:
+            return ConfigCodecNames().value(*std::get<TCodecs_OPT *>(def.pField));
+        case SETTING_QOS:
+            return ConfigQOSNames().value(*std::get<TQOS_OPT *>(def.pField));
+        case SETTING_DTMF:
+            return ConfigDTMFNames().value(*std::get<TDTMF_OPT *>(def.pField));
+        case SETTING_PEER_NAMES:
+            return QString();
     }
     return QString();
 }
@@ -198,12 +208,12 @@ bool ReadConfig()
 {
     try {
         std::array<TIniDocument, CONFIG_FILE_COUNT> docs;
-        for (int file = 0; file < CONFIG_FILE_COUNT; ++file)
-            docs[file] = loadDocument(file);
+        for (int file = 0; file < CONFIG_FILE_COUNT; ++file) docs[file] = loadDocument(file);
         for (const TSettingDef &def : ConfigSettings()) {
             const TIniDocument &doc = docs[def.nFile];
             if (def.tType == SETTING_PEER_NAMES) {
-                readPeerNames(def, doc, std::get<TNumberTable<QString, PEER_FIRST, PEER_LAST> *>(def.pField));
+                readPeerNames(def, doc,
+                              std::get<TNumberTable<QString, PEER_FIRST, PEER_LAST> *>(def.pField));
                 continue;
             }
             const bool plain = def.nFile != CONFIG_FILE_MAIN;
@@ -223,6 +233,42 @@ bool SaveConfig()
 {
     return saveKeys(SAVE_DIALOG, QStringLiteral("Configuration"), QStringLiteral("SaveConfig"));
 }
+
+namespace
+{
+
+// A console without a codec cannot make an offer: every call would fail.
+// When no codec position names one, provisioning writes the order every
+// PBX speaks (G.711 u-law, then A-law); a configured order stays as it is.
+void provisionCodecOrder(const TIniDocument &doc, QVector<TConfigValueWrite> *writes)
+{
+    static const char *const keys[] = {"CODEC_1", "CODEC_2", "CODEC_3", "CODEC_4", "CODEC_5"};
+    const QString section = QStringLiteral("CODECS");
+    for (const char *key : keys) {
+        const std::optional<QString> stored = IniReadValue(doc, section, QLatin1String(key));
+        QString clear;
+        if (stored && DecryptConfigText(*stored, &clear) &&
+            ConfigCodecNames().mid(0, CODEC_NULL).contains(clear.trimmed()))
+            return;
+    }
+    const QString order[] = {ConfigCodecNames().value(CODEC_G711ULAW),
+                             ConfigCodecNames().value(CODEC_G711ALAW)};
+    for (int i = 0; i < 2; ++i) {
+        const QString key = QLatin1String(keys[i]);
+        bool replaced = false;
+        for (TConfigValueWrite &write : *writes) {
+            if (write.sSection.compare(section, Qt::CaseInsensitive) == 0 &&
+                write.sKey.compare(key, Qt::CaseInsensitive) == 0) {
+                write.sValue = order[i];
+                replaced = true;
+            }
+        }
+        if (!replaced)
+            writes->append({section, key, order[i]});
+    }
+}
+
+}  // namespace
 
 bool ProvisionConfigDefaults(int nFile, int *added, QString *error)
 {
@@ -245,6 +291,8 @@ bool ProvisionConfigDefaults(int nFile, int *added, QString *error)
             !IniReadValue(doc, def.sSection, def.sKey).has_value())
             missing.append({def.sSection, def.sKey, def.sDefault});
     }
+    if (file == CONFIG_FILE_MAIN)
+        provisionCodecOrder(doc, &missing);
     if (!WriteConfigValues(file, plain, missing, error))
         return false;
     if (added)
@@ -252,11 +300,13 @@ bool ProvisionConfigDefaults(int nFile, int *added, QString *error)
     return true;
 }
 
-namespace Configuration {
+namespace Configuration
+{
 
 bool SaveGeneralIniCloseApp()
 {
-    return saveKeys(SAVE_CLOSE, QStringLiteral("TValidate"), QStringLiteral("SaveGeneralIniCloseApp"));
+    return saveKeys(SAVE_CLOSE, QStringLiteral("TValidate"),
+                    QStringLiteral("SaveGeneralIniCloseApp"));
 }
 
 QString GetSkinDirectory()

@@ -195,6 +195,13 @@ const TCatalogueEntry MSG_4015{
     {"4015 - Erro ao criar solicitação SDP (Session Description Protocol).",
      "4015 - Error to create SDP (Session Description Protocol) request.",
      "4015 - Error al crear la solicitud de SDP (Session Description Protocol."}};
+const TCatalogueEntry MSG_4015_NO_CODEC{
+    {"4015 - Nenhum codec de voz configurado: a chamada não pode ser feita. Escolha ao menos um "
+     "codec (por exemplo G711 U-LAW) na página Codecs das configurações.",
+     "4015 - No voice codec is configured, so no call can be made. Choose at least one codec "
+     "(for example G711 U-LAW) on the Codecs page of the settings.",
+     "4015 - No hay ningún códec de voz configurado: la llamada no se puede realizar. Elija al "
+     "menos un códec (por ejemplo G711 U-LAW) en la página Codecs de la configuración."}};
 const TCatalogueEntry MSG_4016{
     {"4016 - Erro ao criar solicitação de Conexão.",
      "4016 - Error to create CONNECTION request. Please check the provided SIP URI is valid.",
@@ -473,6 +480,7 @@ const std::vector<TCatalogueItem> &CatalogueEntries()
         {"MSG_4013", &MSG_4013},
         {"MSG_4014", &MSG_4014},
         {"MSG_4015", &MSG_4015},
+        {"MSG_4015_NO_CODEC", &MSG_4015_NO_CODEC},
         {"MSG_4016", &MSG_4016},
         {"MSG_4017", &MSG_4017},
         {"MSG_4018", &MSG_4018},

@@ -114,6 +114,8 @@ extern const TCatalogueEntry MSG_4012;
 extern const TCatalogueEntry MSG_4013;
 extern const TCatalogueEntry MSG_4014;
 extern const TCatalogueEntry MSG_4015;
+// 4015 when no codec position names a codec: the cause and the fix.
+extern const TCatalogueEntry MSG_4015_NO_CODEC;
 extern const TCatalogueEntry MSG_4016;
 extern const TCatalogueEntry MSG_4017;
 extern const TCatalogueEntry MSG_4018;

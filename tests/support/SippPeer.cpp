@@ -144,7 +144,7 @@ QString SippPeer::Messages() const
 QString SippPeer::Report() const
 {
     QString s = QStringLiteral("sipp exit %1\n").arg(process.exitCode());
-    s += QString::fromUtf8(const_cast<QProcess &>(process).readAll().right(3000));
+    s += QString::fromUtf8(const_cast<ChildProcess &>(process).readAll().right(3000));
     QFile errors(dir.filePath(QStringLiteral("errors.log")));
     if (errors.open(QIODevice::ReadOnly))
         s += QStringLiteral("\n--- errors ---\n") + QString::fromUtf8(errors.readAll().right(3000));

@@ -2,6 +2,8 @@
 // engine, on loopback ports chosen at run time.
 #pragma once
 
+#include "ChildProcess.h"
+
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -50,7 +52,7 @@ public:
 private:
     QString sScenarioPath;
     QTemporaryDir dir;
-    QProcess process;
+    ChildProcess process;  // ends with the test process
     QStringList vExtra;
     QStringList vKeys;
     QList<QPair<QString, QString>> vTemplates;
