@@ -10,6 +10,7 @@
 //      |  <-- INVITE 20002 - |  STATE_DIALING               |
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QSize>
 #include <cstdio>
 
@@ -37,7 +38,12 @@ QStringList InviteUsers(const DesktopSession &s, const DesktopMark &since)
 TEST(DesktopConsole, RegistersAndShowsItsWindowWithTheExtensionCards)
 {
     DesktopSession s;
+    QElapsedTimer sinceStart;
+    sinceStart.start();
     ASSERT_TRUE(s.Start()) << s.Report();
+    // A figure for the notes, not a requirement of the test.
+    std::printf("start to the window and STATE_ONLINE (CTI handshake done): %lld ms\n",
+                static_cast<long long>(sinceStart.elapsed()));
 
     EXPECT_EQ(s.WindowRect().size(), QSize(1024, 708)) << s.Report();
     SipRequest registration;
