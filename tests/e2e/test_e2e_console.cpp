@@ -61,6 +61,11 @@ TEST(DesktopConsole, RegistersAndShowsItsWindowWithTheExtensionCards)
         EXPECT_TRUE(place.bVisible) << card.toStdString();
         EXPECT_TRUE(s.WindowRect().contains(place.rect)) << card.toStdString();
     }
+    // The session's settings are complete: no error or warning for the operator.
+    for (const QString &line : s.ConsoleStderr().split(QLatin1Char('\n'))) {
+        if (line.startsWith(QStringLiteral("MSG ")))
+            EXPECT_TRUE(line.startsWith(QStringLiteral("MSG balloon-info "))) << line.toStdString();
+    }
 
     EXPECT_EQ(s.StopConsole(), 0) << s.Report();
 }
