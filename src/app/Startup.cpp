@@ -23,6 +23,7 @@
 #include "TelephonyHooks.h"
 #include "TelephonyStatusBar.h"
 #include "ValidateCreate.h"
+#include "WidgetMapFile.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -170,6 +171,8 @@ int RunConsole(int argc, char **argv)
     window.onCloseQuery = [] { return FormCloseQuery(); };
     window.onClosed = [] { RequestAppEnd(); };
     FormCreate(window, arguments);
+    // End-to-end tests find the widgets through it (NUOCONSOLE_WIDGET_MAP).
+    WidgetMapFile widgetMap;
 
     TelephonyCommandsAdapter telephonyCommands;
     window.setTelephonyCommands(&telephonyCommands);
