@@ -8,9 +8,11 @@
 #include "CloseSequence.h"
 #include "ConsoleTimers.h"
 #include "Configuration.h"
+#include "ConfigurationDialog.h"
 #include "CtiConnection.h"
 #include "CtiManagerSocket.h"
 #include "DialRequest.h"
+#include "EngineAdapter.h"
 #include "Log.h"
 #include "MainWindow.h"
 #include "MessagePresenter.h"
@@ -130,6 +132,23 @@ int ExecQueryEndSession(MainWindow &window)
     }
 }
 
+// The configuration dialog lists the engine's sound cards and shows its
+// diagnostic balloon on the tray icon.
+TfrmConfiguration::TSources ConfigurationDialogSources(MainWindow &window)
+{
+    TfrmConfiguration::TSources sources;
+    sources.AudioInDevices = [](QStringList &names) {
+        return Vax && Vax->GetListAudioDeviceIn(names);
+    };
+    sources.AudioOutDevices = [](QStringList &names) {
+        return Vax && Vax->GetListAudioDeviceOut(names);
+    };
+    sources.ShowBalloon = [&window](const QString &text, int seconds) {
+        window.ShowTrayIconMessage(MSG_TRAYINFO, text, seconds);
+    };
+    return sources;
+}
+
 }  // namespace
 
 int RunConsole(int argc, char **argv)
@@ -171,6 +190,10 @@ int RunConsole(int argc, char **argv)
     window.onCloseQuery = [] { return FormCloseQuery(); };
     window.onClosed = [] { RequestAppEnd(); };
     FormCreate(window, arguments);
+    // Hidden until the telephony controller shows it (incomplete account at
+    // start, or the configuration button).
+    TfrmConfiguration configurationDialog(&window);
+    configurationDialog.setSources(ConfigurationDialogSources(window));
     // End-to-end tests find the widgets through it (NUOCONSOLE_WIDGET_MAP).
     WidgetMapFile widgetMap;
 
@@ -208,6 +231,9 @@ int RunConsole(int argc, char **argv)
     StartupChecks::Create(hooks);
 
     TTelephonyHooks telephonyHooks;
+    telephonyHooks.ShowConfigurationDialog = [&configurationDialog] {
+        return configurationDialog.ShowModal();
+    };
     telephonyHooks.SaveConfig = [] { return SaveConfig(); };
     telephonyHooks.RequestAppEnd = RequestAppEnd;
     SetTelephonyHooks(telephonyHooks);

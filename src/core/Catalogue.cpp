@@ -15,6 +15,9 @@ QString CatalogueText(const TCatalogueEntry &entry)
     return CatalogueText(entry, nLanguageIndex);
 }
 
+// The configuration dialog's entries (CatalogueConfiguration.cpp).
+const std::vector<TCatalogueItem> &ConfigurationDialogCatalogueEntries();
+
 namespace Cat
 {
 // Fixed entries.
@@ -416,7 +419,8 @@ const TCatalogueEntry UI_DEFAULT_QUEUE{{"Fila", "Queue", "Cola"}};
 const std::vector<TCatalogueItem> &CatalogueEntries()
 {
     using namespace Cat;
-    static const std::vector<TCatalogueItem> items{
+    static const std::vector<TCatalogueItem> items = [] {
+    std::vector<TCatalogueItem> all{
         {"PRODUCT_NAME", &PRODUCT_NAME},
         {"VERSION", &VERSION},
         {"MSG_0001", &MSG_0001},
@@ -588,5 +592,9 @@ const std::vector<TCatalogueItem> &CatalogueEntries()
         {"UI_DEFAULT_PARKING_SPACE", &UI_DEFAULT_PARKING_SPACE},
         {"UI_DEFAULT_QUEUE", &UI_DEFAULT_QUEUE},
     };
+    const auto &dialog = ConfigurationDialogCatalogueEntries();
+    all.insert(all.end(), dialog.begin(), dialog.end());
+    return all;
+    }();
     return items;
 }
