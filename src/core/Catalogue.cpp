@@ -416,11 +416,13 @@ const TCatalogueEntry UI_DEFAULT_PARKING_SPACE{{"Vaga", "Space", "Plaza"}};
 const TCatalogueEntry UI_DEFAULT_QUEUE{{"Fila", "Queue", "Cola"}};
 }  // namespace Cat
 
-const std::vector<TCatalogueItem> &CatalogueEntries()
+namespace {
+
+// The entries declared in this file.
+std::vector<TCatalogueItem> CoreCatalogueEntries()
 {
     using namespace Cat;
-    static const std::vector<TCatalogueItem> items = [] {
-    std::vector<TCatalogueItem> all{
+    return {
         {"PRODUCT_NAME", &PRODUCT_NAME},
         {"VERSION", &VERSION},
         {"MSG_0001", &MSG_0001},
@@ -592,9 +594,17 @@ const std::vector<TCatalogueItem> &CatalogueEntries()
         {"UI_DEFAULT_PARKING_SPACE", &UI_DEFAULT_PARKING_SPACE},
         {"UI_DEFAULT_QUEUE", &UI_DEFAULT_QUEUE},
     };
-    const auto &dialog = ConfigurationDialogCatalogueEntries();
-    all.insert(all.end(), dialog.begin(), dialog.end());
-    return all;
+}
+
+}  // namespace
+
+const std::vector<TCatalogueItem> &CatalogueEntries()
+{
+    static const std::vector<TCatalogueItem> items = [] {
+        std::vector<TCatalogueItem> all = CoreCatalogueEntries();
+        const auto &dialog = ConfigurationDialogCatalogueEntries();
+        all.insert(all.end(), dialog.begin(), dialog.end());
+        return all;
     }();
     return items;
 }
