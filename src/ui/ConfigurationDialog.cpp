@@ -47,6 +47,7 @@ TfrmConfiguration::TfrmConfiguration(QWidget *parent)
     setFont(DefaultFormFont());
     setFixedSize(kWidth, kHeight);
     setModal(true);
+    applyDialogStyle();
     createTopPanel();
     createToolbar();
     createPages();

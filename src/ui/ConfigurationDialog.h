@@ -68,6 +68,7 @@ protected:
 
 private:
     // Construction (ConfigurationDialogPages.cpp), one helper per area.
+    void applyDialogStyle();
     void createTopPanel();
     void createToolbar();
     NuoPanel *createToolbarButton(TConfigPage_OPT page, const QString &name);

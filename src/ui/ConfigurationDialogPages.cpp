@@ -99,7 +99,34 @@ QVBoxLayout *PageLayout(QWidget *page)
     return layout;
 }
 
+// The skin styles every dialog's text dark; the top panel and the tool bar
+// are dark themselves, and check boxes and radio buttons need a visible box.
+const char *const kDialogStyle = R"(
+#pnlTop QLabel, #tbrConfiguration QLabel { color: #FFFFFF; }
+#lblConfigurations { font-size: 13pt; font-weight: bold; }
+#tbrConfiguration QLabel { font-size: 8pt; }
+QCheckBox::indicator, QRadioButton::indicator {
+    width: 13px; height: 13px; border: 1px solid #8F908F; background-color: #FFFFFF;
+}
+QCheckBox::indicator { border-radius: 2px; }
+QCheckBox::indicator:checked { image: url(:/art/check.svg); }
+QRadioButton::indicator { border-radius: 7px; }
+QRadioButton::indicator:checked {
+    background-color: qradialgradient(cx:0.5, cy:0.5, radius:0.5, fx:0.5, fy:0.5,
+        stop:0 #414141, stop:0.45 #414141, stop:0.55 #FFFFFF, stop:1 #FFFFFF);
+}
+QCheckBox::indicator:disabled, QRadioButton::indicator:disabled { border-color: #D9D9D9; }
+QLineEdit:disabled, QComboBox:disabled { background-color: #F1F1F1; color: #B3B3B3; }
+QListWidget { background-color: #FFFFFF; border: 1px solid #C6C6C6; }
+QListWidget::item:selected { background-color: #7FB2D9; color: #FFFFFF; }
+)";
+
 }  // namespace
+
+void TfrmConfiguration::applyDialogStyle()
+{
+    setStyleSheet(QString::fromLatin1(kDialogStyle));
+}
 
 void TfrmConfiguration::createTopPanel()
 {
