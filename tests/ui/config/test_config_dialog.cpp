@@ -196,6 +196,11 @@ struct TEditCase {
     std::function<void()> check;
 };
 
+void PrintTo(const TEditCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class ConfigDialogEdits : public ConfigDialogTest, public ::testing::WithParamInterface<TEditCase>
 {
 };
@@ -284,6 +289,11 @@ struct TRefusalCase {
     TConfigPage_OPT page;
     const char *focus;
 };
+
+void PrintTo(const TRefusalCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class ConfigDialogRefusals : public ConfigDialogTest,
                              public ::testing::WithParamInterface<TRefusalCase>
