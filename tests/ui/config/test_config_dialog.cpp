@@ -3,7 +3,9 @@
 // its controls, with what the opener does after each result.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QButtonGroup>
+#include <QMouseEvent>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -597,6 +599,30 @@ TEST_F(ConfigDialogTest, EveryThirdDoubleClickOnTheIntegratorShowsTheNotifyCount
         QTest::mouseClick(button("cmdAccountCancel"), Qt::LeftButton);
     });
     EXPECT_EQ(balloons, QStringList({QStringLiteral("SN: 7|5"), QStringLiteral("SN: 7|5")}));
+}
+
+TEST_F(ConfigDialogTest, DraggingTheTopMovesTheBorderlessDialog)
+{
+    QPoint before, after;
+    openDialog([&] {
+        QWidget *top = find("pnlTop");
+        before = dialog->pos();
+        const QPoint start = top->mapToGlobal(QPoint(200, 20));
+        auto send = [&](QEvent::Type type, const QPoint &global, Qt::MouseButtons buttons) {
+            QMouseEvent event(type, top->mapFromGlobal(global), global, Qt::LeftButton, buttons,
+                              Qt::NoModifier);
+            QApplication::sendEvent(top, &event);
+        };
+        send(QEvent::MouseButtonPress, start, Qt::LeftButton);
+        send(QEvent::MouseMove, start + QPoint(40, 25), Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, start + QPoint(40, 25), Qt::NoButton);
+        after = dialog->pos();
+        // Released: moving on does not drag any more.
+        send(QEvent::MouseMove, start + QPoint(90, 90), Qt::NoButton);
+        EXPECT_EQ(dialog->pos(), after);
+        QTest::mouseClick(button("cmdAccountCancel"), Qt::LeftButton);
+    });
+    EXPECT_EQ(after - before, QPoint(40, 25));
 }
 
 // ---------------------------------------------------------------------------
