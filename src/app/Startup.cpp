@@ -2,13 +2,22 @@
 // set-up, logging, the main window, the start-up checks, the main loop.
 #include "Startup.h"
 
+#include <sys/resource.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QThread>
+#include <QTimer>
+#include <exception>
+
 #include "AppMessage.h"
 #include "AppPaths.h"
 #include "Catalogue.h"
 #include "CloseSequence.h"
-#include "ConsoleTimers.h"
 #include "Configuration.h"
 #include "ConfigurationDialog.h"
+#include "ConsoleTimers.h"
 #include "CtiConnection.h"
 #include "CtiManagerSocket.h"
 #include "DialRequest.h"
@@ -20,24 +29,15 @@
 #include "SessionEndWatcher.h"
 #include "SingleInstance.h"
 #include "TSIPUserAgent.h"
-#include "TelephonyController.h"
 #include "TelephonyCommandsAdapter.h"
+#include "TelephonyController.h"
 #include "TelephonyHooks.h"
 #include "TelephonyStatusBar.h"
 #include "ValidateCreate.h"
 #include "WidgetMapFile.h"
 
-#include <QApplication>
-#include <QElapsedTimer>
-#include <QEventLoop>
-#include <QThread>
-#include <QTimer>
-
-#include <exception>
-
-#include <sys/resource.h>
-
-namespace {
+namespace
+{
 
 bool g_appEndRequested = false;
 
@@ -54,7 +54,8 @@ void TrataExceptionGeral(const QString &message)
     ShowAppMessage(MSGKIND_ERROR, CatalogueText(Cat::MSG_1001) + message);
 }
 
-class ConsoleApplication : public QApplication {
+class ConsoleApplication : public QApplication
+{
 public:
     using QApplication::QApplication;
 
@@ -96,8 +97,7 @@ void FormCreate(MainWindow &window, const QStringList &arguments)
         window.resize(1024, 708);
         MyWindowComponentInfo.bIsMaximized = false;
         // The console never dials its own start-up arguments.
-        for (const QString &argument : arguments)
-            ProcessDialRequest(argument, true);
+        for (const QString &argument : arguments) ProcessDialRequest(argument, true);
     } catch (const std::exception &e) {
         LogOperationError(QStringLiteral("TfrmPrincipal.ShowConfig"), LOG_APP,
                           QString::fromLocal8Bit(e.what()), QStringLiteral("ShowConfig"));
@@ -230,37 +230,16 @@ int RunConsole(int argc, char **argv)
     };
     StartupChecks::Create(hooks);
 
-    TTelephonyHooks telephonyHooks;
-    telephonyHooks.ShowConfigurationDialog = [&configurationDialog] {
-        return configurationDialog.ShowModal();
-    };
-    telephonyHooks.SaveConfig = [] { return SaveConfig(); };
-    telephonyHooks.RequestAppEnd = RequestAppEnd;
-    SetTelephonyHooks(telephonyHooks);
-    std::unique_ptr<TSIPUserAgent> engine;
+    // The close sequence and the session's end are ready before the telephone
+    // starts: a start-up configuration dialog may wait for the operator, and
+    // a log-off meanwhile still closes the console properly.
     bool telephonyCreated = false;
-    try {
-        engine = CreateSIPUserAgent();
-        if (!engine)
-            throw std::runtime_error("no SIP engine");
-        // False: the controller has shown why and asked for the end itself.
-        TelephonyController::Create(&window, engine.get());
-        telephonyCreated = true;
-    } catch (...) {
-        WriteLog(QStringLiteral("TValidateTelephony.Create"), LOG_VALIDATE,
-                 CatalogueText(Cat::MSG_0020), LOG_WARNING);
-        ShowAppMessage(MSGKIND_ERROR, CatalogueText(Cat::MSG_0020));
-        HideMainWindow(window);
-        RequestAppEnd();
-    }
     auto destroyTelephony = [&telephonyCreated] {
         if (telephonyCreated) {
             telephonyCreated = false;
             TelephonyController::Destroy();
         }
     };
-
-    FillStatusBar(window);
 
     TShutdownHooks shutdown;
     shutdown.HideAndMinimiseWindow = [&window] {
@@ -280,6 +259,31 @@ int RunConsole(int argc, char **argv)
     SessionEndWatcher sessionEnd;
     QObject::connect(&sessionEnd, &SessionEndWatcher::sessionEnding,
                      [&window] { ExecQueryEndSession(window); });
+
+    TTelephonyHooks telephonyHooks;
+    telephonyHooks.ShowConfigurationDialog = [&configurationDialog] {
+        return configurationDialog.ShowModal();
+    };
+    telephonyHooks.SaveConfig = [] { return SaveConfig(); };
+    telephonyHooks.RequestAppEnd = RequestAppEnd;
+    SetTelephonyHooks(telephonyHooks);
+    std::unique_ptr<TSIPUserAgent> engine;
+    try {
+        engine = CreateSIPUserAgent();
+        if (!engine)
+            throw std::runtime_error("no SIP engine");
+        // False: the controller has shown why and asked for the end itself.
+        TelephonyController::Create(&window, engine.get());
+        telephonyCreated = true;
+    } catch (...) {
+        WriteLog(QStringLiteral("TValidateTelephony.Create"), LOG_VALIDATE,
+                 CatalogueText(Cat::MSG_0020), LOG_WARNING);
+        ShowAppMessage(MSGKIND_ERROR, CatalogueText(Cat::MSG_0020));
+        HideMainWindow(window);
+        RequestAppEnd();
+    }
+
+    FillStatusBar(window);
 
     if (!g_appEndRequested) {
         window.show();
