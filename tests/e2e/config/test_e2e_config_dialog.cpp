@@ -12,11 +12,33 @@
 //      |                         |  STATE_ONLINE             |
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+#include <QThread>
+
 #include "DesktopSession.h"
 #include "SippPeer.h"
 
 namespace
 {
+
+// The stored value of [section] key of Config_Main.ht once it equals
+// expected, or the last value read after nTimeoutMs.
+QString WaitForStored(DesktopSession &s, const char *section, const char *key,
+                      const QString &expected, int nTimeoutMs = 10000)
+{
+    QElapsedTimer elapsed;
+    elapsed.start();
+    QString value;
+    do {
+        QString output;
+        if (s.Sandbox().Configure({"get", "main", section, key}, &output))
+            value = output.trimmed();
+        if (value == expected)
+            break;
+        QThread::msleep(100);
+    } while (elapsed.elapsed() < nTimeoutMs);
+    return value;
+}
 
 struct TTypedField {
     const char *widget;
@@ -86,6 +108,38 @@ TEST(ConfigurationDialogE2E, NewOperatorTypesTheAccountAndThePhoneRegisters)
             << value.key << ": " << output.toStdString();
         EXPECT_EQ(output.trimmed(), value.expected) << value.key;
     }
+    EXPECT_EQ(s.StopConsole(), 0);
+}
+
+// The gear button of a registered console opens the dialog on the sound
+// cards; choosing another ringing card is saved at once.
+TEST(ConfigurationDialogE2E, GearButtonOpensTheDevicesPageAndSavesTheRingingCard)
+{
+    DesktopSession s;
+    s.options.ctiManager = false;
+    ASSERT_TRUE(s.Start()) << s.Report();
+    ASSERT_TRUE(s.ClickWidget(QStringLiteral("pnlTelephonyConfig"))) << s.Report();
+    // Visible only when the Devices page is the one shown.
+    ASSERT_TRUE(s.WaitForWidget(QStringLiteral("tabDevices/grpAudioRing/lstAudioRing")))
+        << s.Report();
+
+    // The first card of the list is the headset; the ringer is stored now.
+    WidgetPlace ring;
+    ASSERT_TRUE(s.FindWidget(QStringLiteral("lstAudioRing"), &ring)) << s.Report();
+    ASSERT_TRUE(s.Display().Click(ring.rect.topLeft() + QPoint(40, 10))) << s.Report();
+    const DesktopMark beforeSave = s.Now();
+    ASSERT_TRUE(s.ClickWidget(QStringLiteral("cmdDevicesSave"))) << s.Report();
+
+    EXPECT_EQ(WaitForStored(s, "AUDIO", "DeviceRing",
+                            QStringLiteral("PulseAudio Unknown: Headset_Speaker")),
+              QStringLiteral("PulseAudio Unknown: Headset_Speaker"))
+        << s.Report();
+    // Only a sound card changed: the telephone is not restarted.
+    EXPECT_FALSE(s.WaitForLog(QStringLiteral("State: STATE_REGISTERING"), beforeSave, 1500))
+        << s.Report();
+    // The dialog is gone and the console goes on.
+    EXPECT_TRUE(s.Display().FindWindows(QStringLiteral(" - Nuo Console$")).isEmpty());
+    EXPECT_TRUE(s.ConsoleRunning());
     EXPECT_EQ(s.StopConsole(), 0);
 }
 
