@@ -16,10 +16,12 @@
 #include "Catalogue.h"
 #include "CloseSequence.h"
 #include "Configuration.h"
+#include "ConfigurationDialog.h"
 #include "ConsoleTimers.h"
 #include "CtiConnection.h"
 #include "CtiManagerSocket.h"
 #include "DialRequest.h"
+#include "EngineAdapter.h"
 #include "Log.h"
 #include "MainWindow.h"
 #include "MessagePresenter.h"
@@ -131,6 +133,23 @@ int ExecQueryEndSession(MainWindow &window)
     }
 }
 
+// The configuration dialog lists the engine's sound cards and shows its
+// diagnostic balloon on the tray icon.
+TfrmConfiguration::TSources ConfigurationDialogSources(MainWindow &window)
+{
+    TfrmConfiguration::TSources sources;
+    sources.AudioInDevices = [](QStringList &names) {
+        return Vax && Vax->GetListAudioDeviceIn(names);
+    };
+    sources.AudioOutDevices = [](QStringList &names) {
+        return Vax && Vax->GetListAudioDeviceOut(names);
+    };
+    sources.ShowBalloon = [&window](const QString &text, int seconds) {
+        window.ShowTrayIconMessage(MSG_TRAYINFO, text, seconds);
+    };
+    return sources;
+}
+
 }  // namespace
 
 int RunConsole(int argc, char **argv)
@@ -172,6 +191,10 @@ int RunConsole(int argc, char **argv)
     window.onCloseQuery = [] { return FormCloseQuery(); };
     window.onClosed = [] { RequestAppEnd(); };
     FormCreate(window, arguments);
+    // Hidden until the telephony controller shows it (incomplete account at
+    // start, or the configuration button).
+    TfrmConfiguration configurationDialog(&window);
+    configurationDialog.setSources(ConfigurationDialogSources(window));
     // End-to-end tests find the widgets through it (NUOCONSOLE_WIDGET_MAP).
     WidgetMapFile widgetMap;
 
@@ -211,34 +234,16 @@ int RunConsole(int argc, char **argv)
     };
     StartupChecks::Create(hooks);
 
-    TTelephonyHooks telephonyHooks;
-    telephonyHooks.SaveConfig = [] { return SaveConfig(); };
-    telephonyHooks.RequestAppEnd = RequestAppEnd;
-    SetTelephonyHooks(telephonyHooks);
-    std::unique_ptr<TSIPUserAgent> engine;
+    // The close sequence and the session's end are ready before the telephone
+    // starts: a start-up configuration dialog may wait for the operator, and
+    // a log-off meanwhile still closes the console properly.
     bool telephonyCreated = false;
-    try {
-        engine = CreateSIPUserAgent();
-        if (!engine)
-            throw std::runtime_error("no SIP engine");
-        // False: the controller has shown why and asked for the end itself.
-        TelephonyController::Create(&window, engine.get());
-        telephonyCreated = true;
-    } catch (...) {
-        WriteLog(QStringLiteral("TValidateTelephony.Create"), LOG_VALIDATE,
-                 CatalogueText(Cat::MSG_0020), LOG_WARNING);
-        ShowAppMessage(MSGKIND_ERROR, CatalogueText(Cat::MSG_0020));
-        HideMainWindow(window);
-        RequestAppEnd();
-    }
     auto destroyTelephony = [&telephonyCreated] {
         if (telephonyCreated) {
             telephonyCreated = false;
             TelephonyController::Destroy();
         }
     };
-
-    FillStatusBar(window);
 
     TShutdownHooks shutdown;
     shutdown.HideAndMinimiseWindow = [&window] {
@@ -258,6 +263,31 @@ int RunConsole(int argc, char **argv)
     SessionEndWatcher sessionEnd;
     QObject::connect(&sessionEnd, &SessionEndWatcher::sessionEnding,
                      [&window] { ExecQueryEndSession(window); });
+
+    TTelephonyHooks telephonyHooks;
+    telephonyHooks.ShowConfigurationDialog = [&configurationDialog] {
+        return configurationDialog.ShowModal();
+    };
+    telephonyHooks.SaveConfig = [] { return SaveConfig(); };
+    telephonyHooks.RequestAppEnd = RequestAppEnd;
+    SetTelephonyHooks(telephonyHooks);
+    std::unique_ptr<TSIPUserAgent> engine;
+    try {
+        engine = CreateSIPUserAgent();
+        if (!engine)
+            throw std::runtime_error("no SIP engine");
+        // False: the controller has shown why and asked for the end itself.
+        TelephonyController::Create(&window, engine.get());
+        telephonyCreated = true;
+    } catch (...) {
+        WriteLog(QStringLiteral("TValidateTelephony.Create"), LOG_VALIDATE,
+                 CatalogueText(Cat::MSG_0020), LOG_WARNING);
+        ShowAppMessage(MSGKIND_ERROR, CatalogueText(Cat::MSG_0020));
+        HideMainWindow(window);
+        RequestAppEnd();
+    }
+
+    FillStatusBar(window);
 
     if (!g_appEndRequested) {
         window.show();

@@ -15,6 +15,9 @@ QString CatalogueText(const TCatalogueEntry &entry)
     return CatalogueText(entry, nLanguageIndex);
 }
 
+// The configuration dialog's entries (CatalogueConfiguration.cpp).
+const std::vector<TCatalogueItem> &ConfigurationDialogCatalogueEntries();
+
 namespace Cat
 {
 // Fixed entries.
@@ -420,10 +423,13 @@ const TCatalogueEntry UI_DEFAULT_PARKING_SPACE{{"Vaga", "Space", "Plaza"}};
 const TCatalogueEntry UI_DEFAULT_QUEUE{{"Fila", "Queue", "Cola"}};
 }  // namespace Cat
 
-const std::vector<TCatalogueItem> &CatalogueEntries()
+namespace {
+
+// The entries declared in this file.
+std::vector<TCatalogueItem> CoreCatalogueEntries()
 {
     using namespace Cat;
-    static const std::vector<TCatalogueItem> items{
+    return {
         {"PRODUCT_NAME", &PRODUCT_NAME},
         {"VERSION", &VERSION},
         {"MSG_0001", &MSG_0001},
@@ -596,5 +602,17 @@ const std::vector<TCatalogueItem> &CatalogueEntries()
         {"UI_DEFAULT_PARKING_SPACE", &UI_DEFAULT_PARKING_SPACE},
         {"UI_DEFAULT_QUEUE", &UI_DEFAULT_QUEUE},
     };
+}
+
+}  // namespace
+
+const std::vector<TCatalogueItem> &CatalogueEntries()
+{
+    static const std::vector<TCatalogueItem> items = [] {
+        std::vector<TCatalogueItem> all = CoreCatalogueEntries();
+        const auto &dialog = ConfigurationDialogCatalogueEntries();
+        all.insert(all.end(), dialog.begin(), dialog.end());
+        return all;
+    }();
     return items;
 }

@@ -18,7 +18,7 @@ struct TTelephonyHooks {
     // Sets up the NOTIFY command queue and starts its parser thread.
     std::function<void()> StartNotifyQueue;
     // Shows the configuration dialog modally; its result (1, 2, 6 or 14).
-    // Empty: 2 (nothing changed).
+    // The console always sets it; empty (controller tests): 2, nothing changed.
     std::function<int()> ShowConfigurationDialog;
     // Writes the settings back after the configuration dialog.
     std::function<bool()> SaveConfig;

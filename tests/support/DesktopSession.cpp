@@ -101,7 +101,7 @@ bool DesktopSession::Start()
     sandbox.Start(console, options.arguments);
     if (!console.waitForStarted(5000))
         return Fail(QStringLiteral("nuoconsole did not start: ") + console.errorString());
-    if (!FindMainWindow())
+    if (options.waitMainWindow && !FindMainWindow())
         return false;
     if (options.waitOnline) {
         if (!WaitForLog(QStringLiteral("State: STATE_ONLINE"), {}, kStartTimeoutMs))
@@ -343,7 +343,9 @@ bool DesktopSession::WaitForWidget(const QString &name, int nTimeoutMs, bool bVi
 void DesktopSession::Pump()
 {
     stderrText += console.readAllStandardError();
-    ctiText += ctiManager.readAllStandardError();
+    // A session without a CTI manager never started it.
+    if (ctiManager.isOpen())
+        ctiText += ctiManager.readAllStandardError();
 }
 
 DesktopMark DesktopSession::Now()

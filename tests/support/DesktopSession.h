@@ -49,6 +49,10 @@ struct DesktopOptions {
     QStringList arguments;  // nuoconsole's command line
     // Start() waits for STATE_ONLINE (and the CTI handshake when there is a manager).
     bool waitOnline = true;
+    // Start() waits for the main window. False: it returns once the console
+    // runs, for tests of what comes before the window (the configuration
+    // dialog of an incomplete account); WindowId() stays 0 then.
+    bool waitMainWindow = true;
 };
 
 // Where the outputs stood at a moment; waits look only at what came after.
