@@ -59,7 +59,7 @@ TEST_F(PbxTest, PjsipNotifyWithCustomHeadersReachesTheRawNotifyEvent)
 {
     QStringList notifies;
     TTelephonyHooks hooks;
-    hooks.PushSIPMsgNotify = [&](const QString &msg) { notifies << msg; };
+    hooks.PushSIPMsgNotify = [&](const QString &msg, const QString &) { notifies << msg; };
     SetTelephonyHooks(hooks);
     ASSERT_GE(startConsole(), 0) << report();
     AmiWatcher ami;
