@@ -11,9 +11,11 @@
 #include "CtiConnection.h"
 #include "CtiManagerSocket.h"
 #include "DialRequest.h"
+#include "Integrator.h"
 #include "Log.h"
 #include "MainWindow.h"
 #include "MessagePresenter.h"
+#include "NotifyCommands.h"
 #include "Records.h"
 #include "SessionEndWatcher.h"
 #include "SingleInstance.h"
@@ -99,6 +101,23 @@ void FormCreate(MainWindow &window, const QStringList &arguments)
         LogOperationError(QStringLiteral("TfrmPrincipal.ShowConfig"), LOG_APP,
                           QString::fromLocal8Bit(e.what()), QStringLiteral("ShowConfig"));
     }
+}
+
+// What a NOTIFY command does in the window and the telephone.
+TNotifyCommandHooks NotifyCommandHooksFor(MainWindow &window)
+{
+    TNotifyCommandHooks hooks;
+    hooks.BringForward = [&window] {
+        window.tryPrincipalClick();
+        window.SetWindowFlash(true);
+    };
+    hooks.ShowNumber = [&window](const QString &number) { window.SetNumberText(number); };
+    hooks.Dial = [](const QString &number) { TValidateTelephony::Dial(number); };
+    hooks.HangUp = [] { TValidateTelephony::HangUp(false, false, false); };
+    hooks.ShowBalloon = [&window](TTrayMessages_OPT type, const QString &text, int seconds) {
+        window.ShowTrayIconMessage(type, text, seconds);
+    };
+    return hooks;
 }
 
 void FillStatusBar(MainWindow &window)
@@ -204,9 +223,15 @@ int RunConsole(int argc, char **argv)
     };
     StartupChecks::Create(hooks);
 
+    NotifyCommandService notifyCommands(NotifyCommandHooksFor(window));
     TTelephonyHooks telephonyHooks;
     telephonyHooks.SaveConfig = [] { return SaveConfig(); };
     telephonyHooks.RequestAppEnd = RequestAppEnd;
+    telephonyHooks.Integrator = [](const QString &text) { return Integrator(text); };
+    telephonyHooks.StartNotifyQueue = [&notifyCommands] { notifyCommands.Start(); };
+    telephonyHooks.PushSIPMsgNotify = [&notifyCommands](const QString &msg, const QString &source) {
+        notifyCommands.Push(msg, source, CurrentNotifyCommandSettings());
+    };
     SetTelephonyHooks(telephonyHooks);
     std::unique_ptr<TSIPUserAgent> engine;
     bool telephonyCreated = false;
@@ -258,6 +283,7 @@ int RunConsole(int argc, char **argv)
     }
 
     timers.Stop();
+    notifyCommands.Stop();
     SetShutdownHooks({});
     SetDialRequestHooks({});
     destroyTelephony();

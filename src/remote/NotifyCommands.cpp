@@ -121,7 +121,7 @@ NotifyCommandService::TOutcome NotifyCommandService::Process(const QString &sMsg
     if (settings.bAvoidInvalidRequest &&
         !IsProxySourceAddress(sSourceAddress, ResolveProxyAddresses(settings.vProxies))) {
         WriteLog(
-            kLogSource, LOG_SIP,
+            kLogSource, LOG_VALIDATE,
             QStringLiteral("NOTIFY command ") + command.sCommand + QStringLiteral(" from ") +
                 (sSourceAddress.isEmpty() ? QStringLiteral("an unknown address") : sSourceAddress) +
                 QStringLiteral(" ignored: it did not come from the SIP proxy (") +
@@ -191,7 +191,7 @@ bool NotifyCommandService::StartPerformer(const QString &sOperation, std::functi
     }
     const QString text = QStringLiteral("Error: ") + sError + QStringLiteral(" during ") +
                          sOperation + QStringLiteral(" Process.");
-    WriteLog(kLogSource, LOG_SIP, text, LOG_ERROR);
+    WriteLog(kLogSource, LOG_VALIDATE, text, LOG_ERROR);
     PostToUi([hooks = m_hooks, text] {
         if (hooks.ShowBalloon)
             hooks.ShowBalloon(MSG_TRAYERROR, text, 5);
