@@ -112,8 +112,8 @@ TNotifyCommandHooks NotifyCommandHooksFor(MainWindow &window)
         window.SetWindowFlash(true);
     };
     hooks.ShowNumber = [&window](const QString &number) { window.SetNumberText(number); };
-    hooks.Dial = [](const QString &number) { TValidateTelephony::Dial(number); };
-    hooks.HangUp = [] { TValidateTelephony::HangUp(false, false, false); };
+    hooks.Dial = [](const QString &number) { TelephonyController::Dial(number); };
+    hooks.HangUp = [] { TelephonyController::HangUp(false, false, false); };
     hooks.ShowBalloon = [&window](TTrayMessages_OPT type, const QString &text, int seconds) {
         window.ShowTrayIconMessage(type, text, seconds);
     };

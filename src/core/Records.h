@@ -210,7 +210,6 @@ struct TGenericFifo {
 struct TSIPDataInfo {
     QString sMsg;
     int nSeq = 0;
-    QString sSourceAddress;  // IP address the request came from (no port)
 };
 
 struct TSIPMsgNotifyFifo {

@@ -38,7 +38,7 @@ TNotifyCommandSettings CurrentNotifyCommandSettings()
 }
 
 NotifyCommandService::NotifyCommandService(const TNotifyCommandHooks &hooks)
-    : m_hooks(hooks), m_fifo(MySIPMsgNotifyFifo)
+    : m_hooks(hooks), m_queue{MySIPMsgNotifyFifo, {}}
 {
 }
 
@@ -52,7 +52,7 @@ void NotifyCommandService::Start()
     Stop();
     {
         std::lock_guard<std::mutex> guard(m_lock);
-        ResetNotifyQueue(m_fifo);
+        ResetNotifyQueue(m_queue);
         m_bStop = false;
         m_bRunning = true;
     }
@@ -79,7 +79,7 @@ void NotifyCommandService::Push(const QString &sMsg, const QString &sSourceAddre
         if (!m_bRunning)
             return;
         m_settings = settings;
-        if (!PushNotifyQueue(m_fifo, sMsg, sSourceAddress))
+        if (!PushNotifyQueue(m_queue, sMsg, sSourceAddress))
             return;  // full: the request is dropped
     }
     m_wake.notify_one();
@@ -91,7 +91,7 @@ void NotifyCommandService::Run()
     std::unique_lock<std::mutex> lock(m_lock);
     while (!m_bStop) {
         TNotifyQueueItem item;
-        if (!TakeNotifyQueue(m_fifo, item)) {
+        if (!TakeNotifyQueue(m_queue, item)) {
             m_wake.wait(lock);
             continue;
         }
@@ -100,7 +100,7 @@ void NotifyCommandService::Run()
         const TNotifyCommandSettings settings = m_settings;
         lock.unlock();
         try {
-            Process(item.data.sMsg, item.data.sSourceAddress, settings);
+            Process(item.data.sMsg, item.sSourceAddress, settings);
         } catch (...) {
             // A text that cannot be processed is dropped.
         }

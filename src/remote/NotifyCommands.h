@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "NotifyCommandParser.h"
+#include "NotifyQueue.h"
 #include "Records.h"
 
 // What the commands call in the rest of the console. Except RunOnUiThread,
@@ -71,7 +72,7 @@ private:
     TNotifyCommandHooks m_hooks;
     std::mutex m_lock;  // the queue, its numbering and m_settings
     std::condition_variable m_wake;
-    TSIPMsgNotifyFifo &m_fifo;
+    TNotifyQueue m_queue;
     TNotifyCommandSettings m_settings;
     bool m_bStop = false;
     bool m_bRunning = false;

@@ -11,21 +11,24 @@ int Next(int index)
 
 }  // namespace
 
-void ResetNotifyQueue(TSIPMsgNotifyFifo &fifo)
+void ResetNotifyQueue(TNotifyQueue &queue)
 {
+    TSIPMsgNotifyFifo &fifo = queue.fifo;
     fifo.bRunning = false;
     for (TSIPDataInfo &slot : fifo.vFifo) slot = TSIPDataInfo();
     fifo.nWP = 0;
     fifo.nRP = 0;
+    queue.vSourceAddress.fill(QString());
 }
 
-bool PushNotifyQueue(TSIPMsgNotifyFifo &fifo, const QString &sMsg, const QString &sSourceAddress)
+bool PushNotifyQueue(TNotifyQueue &queue, const QString &sMsg, const QString &sSourceAddress)
 {
+    TSIPMsgNotifyFifo &fifo = queue.fifo;
     if (Next(fifo.nWP) == fifo.nRP)
         return false;
     TSIPDataInfo &slot = fifo.vFifo[size_t(fifo.nWP)];
     slot.sMsg = sMsg;
-    slot.sSourceAddress = sSourceAddress;
+    queue.vSourceAddress[size_t(fifo.nWP)] = sSourceAddress;
     if (!fifo.bRunning) {
         slot.nSeq += 1;
         fifo.bRunning = true;
@@ -37,11 +40,13 @@ bool PushNotifyQueue(TSIPMsgNotifyFifo &fifo, const QString &sMsg, const QString
     return true;
 }
 
-bool TakeNotifyQueue(TSIPMsgNotifyFifo &fifo, TNotifyQueueItem &item)
+bool TakeNotifyQueue(TNotifyQueue &queue, TNotifyQueueItem &item)
 {
+    TSIPMsgNotifyFifo &fifo = queue.fifo;
     if (fifo.nRP == fifo.nWP)
         return false;
     item.data = fifo.vFifo[size_t(fifo.nRP)];
+    item.sSourceAddress = queue.vSourceAddress[size_t(fifo.nRP)];
     item.bDuplicate = false;
     for (int i = 0; i < FIFO_SLOTS && !item.data.sMsg.isEmpty(); ++i) {
         const TSIPDataInfo &other = fifo.vFifo[size_t(i)];
@@ -54,7 +59,8 @@ bool TakeNotifyQueue(TSIPMsgNotifyFifo &fifo, TNotifyQueueItem &item)
     return true;
 }
 
-int NotifyQueueWaiting(const TSIPMsgNotifyFifo &fifo)
+int NotifyQueueWaiting(const TNotifyQueue &queue)
 {
+    const TSIPMsgNotifyFifo &fifo = queue.fifo;
     return (fifo.nWP - fifo.nRP + FIFO_SLOTS) % FIFO_SLOTS;
 }

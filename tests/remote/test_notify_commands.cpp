@@ -138,40 +138,42 @@ TEST(NotifyParser, LogBalloonEndsWithTheVariables)
 TEST(NotifyQueue, NumbersTextsAndHoldsAtMost499)
 {
     TSIPMsgNotifyFifo fifo;
-    ResetNotifyQueue(fifo);
+    TNotifyQueue queue{fifo, {}};
+    ResetNotifyQueue(queue);
     for (int i = 0; i < FIFO_SLOTS - 1; ++i)
-        ASSERT_TRUE(PushNotifyQueue(fifo, QString::number(i), QStringLiteral("127.0.0.1")));
-    EXPECT_EQ(NotifyQueueWaiting(fifo), 499);
-    EXPECT_FALSE(PushNotifyQueue(fifo, QStringLiteral("the 500th"), QString()));
-    EXPECT_EQ(NotifyQueueWaiting(fifo), 499);
+        ASSERT_TRUE(PushNotifyQueue(queue, QString::number(i), QStringLiteral("127.0.0.1")));
+    EXPECT_EQ(NotifyQueueWaiting(queue), 499);
+    EXPECT_FALSE(PushNotifyQueue(queue, QStringLiteral("the 500th"), QString()));
+    EXPECT_EQ(NotifyQueueWaiting(queue), 499);
 
     TNotifyQueueItem item;
-    ASSERT_TRUE(TakeNotifyQueue(fifo, item));
+    ASSERT_TRUE(TakeNotifyQueue(queue, item));
     EXPECT_EQ(item.data.sMsg, QStringLiteral("0"));
     EXPECT_EQ(item.data.nSeq, 1);
-    EXPECT_EQ(item.data.sSourceAddress, QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(item.sSourceAddress, QStringLiteral("127.0.0.1"));
     // Room again; numbering goes on across the wrap.
-    ASSERT_TRUE(PushNotifyQueue(fifo, QStringLiteral("next"), QString()));
+    ASSERT_TRUE(PushNotifyQueue(queue, QStringLiteral("next"), QString()));
     EXPECT_EQ(fifo.vFifo[499].nSeq, 500);
-    for (int i = 1; i < FIFO_SLOTS; ++i) ASSERT_TRUE(TakeNotifyQueue(fifo, item));
+    for (int i = 1; i < FIFO_SLOTS; ++i) ASSERT_TRUE(TakeNotifyQueue(queue, item));
     EXPECT_EQ(item.data.sMsg, QStringLiteral("next"));
-    EXPECT_FALSE(TakeNotifyQueue(fifo, item));
+    EXPECT_FALSE(TakeNotifyQueue(queue, item));
 }
 
 TEST(NotifyQueue, ARetransmissionIsMarkedAsDuplicate)
 {
     TSIPMsgNotifyFifo fifo;
-    ResetNotifyQueue(fifo);
-    PushNotifyQueue(fifo, QStringLiteral("A"), QString());
-    PushNotifyQueue(fifo, QStringLiteral("B"), QString());
-    PushNotifyQueue(fifo, QStringLiteral("A"), QString());
+    TNotifyQueue queue{fifo, {}};
+    ResetNotifyQueue(queue);
+    PushNotifyQueue(queue, QStringLiteral("A"), QString());
+    PushNotifyQueue(queue, QStringLiteral("B"), QString());
+    PushNotifyQueue(queue, QStringLiteral("A"), QString());
     TNotifyQueueItem item;
     QList<bool> duplicates;
-    while (TakeNotifyQueue(fifo, item)) duplicates << item.bDuplicate;
+    while (TakeNotifyQueue(queue, item)) duplicates << item.bDuplicate;
     EXPECT_EQ(duplicates, QList<bool>({false, false, true}));
     // Read texts stay in their slots: a late copy is still recognised.
-    PushNotifyQueue(fifo, QStringLiteral("B"), QString());
-    ASSERT_TRUE(TakeNotifyQueue(fifo, item));
+    PushNotifyQueue(queue, QStringLiteral("B"), QString());
+    ASSERT_TRUE(TakeNotifyQueue(queue, item));
     EXPECT_TRUE(item.bDuplicate);
 }
 
