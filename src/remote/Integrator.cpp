@@ -112,6 +112,11 @@ bool Integrator(const QString &sText)
             return false;
         QObject::connect(worker, &QThread::finished, worker, &QObject::deleteLater);
         worker->start(QThread::LowestPriority);
+        // A thread the system refused never runs and never finishes.
+        if (!worker->isRunning() && !worker->isFinished()) {
+            delete worker;
+            return false;
+        }
         return true;
     } catch (...) {
         return false;
