@@ -175,6 +175,10 @@ TEST_F(RemoteConsole, TelLinkOnTheDesktopDialsInTheRunningConsole)
     QString output;
     ASSERT_EQ(RunTool("bash", {install, "--console", kBin + "/nuoconsole"}, env, &output), 0)
         << output.toStdString();
+    const QString entry = desktop.filePath("data/applications/velmora-nuoconsole.desktop");
+    EXPECT_EQ(RunTool("desktop-file-validate", {entry}, env, &output), 0) << output.toStdString();
+    EXPECT_TRUE(
+        QFile::exists(desktop.filePath("data/icons/hicolor/scalable/apps/velmora-nuoconsole.svg")));
     ASSERT_EQ(RunTool("xdg-mime", {"query", "default", "x-scheme-handler/tel"}, env, &output), 0);
     EXPECT_EQ(output.trimmed(), QStringLiteral("velmora-nuoconsole.desktop"));
 
@@ -186,7 +190,7 @@ TEST_F(RemoteConsole, TelLinkOnTheDesktopDialsInTheRunningConsole)
 
     // Removed again: nothing of it stays.
     ASSERT_EQ(RunTool("bash", {install, "--remove"}, env, &output), 0) << output.toStdString();
-    EXPECT_FALSE(QFile::exists(desktop.filePath("data/applications/velmora-nuoconsole.desktop")));
+    EXPECT_FALSE(QFile::exists(entry));
     RunTool("xdg-mime", {"query", "default", "x-scheme-handler/tel"}, env, &output);
     EXPECT_TRUE(output.trimmed().isEmpty()) << output.toStdString();
 }
