@@ -22,9 +22,11 @@
 #include "CtiManagerSocket.h"
 #include "DialRequest.h"
 #include "EngineAdapter.h"
+#include "Integrator.h"
 #include "Log.h"
 #include "MainWindow.h"
 #include "MessagePresenter.h"
+#include "NotifyCommands.h"
 #include "Records.h"
 #include "SessionEndWatcher.h"
 #include "SingleInstance.h"
@@ -103,6 +105,23 @@ void FormCreate(MainWindow &window, const QStringList &arguments)
         LogOperationError(QStringLiteral("TfrmPrincipal.ShowConfig"), LOG_APP,
                           QString::fromLocal8Bit(e.what()), QStringLiteral("ShowConfig"));
     }
+}
+
+// What a NOTIFY command does in the window and the telephone.
+TNotifyCommandHooks NotifyCommandHooksFor(MainWindow &window)
+{
+    TNotifyCommandHooks hooks;
+    hooks.BringForward = [&window] {
+        window.tryPrincipalClick();
+        window.SetWindowFlash(true);
+    };
+    hooks.ShowNumber = [&window](const QString &number) { window.SetNumberText(number); };
+    hooks.Dial = [](const QString &number) { TelephonyController::Dial(number); };
+    hooks.HangUp = [] { TelephonyController::HangUp(false, false, false); };
+    hooks.ShowBalloon = [&window](TTrayMessages_OPT type, const QString &text, int seconds) {
+        window.ShowTrayIconMessage(type, text, seconds);
+    };
+    return hooks;
 }
 
 void FillStatusBar(MainWindow &window)
@@ -234,6 +253,8 @@ int RunConsole(int argc, char **argv)
     };
     StartupChecks::Create(hooks);
 
+    NotifyCommandService notifyCommands(NotifyCommandHooksFor(window));
+
     // The close sequence and the session's end are ready before the telephone
     // starts: a start-up configuration dialog may wait for the operator, and
     // a log-off meanwhile still closes the console properly.
@@ -270,6 +291,11 @@ int RunConsole(int argc, char **argv)
     };
     telephonyHooks.SaveConfig = [] { return SaveConfig(); };
     telephonyHooks.RequestAppEnd = RequestAppEnd;
+    telephonyHooks.Integrator = [](const QString &text) { return Integrator(text); };
+    telephonyHooks.StartNotifyQueue = [&notifyCommands] { notifyCommands.Start(); };
+    telephonyHooks.PushSIPMsgNotify = [&notifyCommands](const QString &msg, const QString &source) {
+        notifyCommands.Push(msg, source, CurrentNotifyCommandSettings());
+    };
     SetTelephonyHooks(telephonyHooks);
     std::unique_ptr<TSIPUserAgent> engine;
     try {
@@ -295,6 +321,7 @@ int RunConsole(int argc, char **argv)
     }
 
     timers.Stop();
+    notifyCommands.Stop();
     SetShutdownHooks({});
     SetDialRequestHooks({});
     destroyTelephony();

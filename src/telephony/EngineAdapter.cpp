@@ -182,7 +182,9 @@ void EngineAdapter::HookEvents()
     };
     e.OnDisconnectCall = [this](int line) { VaxSIPDisconnectCall(line); };
     e.OnDTMFDigit = [this](int line, const QString &digit) { VaxSIPDTMFDigit(line, digit); };
-    e.OnMsgNOTIFY = [this](const QString &msg) { VaxSIPMsgNOTIFY(msg); };
+    e.OnMsgNOTIFY = [this](const QString &msg, const QString &source) {
+        VaxSIPMsgNOTIFY(msg, source);
+    };
     e.OnVoiceMailMsg = [this](bool waiting, int newCount, int oldCount, int newUrgent,
                               int oldUrgent, const QString &account) {
         VaxSIPVoiceMailMsg(waiting, newCount, oldCount, newUrgent, oldUrgent, account);

@@ -13,8 +13,9 @@
 struct TTelephonyHooks {
     // Hands the answered caller's text to the integrator; empty: success.
     std::function<bool(const QString &sText)> Integrator;
-    // Queues one received NOTIFY request for the command parser; empty: dropped.
-    std::function<void(const QString &sMsg)> PushSIPMsgNotify;
+    // Queues one received NOTIFY request (its text and the IP address it came
+    // from) for the command parser; empty: dropped.
+    std::function<void(const QString &sMsg, const QString &sSourceAddress)> PushSIPMsgNotify;
     // Sets up the NOTIFY command queue and starts its parser thread.
     std::function<void()> StartNotifyQueue;
     // Shows the configuration dialog modally; its result (1, 2, 6 or 14).

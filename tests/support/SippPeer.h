@@ -24,6 +24,8 @@ public:
     int nPort = 0;       // sipp's SIP port
     int nMediaPort = 0;  // sipp's RTP port (echo when bRtpEcho)
     bool bRtpEcho = true;
+    // The loopback address sipp binds and sends from (set before starting).
+    QString sLocalIp = QStringLiteral("127.0.0.1");
 
     // A [name] substitution of the scenario (sipp -key).
     void SetKey(const QString &sName, const QString &sValue);
