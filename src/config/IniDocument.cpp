@@ -1,12 +1,24 @@
 // INI parsing and editing over Windows-1252 bytes.
 #include "IniDocument.h"
 
+#include <cstring>
 
 namespace {
 
 bool isBlank(char c)
 {
     return c == ' ' || c == '\t';
+}
+
+// Position of c within [from, end) of text, or -1. Searches stay inside the
+// line: a search over the rest of the text would make reading a file full of
+// lines without "=" quadratic in its size.
+int findInLine(const QByteArray &text, char c, int from, int end)
+{
+    if (from >= end)
+        return -1;
+    const void *hit = std::memchr(text.constData() + from, c, size_t(end - from));
+    return hit ? int(static_cast<const char *>(hit) - text.constData()) : -1;
 }
 
 // A file saved with a UTF-8 byte order mark must still have its first
@@ -30,15 +42,15 @@ TIniLine parseLine(const QByteArray &text, int start, int end)
     if (lead == ';' || lead == '#')
         return line;
     if (lead == '[') {
-        const int close = text.indexOf(']', first + 1);
-        if (close < 0 || close >= end)
+        const int close = findInLine(text, ']', first + 1, end);
+        if (close < 0)
             return line;
         line.tKind = TIniLine::INI_SECTION;
         line.sName = DecodeWindows1252(text.mid(first + 1, close - first - 1)).trimmed();
         return line;
     }
-    const int equals = text.indexOf('=', first);
-    if (equals < 0 || equals >= end)
+    const int equals = findInLine(text, '=', first, end);
+    if (equals < 0)
         return line;
     const QString key = DecodeWindows1252(text.mid(first, equals - first)).trimmed();
     if (key.isEmpty())
