@@ -11,6 +11,7 @@
 #include "CtiConnection.h"
 #include "CtiManagerSocket.h"
 #include "DialRequest.h"
+#include "FileNameCodec.h"
 #include "Log.h"
 #include "MainWindow.h"
 #include "MessagePresenter.h"
@@ -133,6 +134,7 @@ int ExecQueryEndSession(MainWindow &window)
 
 int RunConsole(int argc, char **argv)
 {
+    UseByteExactFileNames();
     ConsoleApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
     app.setApplicationVersion(QStringLiteral(NUO_PRODUCT_VERSION));
@@ -145,11 +147,21 @@ int RunConsole(int argc, char **argv)
     SetMessagePresenter(&presenter);
 
     const QString serverName = SingleInstanceServerName();
-    if (HandOverToRunningConsole(serverName, arguments) == THandOverResult::Handled) {
+    switch (HandOverToRunningConsole(serverName, arguments)) {
+    case THandOverResult::Handled:
         if (arguments.isEmpty())
             ShowAppMessage(MSGKIND_ERROR, CatalogueText(Cat::MSG_0002));
         SetMessagePresenter(nullptr);
         return 0;
+    case THandOverResult::NotAccepted:
+        // The running console is alive but did not take the request: a
+        // second console would register the same account and connect to the
+        // CTI manager a second time.
+        ShowAppMessage(MSGKIND_ERROR, CatalogueText(Cat::MSG_0027));
+        SetMessagePresenter(nullptr);
+        return 1;
+    case THandOverResult::NoRunningConsole:
+        break;
     }
 
     app.setApplicationName(CatalogueText(Cat::PRODUCT_NAME));
@@ -178,6 +190,9 @@ int RunConsole(int argc, char **argv)
     SingleInstanceServer instanceServer;
     instanceServer.onDialRequest = [](const QString &text) { ProcessDialRequest(text, false); };
     instanceServer.onInvalidBlock = [](const QString &error) { TrataExceptionGeral(error); };
+    instanceServer.onLog = [](const QString &line) {
+        WriteLog(QStringLiteral("TfrmPrincipal.WMCopyData"), LOG_APP, line, LOG_WARNING);
+    };
     if (!instanceServer.listen(serverName))
         WriteLog(QStringLiteral("TfrmPrincipal.FormCreate"), LOG_APP,
                  QStringLiteral("Cannot listen for dial requests of other copies: ") +
@@ -243,6 +258,7 @@ int RunConsole(int argc, char **argv)
         window.ShowTrayIconMessage(MSG_TRAYINFO, text, 3);
     };
     shutdown.SaveGeneralIniCloseApp = [] { return Configuration::SaveGeneralIniCloseApp(); };
+    shutdown.CloseSaveError = [] { return LastConfigError(); };
     shutdown.StopSocketClientFinal = [] { CtiClient::StopSocketClient(true); };
     shutdown.DestroyTelephony = destroyTelephony;
     shutdown.ProcessMessagesFor = ProcessMessagesFor;
