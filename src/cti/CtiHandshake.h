@@ -16,7 +16,7 @@ constexpr int CTI_GREETING_DELAY_MS = 3000;
 // A handshake not finished this long after the connection was requested is
 // dropped and retried by the reconnection duty (a server that accepts and
 // says nothing would otherwise hold the console "connecting" for ever).
-constexpr int CTI_HANDSHAKE_TIMEOUT_MS = 20000;
+constexpr int CTI_HANDSHAKE_TIMEOUT_MS = 15000;
 // Text kept between reads while a prompt is awaited: far more than any
 // prompt, so a prompt cut anywhere is still found, and never more.
 constexpr int CTI_HANDSHAKE_BUFFER_BYTES = 1024;
