@@ -1,6 +1,8 @@
 // INI parsing and editing over Windows-1252 bytes.
 #include "IniDocument.h"
 
+#include <QSet>
+
 #include <cstring>
 
 namespace {
@@ -104,6 +106,32 @@ bool fail(QString *error, const QString &why)
 
 }  // namespace
 
+static QString lookupKey(const QString &section, const QString &key)
+{
+    return section.toCaseFolded() + QLatin1Char('\n') + key.toCaseFolded();
+}
+
+// Only the first section of a name is ever read, and in it the first entry
+// of a key.
+static void buildLookup(TIniDocument &doc)
+{
+    QSet<QString> sections;
+    QString current;
+    bool readable = false;
+    for (int i = 0; i < doc.vLines.size(); ++i) {
+        const TIniLine &line = doc.vLines[i];
+        if (line.tKind == TIniLine::INI_SECTION) {
+            current = line.sName.toCaseFolded();
+            readable = !sections.contains(current);
+            sections.insert(current);
+        } else if (line.tKind == TIniLine::INI_ENTRY && readable) {
+            const QString key = current + QLatin1Char('\n') + line.sName.toCaseFolded();
+            if (!doc.vLookup.contains(key))
+                doc.vLookup.insert(key, i);
+        }
+    }
+}
+
 TIniDocument ParseIniDocument(const QByteArray &text)
 {
     TIniDocument doc;
@@ -121,23 +149,17 @@ TIniDocument ParseIniDocument(const QByteArray &text)
         doc.vLines.append(line);
         pos = breakEnd;
     }
+    buildLookup(doc);
     return doc;
 }
 
 std::optional<QString> IniReadValue(const TIniDocument &doc, const QString &section,
                                     const QString &key)
 {
-    const int header = findSection(doc, section);
-    if (header < 0)
+    const auto found = doc.vLookup.constFind(lookupKey(section, key));
+    if (found == doc.vLookup.cend())
         return std::nullopt;
-    for (int i = header + 1; i < doc.vLines.size(); ++i) {
-        const TIniLine &line = doc.vLines[i];
-        if (line.tKind == TIniLine::INI_SECTION)
-            break;
-        if (line.tKind == TIniLine::INI_ENTRY && sameName(line.sName, key))
-            return line.sValue;
-    }
-    return std::nullopt;
+    return doc.vLines[found.value()].sValue;
 }
 
 bool IniWriteValue(TIniDocument &doc, const QString &section, const QString &key,

@@ -5,6 +5,7 @@
 #include "Windows1252.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QVector>
 
@@ -31,6 +32,10 @@ struct TIniLine {
 struct TIniDocument {
     QByteArray sText;
     QVector<TIniLine> vLines;
+    // Line of the entry each look-up finds: section and key case-folded,
+    // joined by "\n". Built with the lines, so that reading every key of a
+    // large file stays linear.
+    QHash<QString, int> vLookup;
 };
 
 // One entry as listed, in file order.
