@@ -65,6 +65,10 @@ void RunCloseSequence()
     // Saved while logging still runs, so that a failed save leaves its reason
     // in the log.
     const bool saved = !g_hooks.SaveGeneralIniCloseApp || g_hooks.SaveGeneralIniCloseApp();
+    // The writers drop what is still queued once the close begins: let the
+    // failure's line reach the file first.
+    if (!saved)
+        WaitLogIdle(2000);
     // From here on WriteLog is silent and every worker loop ends.
     MyAppInfo.bIsRunning = false;
     if (!saved) {

@@ -135,7 +135,16 @@ void SingleInstanceServer::readFrom(QLocalSocket *socket)
     qToLittleEndian<qint32>(1, reply.data());
     socket->write(reply);
     socket->flush();
+    // A sender that stopped waiting (this console was stalled) has told its
+    // user the request was not taken: dialling it now would surprise them.
+    const bool senderWaits =
+        socket->state() == QLocalSocket::ConnectedState && socket->bytesToWrite() == 0;
     socket->disconnectFromServer();
+    if (!senderWaits) {
+        if (onLog)
+            onLog(QStringLiteral("A dial request arrived after its sender stopped waiting; not dialled"));
+        return;
+    }
 
     // Answer first, then dial: the sender must not wait on a box the
     // dialling may show to the operator.
