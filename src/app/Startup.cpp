@@ -2,12 +2,21 @@
 // set-up, logging, the main window, the start-up checks, the main loop.
 #include "Startup.h"
 
+#include <sys/resource.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QThread>
+#include <QTimer>
+#include <exception>
+
 #include "AppMessage.h"
 #include "AppPaths.h"
 #include "Catalogue.h"
 #include "CloseSequence.h"
-#include "ConsoleTimers.h"
 #include "Configuration.h"
+#include "ConsoleTimers.h"
 #include "CtiConnection.h"
 #include "CtiManagerSocket.h"
 #include "DialRequest.h"
@@ -19,21 +28,11 @@
 #include "SessionEndWatcher.h"
 #include "SingleInstance.h"
 #include "TSIPUserAgent.h"
-#include "TelephonyController.h"
 #include "TelephonyCommandsAdapter.h"
+#include "TelephonyController.h"
 #include "TelephonyHooks.h"
 #include "TelephonyStatusBar.h"
 #include "ValidateCreate.h"
-
-#include <QApplication>
-#include <QElapsedTimer>
-#include <QEventLoop>
-#include <QThread>
-#include <QTimer>
-
-#include <exception>
-
-#include <sys/resource.h>
 
 namespace {
 
@@ -148,20 +147,20 @@ int RunConsole(int argc, char **argv)
 
     const QString serverName = SingleInstanceServerName();
     switch (HandOverToRunningConsole(serverName, arguments)) {
-    case THandOverResult::Handled:
-        if (arguments.isEmpty())
-            ShowAppMessage(MSGKIND_ERROR, CatalogueText(Cat::MSG_0002));
-        SetMessagePresenter(nullptr);
-        return 0;
-    case THandOverResult::NotAccepted:
-        // The running console is alive but did not take the request: a
-        // second console would register the same account and connect to the
-        // CTI manager a second time.
-        ShowAppMessage(MSGKIND_ERROR, CatalogueText(Cat::MSG_0027));
-        SetMessagePresenter(nullptr);
-        return 1;
-    case THandOverResult::NoRunningConsole:
-        break;
+        case THandOverResult::Handled:
+            if (arguments.isEmpty())
+                ShowAppMessage(MSGKIND_ERROR, CatalogueText(Cat::MSG_0002));
+            SetMessagePresenter(nullptr);
+            return 0;
+        case THandOverResult::NotAccepted:
+            // The running console is alive but did not take the request: a
+            // second console would register the same account and connect to the
+            // CTI manager a second time.
+            ShowAppMessage(MSGKIND_ERROR, CatalogueText(Cat::MSG_0027));
+            SetMessagePresenter(nullptr);
+            return 1;
+        case THandOverResult::NoRunningConsole:
+            break;
     }
 
     app.setApplicationName(CatalogueText(Cat::PRODUCT_NAME));

@@ -171,7 +171,8 @@ bool Create(const TStartupHooks &hooks)
             // The reason (a file too large, damaged, unreadable) tells the
             // administrator which file to look at.
             const QString why = LastConfigError();
-            report(CatalogueText(Cat::MSG_0005) + (why.isEmpty() ? QString() : QLatin1Char('\r') + why),
+            report(CatalogueText(Cat::MSG_0005) +
+                       (why.isEmpty() ? QString() : QLatin1Char('\r') + why),
                    LOG_ERROR);
         }
 

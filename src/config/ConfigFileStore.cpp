@@ -1,17 +1,17 @@
 // Configuration file reads and atomic writes (temporary file, fsync, rename).
 #include "ConfigFileStore.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -66,8 +66,9 @@ bool writeAll(int fd, const QByteArray &bytes)
 
 QString tooLarge(const QString &path, qint64 size)
 {
-    return QStringLiteral("%1 is too large to be a configuration file (%2 bytes, at most %3 "
-                          "are read); not read")
+    return QStringLiteral(
+               "%1 is too large to be a configuration file (%2 bytes, at most %3 "
+               "are read); not read")
         .arg(path)
         .arg(size)
         .arg(CONFIG_FILE_MAX_BYTES);
@@ -88,8 +89,9 @@ bool isOurTemporary(const QString &name, const QString &fileName)
 void removeAbandonedTemporaries(const QString &folder, const QString &fileName)
 {
     const QDir dir(folder);
-    const QStringList names = dir.entryList({QLatin1Char('.') + fileName + QStringLiteral(".tmp-*")},
-                                            QDir::Files | QDir::Hidden | QDir::System);
+    const QStringList names =
+        dir.entryList({QLatin1Char('.') + fileName + QStringLiteral(".tmp-*")},
+                      QDir::Files | QDir::Hidden | QDir::System);
     for (const QString &name : names) {
         if (!isOurTemporary(name, fileName))
             continue;

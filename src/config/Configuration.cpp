@@ -1,6 +1,10 @@
 // ReadConfig, ReadConfigValue, WriteConfigValue and the two saves.
 #include "Configuration.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <array>
+
 #include "ConfigCipher.h"
 #include "ConfigFileStore.h"
 #include "ConfigValueFormat.h"
@@ -8,11 +12,6 @@
 #include "Log.h"
 #include "MainFileCheck.h"
 #include "TextUtil.h"
-
-#include <QDir>
-#include <QFileInfo>
-
-#include <array>
 
 namespace {
 
@@ -232,8 +231,7 @@ bool ReadConfig()
 {
     try {
         std::array<TIniDocument, CONFIG_FILE_COUNT> docs;
-        for (int file = 0; file < CONFIG_FILE_COUNT; ++file)
-            docs[file] = loadDocument(file, true);
+        for (int file = 0; file < CONFIG_FILE_COUNT; ++file) docs[file] = loadDocument(file, true);
         for (const TSettingDef &def : ConfigSettings()) {
             const TIniDocument &doc = docs[def.nFile];
             if (def.tType == SETTING_PEER_NAMES) {

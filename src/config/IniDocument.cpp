@@ -2,7 +2,6 @@
 #include "IniDocument.h"
 
 #include <QSet>
-
 #include <cstring>
 
 namespace {

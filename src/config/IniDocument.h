@@ -2,14 +2,13 @@
 // and editing as pure functions over Windows-1252 bytes.
 #pragma once
 
-#include "Windows1252.h"
-
 #include <QByteArray>
 #include <QHash>
 #include <QString>
 #include <QVector>
-
 #include <optional>
+
+#include "Windows1252.h"
 
 // One line of the text. Offsets are byte positions in TIniDocument::sText.
 struct TIniLine {

@@ -1,13 +1,14 @@
 // Diagnosis of a damaged Config_Main.ht and moving it aside.
 #include "MainFileCheck.h"
 
-#include "ConfigCipher.h"
-#include "IniDocument.h"
-
 #include <QDateTime>
 #include <QFile>
 
-namespace {
+#include "ConfigCipher.h"
+#include "IniDocument.h"
+
+namespace
+{
 
 // A blank line or a comment: kept by the reader, never matched.
 bool isBlankOrComment(const QByteArray &text, const TIniLine &line)
@@ -28,17 +29,17 @@ QString DiagnoseMainFileText(const QByteArray &bytes)
         const TIniLine &line = doc.vLines[i];
         const QString where = QStringLiteral("line %1").arg(i + 1);
         switch (line.tKind) {
-        case TIniLine::INI_SECTION:
-            inSection = true;
-            break;
-        case TIniLine::INI_ENTRY:
-            if (!inSection)
-                return where + QStringLiteral(" holds a key outside any section");
-            break;
-        case TIniLine::INI_OTHER:
-            if (!isBlankOrComment(bytes, line))
-                return where + QStringLiteral(" is neither a section, a key nor a comment");
-            break;
+            case TIniLine::INI_SECTION:
+                inSection = true;
+                break;
+            case TIniLine::INI_ENTRY:
+                if (!inSection)
+                    return where + QStringLiteral(" holds a key outside any section");
+                break;
+            case TIniLine::INI_OTHER:
+                if (!isBlankOrComment(bytes, line))
+                    return where + QStringLiteral(" is neither a section, a key nor a comment");
+                break;
         }
     }
     if (!doc.vLines.isEmpty()) {

@@ -1,12 +1,12 @@
 // Folder look-up with the overrides tests and packaging use.
 #include "AppPaths.h"
 
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-
-#include <unistd.h>
 
 namespace {
 

@@ -3,7 +3,8 @@
 
 #include <QTextCodec>
 
-namespace {
+namespace
+{
 
 constexpr char16_t kEscapeBase = 0xDC00;
 
@@ -44,7 +45,8 @@ int sequenceLength(const unsigned char *p, int left)
     return length;
 }
 
-class ByteExactUtf8Codec : public QTextCodec {
+class ByteExactUtf8Codec : public QTextCodec
+{
 public:
     QByteArray name() const override { return QByteArrayLiteral("UTF-8"); }
     int mibEnum() const override { return 106; }
@@ -78,8 +80,7 @@ protected:
             flush(i);
             if (n < 0 && state) {  // wait for the rest of the sequence
                 state->remainingChars = size - i;
-                for (int k = 0; k < size - i; ++k)
-                    state->state_data[k] = p[i + k];
+                for (int k = 0; k < size - i; ++k) state->state_data[k] = p[i + k];
                 run = size;
                 break;
             }
@@ -109,7 +110,8 @@ protected:
             const char16_t c = text.at(i).unicode();
             if (!QChar::isSurrogate(c))
                 continue;
-            if (QChar::isHighSurrogate(c) && i + 1 < size && QChar::isLowSurrogate(text.at(i + 1).unicode())) {
+            if (QChar::isHighSurrogate(c) && i + 1 < size &&
+                QChar::isLowSurrogate(text.at(i + 1).unicode())) {
                 ++i;
                 continue;
             }

@@ -137,9 +137,9 @@ bool SocketClientRead(const QByteArray &sData)
                 // Until the running state the stream tail holds the text
                 // received since the last step, so a prompt cut over two reads
                 // is still found.
-                const TCtiHandshakeStep step =
-                    CtiHandshakeFeed(info.sSaveLastPartOfMessage, info.tMainSocketClientStateMachine,
-                                     CtiView(sData), CtiHandshakeRequestFromConfig());
+                const TCtiHandshakeStep step = CtiHandshakeFeed(
+                    info.sSaveLastPartOfMessage, info.tMainSocketClientStateMachine, CtiView(sData),
+                    CtiHandshakeRequestFromConfig());
                 if (step.bMatched) {
                     info.tMainSocketClientStateMachine = step.tNewState;
                     LogVerbose("SocketClientRead", step.sLogText);

@@ -16,7 +16,7 @@ CtiManagerSocket::CtiManagerSocket(QObject *parent) : QObject(parent)
     connect(&tmrStartSocket, &QTimer::timeout, this, &CtiManagerSocket::tmrStartSocketTimer);
     tmrHandshake.setSingleShot(true);
     tmrHandshake.setInterval(CTI_HANDSHAKE_TIMEOUT_MS);
-    connect(&tmrHandshake, &QTimer::timeout, this, [] { TValidateCTIManager::HandshakeTimedOut(); });
+    connect(&tmrHandshake, &QTimer::timeout, this, [] { CtiClient::HandshakeTimedOut(); });
     connect(&socManagerClient, &QAbstractSocket::stateChanged, this,
             [this](QAbstractSocket::SocketState state) {
                 if (state == QAbstractSocket::ConnectingState)

@@ -142,7 +142,8 @@ void SingleInstanceServer::readFrom(QLocalSocket *socket)
     socket->disconnectFromServer();
     if (!senderWaits) {
         if (onLog)
-            onLog(QStringLiteral("A dial request arrived after its sender stopped waiting; not dialled"));
+            onLog(QStringLiteral(
+                "A dial request arrived after its sender stopped waiting; not dialled"));
         return;
     }
 

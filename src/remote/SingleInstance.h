@@ -28,9 +28,9 @@ THandOverResult HandOverToRunningConsole(const QString &serverName, const QStrin
 
 // Running copy: receives forwarded blocks, one per connection. Each valid
 // block is answered 1 at once and its texts are then handed, in order, to
-// onDialRequest, unless the sender has stopped waiting for the answer. A block with another identifier, or a length no command line
-// has, is answered 0, the connection is dropped, the refusal goes to onLog
-// and the operator is told through onInvalidBlock: never from inside the
+// onDialRequest, unless the sender has stopped waiting for the answer. A block with another
+// identifier, or a length no command line has, is answered 0, the connection is dropped, the
+// refusal goes to onLog and the operator is told through onInvalidBlock: never from inside the
 // socket's read handler, and never while an earlier report is still open
 // (refusals meanwhile are only logged), so a flood of bad blocks cannot pile
 // up message boxes.

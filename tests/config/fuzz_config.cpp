@@ -1,12 +1,12 @@
 // libFuzzer target: arbitrary bytes through the INI reader and writer and
 // through the decipher path of Config_Main.ht values.
-#include "ConfigCipher.h"
-#include "IniDocument.h"
-#include "MainFileCheck.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+
+#include "ConfigCipher.h"
+#include "IniDocument.h"
+#include "MainFileCheck.h"
 
 namespace {
 

@@ -331,8 +331,8 @@ TEST_F(ValidateCreate, UnreadableConfigurationGivesMessage0005)
     EXPECT_FALSE(StartupChecks::Create(hooks));
     const QString box = onlyBox();
     // The message names the file and what is wrong with it.
-    EXPECT_TRUE(box.startsWith(cat(Cat::ERRORS_FOUND_HEADER) + cat(Cat::MSG_0005) + QLatin1Char('\r') +
-                               queues + QStringLiteral(" is a folder\r\n")))
+    EXPECT_TRUE(box.startsWith(cat(Cat::ERRORS_FOUND_HEADER) + cat(Cat::MSG_0005) +
+                               QLatin1Char('\r') + queues + QStringLiteral(" is a folder\r\n")))
         << box.toStdString();
     expectEndedWithoutNetwork();
 }

@@ -3,8 +3,10 @@
 // files that made reading quadratic, text the files cannot hold, folder
 // names that are not UTF-8, a damaged main file written into, temporary
 // files left by a killed save.
-#include "ConsoleSandbox.h"
-#include "FileNameCodec.h"
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -12,13 +14,11 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include <gtest/gtest.h>
+#include "ConsoleSandbox.h"
+#include "FileNameCodec.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
-namespace {
+namespace
+{
 
 const QString kBin = QStringLiteral(NUO_BIN_DIR);
 
@@ -56,10 +56,12 @@ QByteArray ReadBytes(const QString &path)
 bool WriteBytes(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           file.write(bytes) == bytes.size();
 }
 
-class ConfigFaults : public ::testing::Test {
+class ConfigFaults : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -89,7 +91,9 @@ void PrintTo(const LargeFileCase &c, std::ostream *os)
     *os << c.name;
 }
 
-class LargeFiles : public ConfigFaults, public ::testing::WithParamInterface<LargeFileCase> {};
+class LargeFiles : public ConfigFaults, public ::testing::WithParamInterface<LargeFileCase>
+{
+};
 
 TEST_P(LargeFiles, AreReadWithoutStallingAndOversizedOnesRefusedByName)
 {
@@ -97,15 +101,15 @@ TEST_P(LargeFiles, AreReadWithoutStallingAndOversizedOnesRefusedByName)
     const QString peers = lib() + QStringLiteral("Config_Peers.ini");
     QByteArray text = ReadBytes(peers);
     text.reserve(c.bytes + text.size());
-    while (text.size() < c.bytes)
-        text += c.line;
+    while (text.size() < c.bytes) text += c.line;
     ASSERT_TRUE(WriteBytes(peers, text));
     // Far more than a linear read takes; the old reader needed minutes.
     const ToolRun run = RunTool(box.env, {"get", "peers", "PEER", "PEERSLIST"}, 15000);
     ASSERT_TRUE(run.finished) << "nuoconsole-config stalled on " << c.bytes << " bytes";
     if (c.refused) {
         EXPECT_EQ(run.code, 1);
-        EXPECT_TRUE(run.err.contains(peers + QStringLiteral(" is too large"))) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(peers + QStringLiteral(" is too large")))
+            << run.err.toStdString();
     } else {
         EXPECT_EQ(run.code, 0) << run.err.toStdString();
         EXPECT_EQ(run.out, QStringLiteral("20001\n"));
@@ -122,8 +126,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ConfigFaults, TextOutsideWindows1252IsRefusedNamingTheCharacters)
 {
     const QByteArray before = ReadBytes(lib() + QStringLiteral("Config_Main.ht"));
-    const ToolRun run = RunTool(box.env, {"set", "main", "SIP", "SIPDisplayName",
-                                          QStringLiteral("José Łukasz 中文")});
+    const ToolRun run = RunTool(
+        box.env, {"set", "main", "SIP", "SIPDisplayName", QStringLiteral("José Łukasz 中文")});
     EXPECT_EQ(run.code, 2);
     for (const char *name : {"\"Ł\" (U+0141)", "\"中\" (U+4E2D)", "\"文\" (U+6587)"})
         EXPECT_TRUE(run.err.contains(QString::fromUtf8(name))) << run.err.toStdString();
@@ -146,14 +150,17 @@ TEST_F(ConfigFaults, UserFolderNamedInLatin1IsTheFolderWritten)
     const ToolRun init = RunTool(env, {"init"});
     ASSERT_EQ(init.code, 0) << init.err.toStdString();
     EXPECT_EQ(::access((folder + "/Lib/Config_Main.ht").constData(), F_OK), 0);
-    EXPECT_NE(::access((QFile::encodeName(box.UserDir()) + "/caf\xef\xbf\xbd").constData(), F_OK), 0);
+    EXPECT_NE(::access((QFile::encodeName(box.UserDir()) + "/caf\xef\xbf\xbd").constData(), F_OK),
+              0);
     ASSERT_EQ(RunTool(env, {"set", "main", "SIP", "SIPName", "2001"}).code, 0);
     EXPECT_EQ(RunTool(env, {"get", "main", "SIP", "SIPName"}).out, QStringLiteral("2001\n"));
     // The same folder given as an option.
     QProcessEnvironment plain = box.env;
     plain.remove(QStringLiteral("NUOCONSOLE_USER_DIR"));
-    EXPECT_EQ(RunTool(plain, {"--user-dir", QFile::decodeName(folder), "get", "main", "SIP", "SIPName"}).out,
-              QStringLiteral("2001\n"));
+    EXPECT_EQ(
+        RunTool(plain, {"--user-dir", QFile::decodeName(folder), "get", "main", "SIP", "SIPName"})
+            .out,
+        QStringLiteral("2001\n"));
 }
 
 struct DamageCase {
@@ -166,7 +173,9 @@ void PrintTo(const DamageCase &c, std::ostream *os)
     *os << c.name;
 }
 
-class DamagedMainFile : public ConfigFaults, public ::testing::WithParamInterface<DamageCase> {};
+class DamagedMainFile : public ConfigFaults, public ::testing::WithParamInterface<DamageCase>
+{
+};
 
 TEST_P(DamagedMainFile, IsReportedAndNeverWrittenInto)
 {
@@ -184,20 +193,23 @@ TEST_P(DamagedMainFile, IsReportedAndNeverWrittenInto)
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, DamagedMainFile,
-    ::testing::Values(
-        DamageCase{"RandomBytes",
-                   [](const QByteArray &) {
-                       QByteArray bytes;
-                       quint32 x = 12345;
-                       for (int i = 0; i < 4096; ++i) {
-                           x = x * 1103515245u + 12345u;
-                           bytes += char(x >> 24);
-                       }
-                       return bytes;
-                   }},
-        DamageCase{"CutInHalf", [](const QByteArray &good) { return good.left(good.size() / 2 + 7); }},
-        DamageCase{"TextOfAnotherProgram",
-                   [](const QByteArray &good) { return good + "<html><body>gateway timeout</body></html>\n"; }}),
+    ::testing::Values(DamageCase{"RandomBytes",
+                                 [](const QByteArray &) {
+                                     QByteArray bytes;
+                                     quint32 x = 12345;
+                                     for (int i = 0; i < 4096; ++i) {
+                                         x = x * 1103515245u + 12345u;
+                                         bytes += char(x >> 24);
+                                     }
+                                     return bytes;
+                                 }},
+                      DamageCase{
+                          "CutInHalf",
+                          [](const QByteArray &good) { return good.left(good.size() / 2 + 7); }},
+                      DamageCase{"TextOfAnotherProgram",
+                                 [](const QByteArray &good) {
+                                     return good + "<html><body>gateway timeout</body></html>\n";
+                                 }}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(ConfigFaults, TemporaryFilesOfAKilledSaveAreRemovedAtTheNextSave)

@@ -9,10 +9,8 @@
 //        |--- 200 OK --->|  STATE_ONLINE                  |
 //        |               |<== bad blocks, garbage ========|  (local socket)
 //        |               |<----- INVITE, CANCEL ----------|  sipp caller
-#include "ConsoleSandbox.h"
-#include "DialRequestBlock.h"
-#include "FileNameCodec.h"
-#include "SippPeer.h"
+#include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QDate>
 #include <QDir>
@@ -21,13 +19,15 @@
 #include <QLocalSocket>
 #include <QProcess>
 #include <QThread>
-
-#include <gtest/gtest.h>
-
 #include <csignal>
-#include <unistd.h>
 
-namespace {
+#include "ConsoleSandbox.h"
+#include "DialRequestBlock.h"
+#include "FileNameCodec.h"
+#include "SippPeer.h"
+
+namespace
+{
 
 const QString kBin = QStringLiteral(NUO_BIN_DIR);
 
@@ -47,7 +47,8 @@ int ResidentMB(qint64 pid)
     return -1;
 }
 
-class ConsoleFaults : public ::testing::Test {
+class ConsoleFaults : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -92,7 +93,8 @@ protected:
     {
         box.Start(console);
         ASSERT_TRUE(console.waitForStarted(5000));
-        ASSERT_TRUE(WaitUntil([&] { return box.ValidateLog().contains("State: STATE_ONLINE"); }, 20000))
+        ASSERT_TRUE(
+            WaitUntil([&] { return box.ValidateLog().contains("State: STATE_ONLINE"); }, 20000))
             << box.ValidateLog().toStdString() << messages().toStdString();
     }
 
@@ -125,7 +127,10 @@ protected:
         return m_stderr;
     }
 
-    QString socketPath() const { return box.RuntimeDir() + QStringLiteral("/VelmoraNuoConsole.App"); }
+    QString socketPath() const
+    {
+        return box.RuntimeDir() + QStringLiteral("/VelmoraNuoConsole.App");
+    }
     QString mainFile() const { return box.UserDir() + QStringLiteral("/Lib/Config_Main.ht"); }
 
     ConsoleSandbox box{kBin};
@@ -172,13 +177,14 @@ TEST_F(ConsoleFaults, BadBlocksOnTheLocalSocketNeitherCrashNorPileUpBoxes)
         const QByteArray garbage(1 << 20, '\xAB');
         QElapsedTimer timer;
         timer.start();
-        for (int i = 0; i < 512 && timer.elapsed() < 10000 &&
-                        socket.state() == QLocalSocket::ConnectedState;
+        for (int i = 0;
+             i < 512 && timer.elapsed() < 10000 && socket.state() == QLocalSocket::ConnectedState;
              ++i) {
             socket.write(garbage);
             socket.waitForBytesWritten(1000);
         }
-        EXPECT_NE(socket.state(), QLocalSocket::ConnectedState) << "the garbage client was not dropped";
+        EXPECT_NE(socket.state(), QLocalSocket::ConnectedState)
+            << "the garbage client was not dropped";
     }
 
     ASSERT_EQ(console.state(), QProcess::Running) << messages().toStdString();
@@ -187,7 +193,8 @@ TEST_F(ConsoleFaults, BadBlocksOnTheLocalSocketNeitherCrashNorPileUpBoxes)
     // At most one box at a time: the first is still open, none behind it.
     EXPECT_LE(messages().count(QStringLiteral("Invalid data structure passed in WM_COPYDATA")), 1)
         << messages().toStdString();
-    EXPECT_TRUE(ReadLatin1(box.AppDir() + "/Log/APP_" + QDate::currentDate().toString("yyyy-MM-dd") + ".log")
+    EXPECT_TRUE(ReadLatin1(box.AppDir() + "/Log/APP_" +
+                           QDate::currentDate().toString("yyyy-MM-dd") + ".log")
                     .contains("block refused, connection dropped"));
     EXPECT_EQ(console.state(), QProcess::Running);
 }
@@ -202,7 +209,8 @@ TEST_F(ConsoleFaults, ASecondCopyNeverReplacesAStoppedConsole)
     // a second console registering the same account.
     ASSERT_TRUE(second.waitForFinished(40000)) << "the second copy went on as a console";
     EXPECT_EQ(second.exitCode(), 1);
-    EXPECT_TRUE(QString::fromUtf8(second.readAllStandardError()).contains(QStringLiteral("MSG error 0027 - ")));
+    EXPECT_TRUE(QString::fromUtf8(second.readAllStandardError())
+                    .contains(QStringLiteral("MSG error 0027 - ")));
     ASSERT_EQ(::kill(pid_t(console.processId()), SIGCONT), 0);
     // The request it gave up on is not dialled behind its back either.
     QThread::msleep(1500);
@@ -212,7 +220,8 @@ TEST_F(ConsoleFaults, ASecondCopyNeverReplacesAStoppedConsole)
     box.Start(second);
     ASSERT_TRUE(second.waitForFinished(20000));
     EXPECT_EQ(second.exitCode(), 0);
-    EXPECT_TRUE(QString::fromUtf8(second.readAllStandardError()).contains(QStringLiteral("0002 - ")));
+    EXPECT_TRUE(
+        QString::fromUtf8(second.readAllStandardError()).contains(QStringLiteral("0002 - ")));
     EXPECT_TRUE(answersSip()) << box.ValidateLog().toStdString() << m_sipReport.toStdString();
 }
 
@@ -226,7 +235,8 @@ TEST_F(ConsoleFaults, AFailedCloseSaveIsLoggedAndShown)
     ASSERT_TRUE(QDir().mkpath(mainFile()));
     ::kill(pid_t(console.processId()), SIGTERM);
     ASSERT_TRUE(console.waitForFinished(30000));
-    EXPECT_TRUE(messages().contains(QStringLiteral("0028 - ")) && messages().contains(mainFile() + " is a folder"))
+    EXPECT_TRUE(messages().contains(QStringLiteral("0028 - ")) &&
+                messages().contains(mainFile() + " is a folder"))
         << messages().toStdString();
     EXPECT_TRUE(box.ValidateLog().contains(QStringLiteral("SaveGeneralIniCloseApp")) &&
                 box.ValidateLog().contains(mainFile() + " is a folder"))
@@ -254,7 +264,10 @@ void PrintTo(const DamageCase &c, std::ostream *os)
     *os << c.name;
 }
 
-class DamagedMainFileAtStart : public ConsoleFaults, public ::testing::WithParamInterface<DamageCase> {};
+class DamagedMainFileAtStart : public ConsoleFaults,
+                               public ::testing::WithParamInterface<DamageCase>
+{
+};
 
 TEST_P(DamagedMainFileAtStart, IsNamedMovedAsideAndTheConsoleDoesNotRun)
 {
@@ -278,20 +291,21 @@ TEST_P(DamagedMainFileAtStart, IsNamedMovedAsideAndTheConsoleDoesNotRun)
     EXPECT_FALSE(registrar.Messages().contains(QStringLiteral("REGISTER")));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Faults, DamagedMainFileAtStart,
-    ::testing::Values(DamageCase{"RandomBytes",
-                                 [](const QByteArray &) {
-                                     QByteArray bytes;
-                                     quint32 x = 777;
-                                     for (int i = 0; i < 8192; ++i) {
-                                         x = x * 1103515245u + 12345u;
-                                         bytes += char(x >> 24);
-                                     }
-                                     return bytes;
-                                 }},
-                      DamageCase{"CutInHalf",
-                                 [](const QByteArray &good) { return good.left(good.size() / 2 + 7); }}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Faults, DamagedMainFileAtStart,
+                         ::testing::Values(DamageCase{"RandomBytes",
+                                                      [](const QByteArray &) {
+                                                          QByteArray bytes;
+                                                          quint32 x = 777;
+                                                          for (int i = 0; i < 8192; ++i) {
+                                                              x = x * 1103515245u + 12345u;
+                                                              bytes += char(x >> 24);
+                                                          }
+                                                          return bytes;
+                                                      }},
+                                           DamageCase{"CutInHalf",
+                                                      [](const QByteArray &good) {
+                                                          return good.left(good.size() / 2 + 7);
+                                                      }}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -26,7 +26,8 @@ using CtiFaults = CtiClientFixture;
 QStringList QueueRows(int queue)
 {
     QStringList rows;
-    const TClientSocketQueueInfo &q = MyAppControl.MyCTIManagerInfo.MyClientSocketInfo.vQueueList[queue];
+    const TClientSocketQueueInfo &q =
+        MyAppControl.MyCTIManagerInfo.MyClientSocketInfo.vQueueList[queue];
     for (int slot = 1; slot <= QUEUE_CALLER_SLOTS; ++slot)
         if (q.bCallerUsed[slot])
             rows << q.sUniqueid[slot] + QLatin1Char(' ') + q.sCallerIDNum[slot];
@@ -52,11 +53,13 @@ TEST_F(CtiFaults, WaitingCallerIsListedOnceAfterManyManagerRestarts)
     script.write("join 10001 1700.1 5511999990000 Maria\n");
     script.close();
     constexpr int kRestarts = 30;
-    auto joins = [this] { return int(m_panels.lines().filter(QStringLiteral("queue join 10001")).size()); };
+    auto joins = [this] {
+        return int(m_panels.lines().filter(QStringLiteral("queue join 10001")).size());
+    };
     for (int run = 0; run <= kRestarts; ++run) {
         auto manager = std::make_unique<CtiManagerProcess>();
         ASSERT_TRUE(manager->start({QStringLiteral("--script"), script.fileName()}));
-        ASSERT_TRUE(TValidateCTIManager::StartSocketClient(QStringLiteral("127.0.0.1"), manager->port()));
+        ASSERT_TRUE(CtiClient::StartSocketClient(QStringLiteral("127.0.0.1"), manager->port()));
         ASSERT_TRUE(WaitFor([&] { return joins() == run + 1; })) << manager->log().toStdString();
         // The manager is restarted: the client stops and arms reconnection.
         manager.reset();
@@ -72,8 +75,9 @@ TEST_F(CtiFaults, WaitingCallerIsListedOnceAfterManyManagerRestarts)
     leave.write("leave 10001 1700.1\n");
     leave.close();
     ASSERT_TRUE(manager.start({QStringLiteral("--script"), leave.fileName()}));
-    ASSERT_TRUE(TValidateCTIManager::StartSocketClient(QStringLiteral("127.0.0.1"), manager.port()));
-    ASSERT_TRUE(WaitFor([] { return QueueRows(10001).isEmpty(); })) << QueueRows(10001).join(',').toStdString();
+    ASSERT_TRUE(CtiClient::StartSocketClient(QStringLiteral("127.0.0.1"), manager.port()));
+    ASSERT_TRUE(WaitFor([] { return QueueRows(10001).isEmpty(); }))
+        << QueueRows(10001).join(',').toStdString();
 }
 
 TEST_F(CtiFaults, PromptCutByAPauseIsStillRecognised)
@@ -85,8 +89,7 @@ TEST_F(CtiFaults, PromptCutByAPauseIsStillRecognised)
     EXPECT_EQ(clientLine(), "MyAppID: SocketClientTest");
     EXPECT_EQ(state(), MAIN_SOCKET_CLIENT_STATE_MACHINE_AUTHENTICATING_STEP1);
     // Every later prompt too, even byte by byte.
-    for (const char c : QByteArray("Token:  ?\r\n"))
-        ASSERT_TRUE(serverSends(QByteArray(1, c)));
+    for (const char c : QByteArray("Token:  ?\r\n")) ASSERT_TRUE(serverSends(QByteArray(1, c)));
     EXPECT_EQ(clientLine(), "MyAppToken: rQ4vLm#");
 }
 
@@ -95,8 +98,7 @@ TEST_F(CtiFaults, NoiseBeforeAPromptIsBoundedAndThePromptStillFound)
     ASSERT_TRUE(connectClient());
     // A server that chatters: megabytes of noise do not pile up in the client.
     const QByteArray noise(64 * 1024, 'x');
-    for (int i = 0; i < 32; ++i)
-        ASSERT_TRUE(serverSends(noise));
+    for (int i = 0; i < 32; ++i) ASSERT_TRUE(serverSends(noise));
     EXPECT_LE(info().sSaveLastPartOfMessage.size(), 64 * 1024);
     ASSERT_TRUE(serverSends("Welcome to CTIManager 1.0\r\n"));
     EXPECT_EQ(clientLine(), "MyAppID: SocketClientTest");
@@ -110,7 +112,8 @@ TEST_F(CtiFaults, SilentServerIsDroppedAfterTheTimeLimitAndRetried)
     EXPECT_TRUE(WaitFor([this] { return state() == MAIN_SOCKET_CLIENT_STATE_MACHINE_NONE; }, 25000))
         << "state " << int(state());
     EXPECT_TRUE(info().bReconnecting);
-    EXPECT_TRUE(WaitFor([this] { return m_peer->state() != QAbstractSocket::ConnectedState; }, 5000));
+    EXPECT_TRUE(
+        WaitFor([this] { return m_peer->state() != QAbstractSocket::ConnectedState; }, 5000));
     EXPECT_GE(m_log.count(QStringLiteral("VALIDATE_"),
                           QStringLiteral("did not complete the handshake within")),
               1);

@@ -1,25 +1,24 @@
 // nuoconsole-config: lets an administrator read, write and provision the
 // console's five configuration files (the console itself never writes the
 // four plain files nor the LOG, PANEL and OTHER_OPTIONS keys).
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStringList>
+#include <cstdio>
+#include <exception>
+
 #include "AppPaths.h"
 #include "ConfigCipher.h"
 #include "ConfigFileStore.h"
 #include "ConfigSettings.h"
 #include "ConfigValueFormat.h"
 #include "Configuration.h"
-#include "IniDocument.h"
 #include "FileNameCodec.h"
+#include "IniDocument.h"
 #include "Records.h"
 #include "Windows1252.h"
-
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QRegularExpression>
-#include <QStringList>
-
-#include <cstdio>
-#include <exception>
 
 namespace {
 
@@ -178,16 +177,18 @@ bool normalise(const TSettingDef &def, const QString &value, QString *stored, QS
                 const int units = outside.at(i).isHighSurrogate() ? 2 : 1;
                 const QString c = outside.mid(i, units);
                 i += units - 1;
-                const uint code = units == 2 ? QChar::surrogateToUcs4(c.at(0), c.at(1))
-                                             : c.at(0).unicode();
+                const uint code =
+                    units == 2 ? QChar::surrogateToUcs4(c.at(0), c.at(1)) : c.at(0).unicode();
                 // A byte of an undecodable argument is shown as its value.
                 const QString hex = QString::number(code, 16).toUpper();
                 named << ((code >= 0xDC80 && code <= 0xDCFF)
                               ? QStringLiteral("byte 0x") + hex.right(2)
-                              : QStringLiteral("\"%1\" (U+%2)").arg(c, hex.rightJustified(4, QLatin1Char('0'))));
+                              : QStringLiteral("\"%1\" (U+%2)")
+                                    .arg(c, hex.rightJustified(4, QLatin1Char('0'))));
             }
-            *error = QStringLiteral("cannot be stored: the configuration files hold Windows-1252 "
-                                    "text, which has no %1")
+            *error = QStringLiteral(
+                         "cannot be stored: the configuration files hold Windows-1252 "
+                         "text, which has no %1")
                          .arg(named.join(QStringLiteral(", ")));
             return false;
         }
@@ -375,8 +376,7 @@ int main(int argc, char **argv)
     // bytes (other text arguments are UTF-8 as usual).
     UseByteExactFileNames();
     QStringList args;
-    for (int i = 1; i < argc; ++i)
-        args << QFile::decodeName(argv[i]);
+    for (int i = 1; i < argc; ++i) args << QFile::decodeName(argv[i]);
     try {
         const int code = run(args);
         std::fflush(stdout);

@@ -13,8 +13,12 @@ namespace
 {
 
 const char *const kPrompts[] = {
-    "Welcome to CTIManager 1.0", "Token:  ?", "QueueInfo:  ?", "PeerInfo:  ?",
-    "FeatureParkInfo:  ?",       "Server is ready and up!",
+    "Welcome to CTIManager 1.0",
+    "Token:  ?",
+    "QueueInfo:  ?",
+    "PeerInfo:  ?",
+    "FeatureParkInfo:  ?",
+    "Server is ready and up!",
 };
 
 void Check(bool condition)
