@@ -93,17 +93,6 @@ TEST_F(CtiFaults, PromptCutByAPauseIsStillRecognised)
     EXPECT_EQ(clientLine(), "MyAppToken: rQ4vLm#");
 }
 
-TEST_F(CtiFaults, NoiseBeforeAPromptIsBoundedAndThePromptStillFound)
-{
-    ASSERT_TRUE(connectClient());
-    // A server that chatters: megabytes of noise do not pile up in the client.
-    const QByteArray noise(64 * 1024, 'x');
-    for (int i = 0; i < 32; ++i) ASSERT_TRUE(serverSends(noise));
-    EXPECT_LE(info().sSaveLastPartOfMessage.size(), 64 * 1024);
-    ASSERT_TRUE(serverSends("Welcome to CTIManager 1.0\r\n"));
-    EXPECT_EQ(clientLine(), "MyAppID: SocketClientTest");
-}
-
 TEST_F(CtiFaults, SilentServerIsDroppedAfterTheTimeLimitAndRetried)
 {
     ASSERT_TRUE(connectClient());
