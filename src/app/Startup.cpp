@@ -21,6 +21,7 @@
 #include "CtiConnection.h"
 #include "CtiManagerSocket.h"
 #include "DialRequest.h"
+#include "FileNameCodec.h"
 #include "EngineAdapter.h"
 #include "Integrator.h"
 #include "Log.h"
@@ -173,6 +174,7 @@ TfrmConfiguration::TSources ConfigurationDialogSources(MainWindow &window)
 
 int RunConsole(int argc, char **argv)
 {
+    UseByteExactFileNames();
     ConsoleApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
     app.setApplicationVersion(QStringLiteral(NUO_PRODUCT_VERSION));
@@ -185,11 +187,21 @@ int RunConsole(int argc, char **argv)
     SetMessagePresenter(&presenter);
 
     const QString serverName = SingleInstanceServerName();
-    if (HandOverToRunningConsole(serverName, arguments) == THandOverResult::Handled) {
-        if (arguments.isEmpty())
-            ShowAppMessage(MSGKIND_ERROR, CatalogueText(Cat::MSG_0002));
-        SetMessagePresenter(nullptr);
-        return 0;
+    switch (HandOverToRunningConsole(serverName, arguments)) {
+        case THandOverResult::Handled:
+            if (arguments.isEmpty())
+                ShowAppMessage(MSGKIND_ERROR, CatalogueText(Cat::MSG_0002));
+            SetMessagePresenter(nullptr);
+            return 0;
+        case THandOverResult::NotAccepted:
+            // The running console is alive but did not take the request: a
+            // second console would register the same account and connect to the
+            // CTI manager a second time.
+            ShowAppMessage(MSGKIND_ERROR, CatalogueText(Cat::MSG_0027));
+            SetMessagePresenter(nullptr);
+            return 1;
+        case THandOverResult::NoRunningConsole:
+            break;
     }
 
     app.setApplicationName(CatalogueText(Cat::PRODUCT_NAME));
@@ -227,6 +239,9 @@ int RunConsole(int argc, char **argv)
     SingleInstanceServer instanceServer;
     instanceServer.onDialRequest = [](const QString &text) { ProcessDialRequest(text, false); };
     instanceServer.onInvalidBlock = [](const QString &error) { TrataExceptionGeral(error); };
+    instanceServer.onLog = [](const QString &line) {
+        WriteLog(QStringLiteral("TfrmPrincipal.WMCopyData"), LOG_APP, line, LOG_WARNING);
+    };
     if (!instanceServer.listen(serverName))
         WriteLog(QStringLiteral("TfrmPrincipal.FormCreate"), LOG_APP,
                  QStringLiteral("Cannot listen for dial requests of other copies: ") +
@@ -276,6 +291,7 @@ int RunConsole(int argc, char **argv)
         window.ShowTrayIconMessage(MSG_TRAYINFO, text, 3);
     };
     shutdown.SaveGeneralIniCloseApp = [] { return Configuration::SaveGeneralIniCloseApp(); };
+    shutdown.CloseSaveError = [] { return LastConfigError(); };
     shutdown.StopSocketClientFinal = [] { CtiClient::StopSocketClient(true); };
     shutdown.DestroyTelephony = destroyTelephony;
     shutdown.ProcessMessagesFor = ProcessMessagesFor;

@@ -10,17 +10,43 @@
 #include "ConfigValueFormat.h"
 #include "IniDocument.h"
 #include "Log.h"
+#include "MainFileCheck.h"
 #include "TextUtil.h"
 
 namespace
 {
 
-TIniDocument loadDocument(int file)
+QString g_lastError;
+
+// The main file's damage as a text naming the file, or empty when it is sound.
+QString mainFileDamage(int file, const QByteArray &bytes)
+{
+    if (file != CONFIG_FILE_MAIN)
+        return QString();
+    const QString why = DiagnoseMainFileText(bytes);
+    if (why.isEmpty())
+        return QString();
+    return ConfigFilePath(file) + QStringLiteral(" is damaged: ") + why;
+}
+
+// With bSetAside a damaged main file is renamed so that nothing reads or
+// writes it again, and the error says where it went.
+TIniDocument loadDocument(int file, bool bSetAside = false)
 {
     QByteArray bytes;
     QString error;
     if (!ReadConfigFileBytes(ConfigFilePath(file), &bytes, &error))
         throw TConfigFileError(error.toStdString());
+    QString damage = mainFileDamage(file, bytes);
+    if (!damage.isEmpty()) {
+        if (bSetAside) {
+            QString why;
+            const QString aside = MoveDamagedMainFileAside(ConfigFilePath(file), &why);
+            damage += aside.isEmpty() ? QStringLiteral("; it could not be moved aside: ") + why
+                                      : QStringLiteral("; it was moved aside to ") + aside;
+        }
+        throw TConfigFileError(damage.toStdString());
+    }
     return ParseIniDocument(bytes);
 }
 
@@ -89,6 +115,7 @@ bool saveKeys(TSettingSave_OPT save, const QString &owner, const QString &operat
     } catch (const std::exception &e) {
         error = QString::fromLocal8Bit(e.what());
     }
+    g_lastError = error;
     LogOperationError(owner + QLatin1Char('.') + operation, LOG_VALIDATE, error, operation);
     return false;
 }
@@ -109,6 +136,13 @@ bool WriteConfigValues(int nFile, bool bPlain, const QVector<TConfigValueWrite> 
     QByteArray bytes;
     if (!ReadConfigFileBytes(path, &bytes, error))
         return false;
+    // Writing into a damaged main file would bury what is left of it.
+    const QString damage = mainFileDamage(file, bytes);
+    if (!damage.isEmpty()) {
+        if (error)
+            *error = damage + QStringLiteral("; it is not written to");
+        return false;
+    }
     TIniDocument doc = ParseIniDocument(bytes);
     for (const TConfigValueWrite &value : values) {
         QString stored = value.sValue;
@@ -208,7 +242,7 @@ bool ReadConfig()
 {
     try {
         std::array<TIniDocument, CONFIG_FILE_COUNT> docs;
-        for (int file = 0; file < CONFIG_FILE_COUNT; ++file) docs[file] = loadDocument(file);
+        for (int file = 0; file < CONFIG_FILE_COUNT; ++file) docs[file] = loadDocument(file, true);
         for (const TSettingDef &def : ConfigSettings()) {
             const TIniDocument &doc = docs[def.nFile];
             if (def.tType == SETTING_PEER_NAMES) {
@@ -223,10 +257,16 @@ bool ReadConfig()
     } catch (const TConfigValueError &) {
         throw;  // start-up turns it into message 0006
     } catch (const std::exception &e) {
-        LogOperationError(QStringLiteral("Configuration.ReadConfig"), LOG_VALIDATE,
-                          QString::fromLocal8Bit(e.what()), QStringLiteral("ReadConfig"));
+        g_lastError = QString::fromLocal8Bit(e.what());
+        LogOperationError(QStringLiteral("Configuration.ReadConfig"), LOG_VALIDATE, g_lastError,
+                          QStringLiteral("ReadConfig"));
         return false;
     }
+}
+
+QString LastConfigError()
+{
+    return g_lastError;
 }
 
 bool SaveConfig()

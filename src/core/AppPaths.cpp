@@ -1,11 +1,12 @@
 // Folder look-up with the overrides tests and packaging use.
 #include "AppPaths.h"
 
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-
-#include <unistd.h>
 
 namespace {
 
@@ -25,11 +26,17 @@ QString executableFolder()
     return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section('/', 0, -2);
 }
 
+// A folder named in the environment, taken as the bytes it is.
+QString folderVariable(const char *name)
+{
+    return QFile::decodeName(qgetenv(name));
+}
+
 }  // namespace
 
 QString AppFilePath()
 {
-    const QString over = qEnvironmentVariable("NUOCONSOLE_APP_DIR");
+    const QString over = folderVariable("NUOCONSOLE_APP_DIR");
     if (!over.isEmpty())
         return withSlash(QDir(over).absolutePath());
     return withSlash(executableFolder());
@@ -37,10 +44,10 @@ QString AppFilePath()
 
 QString UserHomePath()
 {
-    const QString over = qEnvironmentVariable("NUOCONSOLE_USER_DIR");
+    const QString over = folderVariable("NUOCONSOLE_USER_DIR");
     if (!over.isEmpty())
         return withSlash(QDir(over).absolutePath());
-    QString base = qEnvironmentVariable("XDG_DATA_HOME");
+    QString base = folderVariable("XDG_DATA_HOME");
     if (base.isEmpty())
         base = QDir::homePath() + QStringLiteral("/.local/share");
     return withSlash(base) + QStringLiteral("Velmora/NuoConsole/");
@@ -49,7 +56,7 @@ QString UserHomePath()
 QString SingleInstanceServerName()
 {
     const QString name = QStringLiteral("VelmoraNuoConsole.App");
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    const QString runtime = folderVariable("XDG_RUNTIME_DIR");
     if (!runtime.isEmpty() && QFileInfo(runtime).isDir())
         return withSlash(runtime) + name;
     // Qt's bare names all land in /tmp: keep one per user.

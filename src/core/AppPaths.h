@@ -1,4 +1,5 @@
-// The two folders the console works in, both ending in "/".
+// The two folders the console works in, both ending in "/". Folder names
+// from the environment are taken as bytes (see FileNameCodec.h).
 #pragma once
 
 #include <QString>

@@ -94,6 +94,15 @@ const TCatalogueEntry MSG_0026{
     {"0026 - Erro ao inicializar o Socket para conexão ao CTIManager.\rContate o administrador do "
      "sistema.",
      "0026 - ", "0026 - ..."}};
+const TCatalogueEntry MSG_0027{
+    {"0027 - A aplicação já está sendo executada, mas não respondeu. Tente novamente em instantes.",
+     "0027 - The application is already running but did not respond. Please try again in a moment.",
+     "0027 - La aplicación ya se está ejecutando, pero no respondió. Inténtelo de nuevo en unos "
+     "instantes."}};
+const TCatalogueEntry MSG_0028{
+    {"0028 - Não foi possível gravar os volumes e as últimas chamadas: ",
+     "0028 - The volumes and the last calls could not be saved: ",
+     "0028 - No se pudieron guardar los volúmenes y las últimas llamadas: "}};
 
 // Operator messages: telephony actions (10xx).
 const TCatalogueEntry MSG_1001{{"1001 - O sistema gerou um log de erro!\r",
@@ -454,6 +463,8 @@ std::vector<TCatalogueItem> CoreCatalogueEntries()
         {"MSG_0024", &MSG_0024},
         {"MSG_0025", &MSG_0025},
         {"MSG_0026", &MSG_0026},
+        {"MSG_0027", &MSG_0027},
+        {"MSG_0028", &MSG_0028},
         {"MSG_1001", &MSG_1001},
         {"MSG_1002", &MSG_1002},
         {"MSG_1003", &MSG_1003},

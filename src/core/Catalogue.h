@@ -74,6 +74,8 @@ extern const TCatalogueEntry MSG_0023;
 extern const TCatalogueEntry MSG_0024;
 extern const TCatalogueEntry MSG_0025;
 extern const TCatalogueEntry MSG_0026;
+extern const TCatalogueEntry MSG_0027;
+extern const TCatalogueEntry MSG_0028;
 
 // Operator messages: telephony actions (10xx).
 extern const TCatalogueEntry MSG_1001;

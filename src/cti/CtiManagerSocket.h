@@ -26,6 +26,8 @@ public:
     bool sendText(const QString &text);
 
     QTimer &greetingTimer() { return tmrStartSocket; }
+    // Single shot, CTI_HANDSHAKE_TIMEOUT_MS unless changed: the handshake time limit.
+    QTimer &handshakeTimer() { return tmrHandshake; }
     QTcpSocket &socket() { return socManagerClient; }
 
 public slots:
@@ -39,6 +41,7 @@ public slots:
 private:
     QTcpSocket socManagerClient;
     QTimer tmrStartSocket;
+    QTimer tmrHandshake;
     QString m_host;
     int m_port = 0;
 };

@@ -153,7 +153,7 @@ TEST(CatalogueEntries, NumberedMessagesStartWithTheirCodeInEveryLanguage)
                 << "language " << language << ": "
                 << CatalogueText(*item.pEntry, language).toStdString();
     }
-    EXPECT_EQ(count, 76);
+    EXPECT_EQ(count, 78);
 }
 
 TEST(CatalogueEntries, SecondHalvesCarryNoCode)
