@@ -20,6 +20,7 @@
 #include "TSIPUserAgent.h"
 #include "TelephonyController.h"
 #include "TelephonyCommandsAdapter.h"
+#include "TransferActionsAdapter.h"
 #include "TelephonyHooks.h"
 #include "TelephonyStatusBar.h"
 #include "TelephonyView.h"
@@ -177,6 +178,8 @@ int RunConsole(int argc, char **argv)
 
     TelephonyCommandsAdapter telephonyCommands;
     window.setTelephonyCommands(&telephonyCommands);
+    TransferActionsAdapter transferActions(window);
+    window.setTransferActions(&transferActions);
     // The window shows the telephone from the start: the language step
     // blocks the dial pad until SIP registers.
     SetTelephonyView(&window);
@@ -271,6 +274,7 @@ int RunConsole(int argc, char **argv)
     engine.reset();
     SetTelephonyHooks({});
     window.setTelephonyCommands(nullptr);
+    window.setTransferActions(nullptr);
     SetTelephonyView(nullptr);
     CtiClient::AttachPanelView(nullptr);
     CtiClient::AttachSocketClient(nullptr);

@@ -14,6 +14,7 @@
 #include <functional>
 
 class AppInfoBar;
+class CurrentCallDrag;
 class ExtensionColumn;
 class NuoImage;
 class NuoPanel;
@@ -28,6 +29,8 @@ class QStackedWidget;
 class QSystemTrayIcon;
 class QTimer;
 class QueueColumn;
+class TransferActions;
+class TransferKeys;
 
 class MainWindow : public QMainWindow,
                    public CtiPanelView,
@@ -162,6 +165,13 @@ public:
     void showDialPadKeyPressed(QChar digit, bool bPressed);
     OperatorKeyboard *keyboard() const { return m_keyboard; }
 
+    // --- Handing the current call on (MainWindowTransfer.cpp) -----------------
+    // Where drops of the current-call panel and the park and transfer keys
+    // go; not owned, may be nullptr.
+    void setTransferActions(TransferActions *actions);
+    CurrentCallDrag *currentCallDrag() const { return m_currentCallDrag; }
+    TransferKeys *transferKeys() const { return m_transferKeys; }
+
     // --- One-second tick ---------------------------------------------------------
     // lblUserDurLastLogin: time since the program started, "hh:nn:ss",
     // starting again from 00:00:00 every 24 hours.
@@ -185,6 +195,10 @@ private:
     void createCurrentCallPanel();
     void createStatusBar();
     void createTrayIcon();
+    void createTransferInput();
+    void applyTransferHints();
+    // The current-call panel's home place, above the parking column.
+    QPoint currentCallHome() const;
 
     // Layout steps.
     void layoutToolbarTabButton(NuoPanel *panel, NuoImage *image, QLabel *label);
@@ -299,6 +313,8 @@ private:
     ExtensionColumn *m_extensions = nullptr;
     TelephonyCommands *m_commands = nullptr;
     OperatorKeyboard *m_keyboard = nullptr;
+    CurrentCallDrag *m_currentCallDrag = nullptr;
+    TransferKeys *m_transferKeys = nullptr;
     bool m_closing = false;
     bool m_languageApplied = false;
 };

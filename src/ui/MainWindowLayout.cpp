@@ -158,10 +158,7 @@ void MainWindow::layoutTelephonyPage()
     if (!m_parking->layoutParkingCards())
         throw std::runtime_error("parking cards");
 
-    pnlTelephonyCurrentCall->move(pnlTelephonyParkinglot->x() + 6,
-                                  tbrMain->height() + pnlTelephonyActions->y() +
-                                      cboTelephonyNumber->y());
-    pnlTelephonyCurrentCall->raise();
+    m_currentCallDrag->SnapBack();
 }
 
 bool MainWindow::ResizeWindow(bool bForced)

@@ -11,6 +11,7 @@
 #include "DateTime.h"
 #include "Log.h"
 #include "MainWindow.h"
+#include "TransferKeys.h"
 #include "NuoImage.h"
 #include "NuoPanel.h"
 #include "TextUtil.h"
@@ -34,6 +35,9 @@ void MainWindow::SetCallNumber(const QString &caption, const QString &hint)
 void MainWindow::SetCallPanelColour(uint32_t rgb)
 {
     pnlTelephonyCurrentCall->setColor(QColor::fromRgb(rgb));
+    // Published with every call state: a transfer target ends with its call.
+    if (m_transferKeys)
+        m_transferKeys->callStateChanged();
 }
 
 void MainWindow::SetCallDuration(const QString &text)
