@@ -403,6 +403,13 @@ const TCatalogueEntry UI_HINT_TRANSFER_TO{
     {"Transferir para: digite o número e tecle Enter (Esc cancela)",
      "Transfer to: type the number and press Enter (Esc cancels)",
      "Transferir a: escriba el número y pulse Enter (Esc cancela)"}};
+const TCatalogueEntry UI_HINT_TRANSFER_KEYS{
+    {"Durante a chamada: Ctrl+T transfere para o número digitado; "
+     "Ctrl+1 ... Ctrl+9, Ctrl+0 estacionam na vaga 1 ... 10",
+     "During a call: Ctrl+T transfers to a typed number; "
+     "Ctrl+1 ... Ctrl+9, Ctrl+0 park in slot 1 ... 10",
+     "Durante la llamada: Ctrl+T transfiere al número escrito; "
+     "Ctrl+1 ... Ctrl+9, Ctrl+0 estacionan en la plaza 1 ... 10"}};
 const TCatalogueEntry UI_HINT_CURRENT_CALL{
     {"Arraste para uma vaga livre (estacionar) ou um ramal livre (transferir). "
      "Ctrl+1 ... Ctrl+9, Ctrl+0: estacionar na vaga 1 ... 10; Ctrl+T: transferir para um número",
@@ -595,6 +602,7 @@ const std::vector<TCatalogueItem> &CatalogueEntries()
         {"UI_BALLOON_PARKING_CALL", &UI_BALLOON_PARKING_CALL},
         {"UI_HINT_TRANSFER_TO", &UI_HINT_TRANSFER_TO},
         {"UI_HINT_CURRENT_CALL", &UI_HINT_CURRENT_CALL},
+        {"UI_HINT_TRANSFER_KEYS", &UI_HINT_TRANSFER_KEYS},
         {"UI_CTI_PREFIX", &UI_CTI_PREFIX},
         {"UI_CTI_STATE_NONE", &UI_CTI_STATE_NONE},
         {"UI_CTI_STATE_STARTING", &UI_CTI_STATE_STARTING},

@@ -256,6 +256,8 @@ extern const TCatalogueEntry UI_BALLOON_PARKING_CALL;
 extern const TCatalogueEntry UI_HINT_TRANSFER_TO;
 // The current-call panel: how to hand the call on by mouse and keyboard.
 extern const TCatalogueEntry UI_HINT_CURRENT_CALL;
+// The number box: the park and transfer keys during a call.
+extern const TCatalogueEntry UI_HINT_TRANSFER_KEYS;
 
 // CTI status panel: UI_CTI_PREFIX + the state text; while running also
 // " (" + UI_CTI_TOTAL_PROCESSED + read + "/" + processed + ")".

@@ -39,4 +39,5 @@ void MainWindow::applyTransferHints()
     pnlTelephonyCurrentCall->setToolTip(hint);
     imgTelephonyCurrentCallDragBars->setToolTip(hint);
     lblTelephonyCurrentCallDuration->setToolTip(hint);
+    cboTelephonyNumber->setToolTip(CatalogueText(Cat::UI_HINT_TRANSFER_KEYS));
 }
