@@ -99,7 +99,14 @@ int CurrentCallDrag::ParkingSlotAt(const QWidget *form, QPoint p)
 
 int CurrentCallDrag::shownPage() const
 {
-    return m_pages ? m_pages->currentIndex() + 1 : 0;
+    if (!m_pages)
+        return 0;
+    const TTelephonyPeerInfo &peers = MyAppControl.MyTelephonyPeerInfo;
+    for (int page = 1; page <= PEER_PAGES; ++page) {
+        if (peers.tabTelephonyUser[page] && peers.tabTelephonyUser[page] == m_pages->currentWidget())
+            return page;
+    }
+    return 0;
 }
 
 int CurrentCallDrag::ExtensionAt(QPoint p) const

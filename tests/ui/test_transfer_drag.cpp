@@ -35,6 +35,24 @@ QWidget *ExtensionCard(int number)
     return MyAppControl.MyTelephonyPeerInfo.MyTelephonyPeerSpaceInfo[number].pnlInfo;
 }
 
+// A point well inside a card of page 2 where no card of page 1 lies (the
+// pages share their place in the window); (-1, -1) when there is none.
+QPoint PageTwoOnlyPoint(QWidget *form)
+{
+    for (int number = 20031; number <= 20040; ++number) {
+        const QRect card = FormRect(form, ExtensionCard(number));
+        for (int dy = 5; dy < card.height() - 5; dy += 5) {
+            const QPoint p(card.left() + 20, card.top() + dy);
+            bool onPageOne = false;
+            for (int other = 20001; other <= 20030; ++other)
+                onPageOne = onPageOne || FormRect(form, ExtensionCard(other)).contains(p);
+            if (!onPageOne)
+                return p;
+        }
+    }
+    return QPoint(-1, -1);
+}
+
 }  // namespace
 
 class TransferTest : public OperatorTest
@@ -53,7 +71,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
         actions = std::make_unique<TransferActionsAdapter>(*window);
         window->setTransferActions(actions.get());
-        // The CTI table: every slot free but 704, 20002 and 20031 free, 20003 ringing.
+        // The CTI table: every slot free but 704; 20002 and page 2 free, 20003 ringing.
         TClientSocketInfo &cti = MyAppControl.MyCTIManagerInfo.MyClientSocketInfo;
         for (int space = 701; space <= 710; ++space) {
             cti.vParkinglotList[space].bParkinglotUsed = true;
@@ -61,7 +79,8 @@ protected:
         }
         cti.vParkinglotList[704].tParkinglotState = PARKINGLOT_STATE_INUSE;
         cti.vPeerList[20002].nPeerState = PEER_STATE_AVAILABLE;
-        cti.vPeerList[20031].nPeerState = PEER_STATE_AVAILABLE;
+        for (int number = 20031; number <= 20040; ++number)
+            cti.vPeerList[number].nPeerState = PEER_STATE_AVAILABLE;
         cti.vPeerList[20003].nPeerState = PEER_STATE_RINGING;
         callUp(QStringLiteral("5551234"));
         engine.Reset();
@@ -126,7 +145,7 @@ TEST_F(TransferTest, DropsParkOrTransferOnlyOnFreeTargetsInsideTheirBorders)
     auto inside = [](QWidget *card, int dx, int dy) {
         return [card, dx, dy](QWidget *f) { return FormRect(f, card).topLeft() + QPoint(dx, dy); };
     };
-    QWidget *page2 = ExtensionCard(20031);
+    ASSERT_NE(PageTwoOnlyPoint(form()), QPoint(-1, -1));
     const std::vector<TDropCase> cases = {
         {"border of slot 703", inside(ParkingCard(2), 0, 10), "", "", ""},
         {"one pixel inside slot 703", inside(ParkingCard(2), 1, 10), "803", "", parking},
@@ -138,13 +157,13 @@ TEST_F(TransferTest, DropsParkOrTransferOnlyOnFreeTargetsInsideTheirBorders)
          "", "", ""},
         {"ringing extension 20003", inside(ExtensionCard(20003), 30, 30), "", "", ""},
         {"queue card",
-         [this](QWidget *f) {
+         [](QWidget *f) {
              return FormRect(f,
                              MyAppControl.MyTelephonyQueueInfo.MyTelephonyQueueSpaceInfo[0].pnlMain)
                  .center();
          },
          "", "", ""},
-        {"page-2 card while page 1 is shown", inside(page2, 5, 5), "", "", ""},
+        {"page-2 card while page 1 is shown", [](QWidget *f) { return PageTwoOnlyPoint(f); }, "", "", ""},
     };
     for (const TDropCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -170,6 +189,13 @@ TEST_F(TransferTest, DropsParkOrTransferOnlyOnFreeTargetsInsideTheirBorders)
             callUp(QStringLiteral("5551234"));
         engine.Reset();
     }
+    // With page 2 shown, the same point is a drop on its card.
+    const QPoint pageTwo = PageTwoOnlyPoint(form());
+    find<QStackedWidget>(QStringLiteral("pgcTelephonyPeer"))
+        ->setCurrentWidget(MyAppControl.MyTelephonyPeerInfo.tabTelephonyUser[2]);
+    drag(pageTwo);
+    EXPECT_TRUE(engine.LastCall(QStringLiteral("TransferCallEx")).startsWith(QStringLiteral("TransferCallEx(0, 2003")))
+        << engine.LastCall(QStringLiteral("TransferCallEx")).toStdString();
 }
 
 TEST_F(TransferTest, NoDragWithoutTheLeftButtonOrACallAndNoActionWhereItStarted)
