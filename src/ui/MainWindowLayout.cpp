@@ -3,6 +3,7 @@
 #include "MainWindow.h"
 
 #include "AppInfoBar.h"
+#include "CurrentCallDrag.h"
 #include "ExtensionColumn.h"
 #include "Log.h"
 #include "NuoImage.h"

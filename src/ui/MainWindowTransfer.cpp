@@ -9,6 +9,7 @@
 #include "MainWindow.h"
 #include "NuoImage.h"
 #include "NuoPanel.h"
+#include "NuoScrollBox.h"
 #include "TransferKeys.h"
 
 void MainWindow::createTransferInput()

@@ -164,6 +164,7 @@ void TransferKeys::leaveTargetMode()
     if (!m_targetMode)
         return;
     m_targetMode = false;
+    const QString target = m_target;
     m_target.clear();
     QComboBox *box = numberBox();
     if (!box || !box->lineEdit())
@@ -171,8 +172,11 @@ void TransferKeys::leaveTargetMode()
     box->lineEdit()->setPlaceholderText(m_savedPlaceholder);
     box->lineEdit()->setPalette(m_savedPalette);
     box->setToolTip(m_savedToolTip);
-    box->setEditText(m_savedText);
-    MyWindowComponentInfo.MyPanelTelephonyInfo.sDigits = m_savedDigits;
+    // When the call ended, the telephone may have written the box already.
+    if (box->currentText() == target) {
+        box->setEditText(m_savedText);
+        MyWindowComponentInfo.MyPanelTelephonyInfo.sDigits = m_savedDigits;
+    }
 }
 
 void TransferKeys::callStateChanged()

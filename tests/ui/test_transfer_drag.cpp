@@ -13,6 +13,7 @@
 #include "Catalogue.h"
 #include "CurrentCallDrag.h"
 #include "OperatorFixture.h"
+#include "TelephonyController.h"
 #include "TransferActionsAdapter.h"
 #include "TransferKeys.h"
 
@@ -94,12 +95,14 @@ protected:
     QWidget *form() const { return window->centralWidget(); }
     QWidget *panel() const { return find(QStringLiteral("pnlTelephonyCurrentCall")); }
 
+    // A mouse event at a point of the form; moves carry the buttons held.
     void mouse(QWidget *target, QEvent::Type type, QPoint formPoint, Qt::MouseButton button)
     {
         const QPoint global = form()->mapToGlobal(formPoint);
+        const Qt::MouseButton changed = type == QEvent::MouseMove ? Qt::NoButton : button;
         const Qt::MouseButtons held =
             type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
-        QMouseEvent event(type, target->mapFromGlobal(global), global, button, held,
+        QMouseEvent event(type, target->mapFromGlobal(global), global, changed, held,
                           Qt::NoModifier);
         QApplication::sendEvent(target, &event);
     }
@@ -109,8 +112,8 @@ protected:
         QWidget *grip = find(QStringLiteral("lblTelephonyCurrentCallNumber"));
         const QPoint from = FormRect(form(), grip).center();
         mouse(grip, QEvent::MouseButtonPress, from, button);
-        mouse(panel(), QEvent::MouseMove, (from + to) / 2, Qt::NoButton);
-        mouse(panel(), QEvent::MouseMove, to, Qt::NoButton);
+        mouse(panel(), QEvent::MouseMove, (from + to) / 2, button);
+        mouse(panel(), QEvent::MouseMove, to, button);
         mouse(panel(), QEvent::MouseButtonRelease, to, button);
     }
     // The consultation call to a parking code on line 1 ("" when none).
@@ -206,7 +209,7 @@ TEST_F(TransferTest, NoDragWithoutTheLeftButtonOrACallAndNoActionWhereItStarted)
     // The right button does not pick the panel up.
     mouse(grip, QEvent::MouseButtonPress, FormRect(form(), grip).center(), Qt::RightButton);
     EXPECT_FALSE(MyWindowComponentInfo.MyPanelCurrentCallComponentInfo.bPanelCurrentCallCapturing);
-    mouse(panel(), QEvent::MouseMove, onSlot, Qt::NoButton);
+    mouse(panel(), QEvent::MouseMove, onSlot, Qt::RightButton);
     mouse(panel(), QEvent::MouseButtonRelease, onSlot, Qt::RightButton);
     EXPECT_EQ(panel()->pos(), home);
     // Released where it was pressed: nothing.
@@ -216,7 +219,7 @@ TEST_F(TransferTest, NoDragWithoutTheLeftButtonOrACallAndNoActionWhereItStarted)
     // While the panel is carried it follows the pointer, outside the window too.
     const QPoint from = FormRect(form(), grip).center();
     mouse(grip, QEvent::MouseButtonPress, from, Qt::LeftButton);
-    mouse(panel(), QEvent::MouseMove, from + QPoint(-900, 40), Qt::NoButton);
+    mouse(panel(), QEvent::MouseMove, from + QPoint(-900, 40), Qt::LeftButton);
     EXPECT_EQ(panel()->pos(), home + QPoint(-900, 40));
     // The call ends meanwhile: the drop on a free slot only snaps back.
     TelephonyController::HangUp(false, false, false);
