@@ -248,7 +248,7 @@ extern const TCatalogueEntry UI_BALLOON_DEST_ANSWERED;
 
 // Tray balloons of the parking and extension cards.
 extern const TCatalogueEntry UI_BALLOON_PICKUP_PARKED;
-extern const TCatalogueEntry UI_BALLOON_PICKUP_USER;   // followed by the extension
+extern const TCatalogueEntry UI_BALLOON_PICKUP_USER;  // followed by the extension
 // English and Spanish of these two are our own translation.
 extern const TCatalogueEntry UI_BALLOON_DIALING_USER;  // followed by the extension
 extern const TCatalogueEntry UI_BALLOON_PARKING_CALL;

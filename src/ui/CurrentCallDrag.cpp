@@ -103,7 +103,8 @@ int CurrentCallDrag::shownPage() const
         return 0;
     const TTelephonyPeerInfo &peers = MyAppControl.MyTelephonyPeerInfo;
     for (int page = 1; page <= PEER_PAGES; ++page) {
-        if (peers.tabTelephonyUser[page] && peers.tabTelephonyUser[page] == m_pages->currentWidget())
+        if (peers.tabTelephonyUser[page] &&
+            peers.tabTelephonyUser[page] == m_pages->currentWidget())
             return page;
     }
     return 0;

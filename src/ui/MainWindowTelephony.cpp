@@ -11,10 +11,10 @@
 #include "DateTime.h"
 #include "Log.h"
 #include "MainWindow.h"
-#include "TransferKeys.h"
 #include "NuoImage.h"
 #include "NuoPanel.h"
 #include "TextUtil.h"
+#include "TransferKeys.h"
 #include "UiStyle.h"
 
 namespace

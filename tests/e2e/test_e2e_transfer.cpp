@@ -82,8 +82,8 @@ TEST(DesktopTransfer, PanelDroppedOnAFreeSlotParksAndOnAFreeExtensionTransfers)
     for (int i = 0; i < 5; ++i) {
         ASSERT_TRUE(CallUp(s, QStringLiteral("55500%1").arg(i))) << s.Report();
         mark = s.Now();
-        ASSERT_TRUE(s.DragWidget(QStringLiteral("pnlTelephonyCurrentCall"),
-                                 QStringLiteral("pnlPeer20002")))
+        ASSERT_TRUE(
+            s.DragWidget(QStringLiteral("pnlTelephonyCurrentCall"), QStringLiteral("pnlPeer20002")))
             << s.Report();
         // The drag's last step is the release; xdotool has returned by now.
         const qint64 releasedUs = WallClockNowUs();
@@ -99,9 +99,10 @@ TEST(DesktopTransfer, PanelDroppedOnAFreeSlotParksAndOnAFreeExtensionTransfers)
     std::sort(dropToReferMs.begin(), dropToReferMs.end());
     // A figure for the notes (the release is stamped when xdotool returns,
     // so the figure can only be smaller than the true delay by that much).
-    std::printf("Drop on an extension to REFER at the PBX, 5 transfers: median %.1f ms "
-                "(min %.1f, max %.1f)\n",
-                dropToReferMs[2], dropToReferMs.front(), dropToReferMs.back());
+    std::printf(
+        "Drop on an extension to REFER at the PBX, 5 transfers: median %.1f ms "
+        "(min %.1f, max %.1f)\n",
+        dropToReferMs[2], dropToReferMs.front(), dropToReferMs.back());
     EXPECT_EQ(s.StopConsole(), 0) << s.Report();
 }
 

@@ -166,7 +166,8 @@ TEST_F(TransferTest, DropsParkOrTransferOnlyOnFreeTargetsInsideTheirBorders)
                  .center();
          },
          "", "", ""},
-        {"page-2 card while page 1 is shown", [](QWidget *f) { return PageTwoOnlyPoint(f); }, "", "", ""},
+        {"page-2 card while page 1 is shown", [](QWidget *f) { return PageTwoOnlyPoint(f); }, "",
+         "", ""},
     };
     for (const TDropCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -197,7 +198,8 @@ TEST_F(TransferTest, DropsParkOrTransferOnlyOnFreeTargetsInsideTheirBorders)
     find<QStackedWidget>(QStringLiteral("pgcTelephonyPeer"))
         ->setCurrentWidget(MyAppControl.MyTelephonyPeerInfo.tabTelephonyUser[2]);
     drag(pageTwo);
-    EXPECT_TRUE(engine.LastCall(QStringLiteral("TransferCallEx")).startsWith(QStringLiteral("TransferCallEx(0, 2003")))
+    EXPECT_TRUE(engine.LastCall(QStringLiteral("TransferCallEx"))
+                    .startsWith(QStringLiteral("TransferCallEx(0, 2003")))
         << engine.LastCall(QStringLiteral("TransferCallEx")).toStdString();
 }
 
