@@ -85,7 +85,17 @@ bool TransferKeys::keyPressed(QKeyEvent *event)
             return true;
         }
     }
-    return m_targetMode && targetModeKey(event);
+    if (m_targetMode)
+        return targetModeKey(event);
+    // Escape gives up a park that is still being set up (the caller is on
+    // hold meanwhile and the dial/hang-up button is disabled).
+    if (held == Qt::NoModifier && event->key() == Qt::Key_Escape && InCall() &&
+        MyAppControl.MyTelephonyInfo.MyTransferCallInfo.nLineNumber >= 0 && m_actions) {
+        m_actions->CancelTransfer();
+        m_window.CloseTelephonyDynamicPanels();
+        return true;
+    }
+    return false;
 }
 
 bool TransferKeys::targetModeKey(QKeyEvent *event)

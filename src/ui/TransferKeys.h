@@ -2,6 +2,7 @@
 // Ctrl+1 ... Ctrl+9, Ctrl+0 park the call in slot 1 ... 10, and Ctrl+T
 // enters a transfer-target mode in which digits go into the number box only
 // (no key tones), Enter transfers to the typed number and Escape leaves.
+// Escape also gives up a park that has not been joined yet.
 #pragma once
 
 #include <QObject>

@@ -236,13 +236,17 @@ TEST_F(TransferTest, NoDragWithoutTheLeftButtonOrACallAndNoActionWhereItStarted)
 
 // ---------------------------------------------------------------- keys
 
-TEST_F(TransferTest, CtrlDigitParksInThatSlotWithTheChecksOfADrop)
+TEST_F(TransferTest, CtrlDigitParksInThatSlotWithTheChecksOfADropAndEscapeGivesItUp)
 {
     unfocus();
     QString echo = echoed([&] { key(Qt::Key_3, Qt::ControlModifier); });
     EXPECT_EQ(parkDialled(), QStringLiteral("803"));
     EXPECT_TRUE(echo.contains(CatalogueText(Cat::UI_BALLOON_PARKING_CALL))) << echo.toStdString();
-    TelephonyController::CancelAttendedOrSwappedTransfer();
+    // Escape gives the park up while it is being set up: line 1 closes.
+    key(Qt::Key_Escape);
+    EXPECT_EQ(tel().MyTransferCallInfo.nLineNumber, -1);
+    EXPECT_EQ(engine.LastCall(QStringLiteral("Disconnect")), QStringLiteral("Disconnect(1)"));
+    EXPECT_EQ(tel().tSIPState, STATE_INCALL);
     engine.Reset();
     // Slot 4 (704) is in use: warning 6005, nothing dialled.
     echo = echoed([&] { key(Qt::Key_4, Qt::ControlModifier); });
