@@ -10,6 +10,7 @@
 #include "Catalogue.h"
 #include "Log.h"
 #include "MainWindow.h"
+#include "OperatorKeyboard.h"
 #include "Records.h"
 #include "TransferActions.h"
 
@@ -35,8 +36,25 @@ int DigitOfKey(const QKeyEvent *event)
 TransferKeys::TransferKeys(MainWindow &window, std::function<bool(int)> isShownExtension)
     : QObject(&window), m_window(window), m_isShownExtension(std::move(isShownExtension))
 {
-    // Installed after the operator's keyboard, so it sees the keys first.
+    // Ctrl+1 is slot 1 (card 0) ... Ctrl+9 slot 9, Ctrl+0 slot 10 (card 9).
+    for (int digit = 0; digit <= 9; ++digit) {
+        const int slot = digit == 0 ? 9 : digit - 1;
+        window.keyboard()->addShortcut({Qt::Key_0 + digit, Qt::ControlModifier,
+                                        OperatorKeyboard::GATE_TELEPHONY_PAGE,
+                                        [this, slot] { parkInSlot(slot); }});
+    }
+    window.keyboard()->addShortcut({Qt::Key_T, Qt::ControlModifier,
+                                    OperatorKeyboard::GATE_TELEPHONY_PAGE,
+                                    [this] { enterTargetMode(); }});
+    // Installed after the operator's keyboard, so the target mode sees its
+    // keys first.
     qApp->installEventFilter(this);
+}
+
+void TransferKeys::parkInSlot(int nSlot)
+{
+    if (InCall() && m_actions)
+        m_actions->ParkInSlot(nSlot);
 }
 
 QComboBox *TransferKeys::numberBox() const
@@ -70,25 +88,11 @@ bool TransferKeys::keyPressed(QKeyEvent *event)
         leaveTargetMode();
     if (!m_window.isTelephonyPageActive())
         return false;
-    const Qt::KeyboardModifiers held = event->modifiers() & ~Qt::KeypadModifier;
-    if (held == Qt::ControlModifier) {
-        const int digit = DigitOfKey(event);
-        if (digit >= 0 && InCall()) {
-            // Ctrl+1 is slot 1 (card 0) ... Ctrl+0 is slot 10 (card 9).
-            if (m_actions)
-                m_actions->ParkInSlot(digit == 0 ? 9 : digit - 1);
-            return true;
-        }
-        if (event->key() == Qt::Key_T && InCall()) {
-            if (!m_targetMode && m_actions)
-                enterTargetMode();
-            return true;
-        }
-    }
     if (m_targetMode)
         return targetModeKey(event);
     // Escape gives up a park that is still being set up (the caller is on
     // hold meanwhile and the dial/hang-up button is disabled).
+    const Qt::KeyboardModifiers held = event->modifiers() & ~Qt::KeypadModifier;
     if (held == Qt::NoModifier && event->key() == Qt::Key_Escape && InCall() &&
         MyAppControl.MyTelephonyInfo.MyTransferCallInfo.nLineNumber >= 0 && m_actions) {
         m_actions->CancelTransfer();
@@ -139,6 +143,8 @@ bool TransferKeys::targetModeKey(QKeyEvent *event)
 
 void TransferKeys::enterTargetMode()
 {
+    if (m_targetMode || !InCall() || !m_actions)
+        return;
     QComboBox *box = numberBox();
     if (!box || !box->lineEdit())
         return;

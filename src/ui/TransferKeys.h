@@ -1,4 +1,4 @@
-// The keyboard's way to hand a call on, ahead of the operator's keyboard:
+// The keyboard's way to hand a call on: shortcuts of the operator's keyboard
 // Ctrl+1 ... Ctrl+9, Ctrl+0 park the call in slot 1 ... 10, and Ctrl+T
 // enters a transfer-target mode in which digits go into the number box only
 // (no key tones), Enter transfers to the typed number and Escape leaves.
@@ -33,6 +33,7 @@ protected:
 
 private:
     bool keyPressed(QKeyEvent *event);
+    void parkInSlot(int nSlot);
     bool targetModeKey(QKeyEvent *event);
     void enterTargetMode();
     void leaveTargetMode();
