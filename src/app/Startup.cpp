@@ -2,12 +2,21 @@
 // set-up, logging, the main window, the start-up checks, the main loop.
 #include "Startup.h"
 
+#include <sys/resource.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QThread>
+#include <QTimer>
+#include <exception>
+
 #include "AppMessage.h"
 #include "AppPaths.h"
 #include "Catalogue.h"
 #include "CloseSequence.h"
-#include "ConsoleTimers.h"
 #include "Configuration.h"
+#include "ConsoleTimers.h"
 #include "CtiConnection.h"
 #include "CtiManagerSocket.h"
 #include "DialRequest.h"
@@ -18,26 +27,17 @@
 #include "SessionEndWatcher.h"
 #include "SingleInstance.h"
 #include "TSIPUserAgent.h"
-#include "TelephonyController.h"
 #include "TelephonyCommandsAdapter.h"
-#include "TransferActionsAdapter.h"
+#include "TelephonyController.h"
 #include "TelephonyHooks.h"
 #include "TelephonyStatusBar.h"
+#include "TransferActionsAdapter.h"
 #include "TelephonyView.h"
 #include "ValidateCreate.h"
 #include "WidgetMapFile.h"
 
-#include <QApplication>
-#include <QElapsedTimer>
-#include <QEventLoop>
-#include <QThread>
-#include <QTimer>
-
-#include <exception>
-
-#include <sys/resource.h>
-
-namespace {
+namespace
+{
 
 bool g_appEndRequested = false;
 
@@ -54,7 +54,8 @@ void TrataExceptionGeral(const QString &message)
     ShowAppMessage(MSGKIND_ERROR, CatalogueText(Cat::MSG_1001) + message);
 }
 
-class ConsoleApplication : public QApplication {
+class ConsoleApplication : public QApplication
+{
 public:
     using QApplication::QApplication;
 
@@ -96,8 +97,7 @@ void FormCreate(MainWindow &window, const QStringList &arguments)
         window.resize(1024, 708);
         MyWindowComponentInfo.bIsMaximized = false;
         // The console never dials its own start-up arguments.
-        for (const QString &argument : arguments)
-            ProcessDialRequest(argument, true);
+        for (const QString &argument : arguments) ProcessDialRequest(argument, true);
     } catch (const std::exception &e) {
         LogOperationError(QStringLiteral("TfrmPrincipal.ShowConfig"), LOG_APP,
                           QString::fromLocal8Bit(e.what()), QStringLiteral("ShowConfig"));

@@ -2,6 +2,16 @@
 // pictures. Texts, cards and the first layout pass come with SetWindowLanguage.
 #include "MainWindow.h"
 
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
+#include <QSlider>
+#include <QStackedWidget>
+#include <QSystemTrayIcon>
+
 #include "AppInfoBar.h"
 #include "Artwork.h"
 #include "Catalogue.h"
@@ -15,17 +25,8 @@
 #include "QueueColumn.h"
 #include "UiStyle.h"
 
-#include <QCloseEvent>
-#include <QComboBox>
-#include <QLabel>
-#include <QGuiApplication>
-#include <QLineEdit>
-#include <QScreen>
-#include <QSlider>
-#include <QStackedWidget>
-#include <QSystemTrayIcon>
-
-namespace {
+namespace
+{
 
 constexpr int kToolbarHeight = 89;
 constexpr int kActionBarHeight = 44;
@@ -78,8 +79,8 @@ NuoPanel *MainWindow::createToolbarTabButton(const QString &name, int picture)
 {
     auto *panel = new NuoPanel(tbrMain, QStringLiteral("pnl") + name, UiColor::Toolbar);
     panel->resize(87, kToolbarHeight);
-    auto *image = new NuoImage(panel, QStringLiteral("img") + name, &Artwork::imlImages60x60(),
-                               picture);
+    auto *image =
+        new NuoImage(panel, QStringLiteral("img") + name, &Artwork::imlImages60x60(), picture);
     QLabel *label = MakeLabel(panel, QStringLiteral("lbl") + name, OpenSansFont(8), UiColor::White);
     label->setAlignment(Qt::AlignCenter);
     SetTag(panel, 0);
@@ -116,7 +117,8 @@ void MainWindow::createToolbar()
     };
     const TOperatorRow rows[] = {
         {&imgUserName, &lblUserName, "imgUserName", "lblUserName", 0, 10, true},
-        {&imgUserLoginTime, &lblUserLoginTime, "imgUserLoginTime", "lblUserLoginTime", 3, 36, false},
+        {&imgUserLoginTime, &lblUserLoginTime, "imgUserLoginTime", "lblUserLoginTime", 3, 36,
+         false},
         {&imgUserDurLastLogin, &lblUserDurLastLogin, "imgUserDurLastLogin", "lblUserDurLastLogin",
          12, 62, false},
     };
@@ -161,8 +163,8 @@ void MainWindow::createActionBar()
     pnlTelephonyActions->setGeometry(0, 0, 1024, kActionBarHeight);
     const ImageList &actions = Artwork::imlImages44x47();
     auto image = [&](const char *name, int picture, int left) {
-        auto *control = new NuoImage(pnlTelephonyActions, QString::fromLatin1(name), &actions,
-                                     picture);
+        auto *control =
+            new NuoImage(pnlTelephonyActions, QString::fromLatin1(name), &actions, picture);
         control->move(left, -1);
         control->setDimmedWhenDisabled(true);
         return control;
@@ -189,8 +191,8 @@ void MainWindow::createActionBar()
     cboTelephonyNumber->lineEdit()->setFocusPolicy(Qt::ClickFocus);
     cboTelephonyNumber->setGeometry(a + 6 * w + 5, 9, 190, 26);
 
-    imgTelephonyDialPad = image("imgTelephonyDialPad", 28,
-                                cboTelephonyNumber->x() + cboTelephonyNumber->width() + 5);
+    imgTelephonyDialPad =
+        image("imgTelephonyDialPad", 28, cboTelephonyNumber->x() + cboTelephonyNumber->width() + 5);
     imgTelephonyDialHangup = image("imgTelephonyDialHangup", 31, imgTelephonyDialPad->x() + w);
     imgTelephonyMicMute = image("imgTelephonyMicMute", 138, imgTelephonyDialPad->x() + 2 * w);
     imgTelephonyCallRingingReject =
@@ -204,8 +206,9 @@ void MainWindow::createActionBar()
     imgTelephonySwappedTransfer = image("imgTelephonySwappedTransfer", 14, 264);
     imgTelephonyConference = image("imgTelephonyConference", 17, 308);
     imgTelephonyRoute = image("imgTelephonyRoute", 25, 440);
-    for (NuoImage *hidden : {imgTelephonyBlindTransfer, imgTelephonyAttendedTransfer,
-                             imgTelephonySwappedTransfer, imgTelephonyConference, imgTelephonyRoute})
+    for (NuoImage *hidden :
+         {imgTelephonyBlindTransfer, imgTelephonyAttendedTransfer, imgTelephonySwappedTransfer,
+          imgTelephonyConference, imgTelephonyRoute})
         hidden->hide();
     imgTelephonyMicMute->raise();
 
@@ -217,7 +220,8 @@ void MainWindow::createAudioControlPanel()
 {
     pnlTelephonyAudioControl =
         new NuoPanel(tabTelephony, QStringLiteral("pnlTelephonyAudioControl"), UiColor::DropDown);
-    pnlTelephonyAudioControl->setGeometry(imgTelephonyAudioControl->x(), kActionBarHeight, 260, 245);
+    pnlTelephonyAudioControl->setGeometry(imgTelephonyAudioControl->x(), kActionBarHeight, 260,
+                                          245);
     pnlTelephonyAudioControl->hide();
     struct TAudioRow {
         const char *name;
@@ -310,8 +314,8 @@ void MainWindow::createDialPadPanel()
 
 void MainWindow::createBody()
 {
-    pnlTelephony = new NuoPanel(tabTelephony, QStringLiteral("pnlTelephony"),
-                                pnlTelephonyActions->color());
+    pnlTelephony =
+        new NuoPanel(tabTelephony, QStringLiteral("pnlTelephony"), pnlTelephonyActions->color());
     pnlTelephony->setGeometry(0, kActionBarHeight, 1024, 553);
 
     // Left column: queues (and the conference page that stays disabled).
@@ -368,12 +372,13 @@ void MainWindow::createBody()
 
 void MainWindow::createCurrentCallPanel()
 {
-    pnlTelephonyCurrentCall =
-        new NuoPanel(centralWidget(), QStringLiteral("pnlTelephonyCurrentCall"), UiColor::CurrentCall);
+    pnlTelephonyCurrentCall = new NuoPanel(
+        centralWidget(), QStringLiteral("pnlTelephonyCurrentCall"), UiColor::CurrentCall);
     pnlTelephonyCurrentCall->setBevel(NuoPanel::TiledBevel);
     pnlTelephonyCurrentCall->resize(kColumnWidth - 12, 27);
-    imgTelephonyCurrentCallDragBars = new NuoImage(
-        pnlTelephonyCurrentCall, QStringLiteral("imgTelephonyCurrentCallDragBars"), &Artwork::imlDragBars());
+    imgTelephonyCurrentCallDragBars =
+        new NuoImage(pnlTelephonyCurrentCall, QStringLiteral("imgTelephonyCurrentCallDragBars"),
+                     &Artwork::imlDragBars());
     imgTelephonyCurrentCallDragBars->move(3, 1);
     lblTelephonyCurrentCallDuration =
         MakeLabel(pnlTelephonyCurrentCall, QStringLiteral("lblTelephonyCurrentCallDuration"),

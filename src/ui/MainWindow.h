@@ -2,16 +2,15 @@
 // the action bar and the three PBX columns, status bar, tray icon.
 #pragma once
 
+#include <QMainWindow>
+#include <array>
+#include <functional>
+
 #include "CtiPanelView.h"
 #include "PanelHost.h"
 #include "Records.h"
 #include "TelephonyCommands.h"
 #include "TelephonyView.h"
-
-#include <QMainWindow>
-
-#include <array>
-#include <functional>
 
 class AppInfoBar;
 class CurrentCallDrag;
@@ -32,10 +31,8 @@ class QueueColumn;
 class TransferActions;
 class TransferKeys;
 
-class MainWindow : public QMainWindow,
-                   public CtiPanelView,
-                   public PanelHost,
-                   public ITelephonyView {
+class MainWindow : public QMainWindow, public CtiPanelView, public PanelHost, public ITelephonyView
+{
     Q_OBJECT
 public:
     explicit MainWindow(QWidget *parent = nullptr);

@@ -77,9 +77,9 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
             break;
         case QEvent::MouseButtonRelease:
             // The middle button pastes the selection of other programs.
-            return static_cast<QMouseEvent *>(event)->button() == Qt::MiddleButton;
+            return bEdit && static_cast<QMouseEvent *>(event)->button() == Qt::MiddleButton;
         case QEvent::KeyPress:
-            return cboNumberKeyPress(static_cast<QKeyEvent *>(event));
+            return bEdit && cboNumberKeyPress(static_cast<QKeyEvent *>(event));
         default:
             break;
     }

@@ -122,9 +122,10 @@ TEST(DesktopOperator, IncomingCallsAreAnsweredWithEnterAndRejectedWithEscape)
             ASSERT_TRUE(s.ClickWidget(kHangup)) << s.Report();
         }
         EXPECT_TRUE(caller.Finish(20000)) << caller.Report().toStdString();
-        if (QLatin1String(row.outcome) == QLatin1String("reject"))
+        if (QLatin1String(row.outcome) == QLatin1String("reject")) {
             EXPECT_TRUE(caller.Messages().contains(QStringLiteral("SIP/2.0 486")))
                 << caller.Messages().toStdString();
+        }
         ASSERT_TRUE(s.WaitForLog(QStringLiteral("State: STATE_ONLINE"), ringing)) << s.Report();
     }
     EXPECT_EQ(s.StopConsole(), 0) << s.Report();

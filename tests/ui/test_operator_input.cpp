@@ -483,8 +483,9 @@ TEST_F(OperatorTest, ToggleButtonsShowTheirStateAndHoverOnlyWhileOff)
         click(row.name);
         EXPECT_TRUE(tel().*(row.flag)) << row.name;
         EXPECT_EQ(button->item(), row.on) << row.name;
-        if (row.engineCall)
+        if (row.engineCall) {
             EXPECT_EQ(engine.CountCalls(QLatin1String(row.engineCall)), 1) << row.name;
+        }
         // On: the pointer leaving keeps the state picture.
         emit button->left(button);
         EXPECT_EQ(button->item(), row.on) << row.name;
