@@ -36,6 +36,7 @@
 #include "TelephonyController.h"
 #include "TelephonyHooks.h"
 #include "TelephonyStatusBar.h"
+#include "TransferActionsAdapter.h"
 #include "TelephonyView.h"
 #include "ValidateCreate.h"
 #include "WidgetMapFile.h"
@@ -231,6 +232,8 @@ int RunConsole(int argc, char **argv)
 
     TelephonyCommandsAdapter telephonyCommands;
     window.setTelephonyCommands(&telephonyCommands);
+    TransferActionsAdapter transferActions(window);
+    window.setTransferActions(&transferActions);
     // The window shows the telephone from the start: the language step
     // blocks the dial pad until SIP registers.
     SetTelephonyView(&window);
@@ -344,6 +347,7 @@ int RunConsole(int argc, char **argv)
     engine.reset();
     SetTelephonyHooks({});
     window.setTelephonyCommands(nullptr);
+    window.setTransferActions(nullptr);
     SetTelephonyView(nullptr);
     CtiClient::AttachPanelView(nullptr);
     CtiClient::AttachSocketClient(nullptr);

@@ -407,8 +407,28 @@ const TCatalogueEntry UI_BALLOON_DEST_ANSWERED{
 // Tray balloons of the parking and extension cards.
 const TCatalogueEntry UI_BALLOON_PICKUP_PARKED{{"Capturando Chamada Estacionada", "", ""}};
 const TCatalogueEntry UI_BALLOON_PICKUP_USER{{"Capturando Chamada do Usuário ", "", ""}};
-const TCatalogueEntry UI_BALLOON_DIALING_USER{{"Discando para o usuário ", "", ""}};
-const TCatalogueEntry UI_BALLOON_PARKING_CALL{{"Estacionando Chamada", "", ""}};
+const TCatalogueEntry UI_BALLOON_DIALING_USER{
+    {"Discando para o usuário ", "Calling user ", "Llamando al usuario "}};
+const TCatalogueEntry UI_BALLOON_PARKING_CALL{
+    {"Estacionando Chamada", "Parking call", "Estacionando llamada"}};
+const TCatalogueEntry UI_HINT_TRANSFER_TO{
+    {"Transferir para: digite o número e tecle Enter (Esc cancela)",
+     "Transfer to: type the number and press Enter (Esc cancels)",
+     "Transferir a: escriba el número y pulse Enter (Esc cancela)"}};
+const TCatalogueEntry UI_HINT_TRANSFER_KEYS{
+    {"Durante a chamada: Ctrl+T transfere para o número digitado; "
+     "Ctrl+1 ... Ctrl+9, Ctrl+0 estacionam na vaga 1 ... 10",
+     "During a call: Ctrl+T transfers to a typed number; "
+     "Ctrl+1 ... Ctrl+9, Ctrl+0 park in slot 1 ... 10",
+     "Durante la llamada: Ctrl+T transfiere al número escrito; "
+     "Ctrl+1 ... Ctrl+9, Ctrl+0 estacionan en la plaza 1 ... 10"}};
+const TCatalogueEntry UI_HINT_CURRENT_CALL{
+    {"Arraste para uma vaga livre (estacionar) ou um ramal livre (transferir). "
+     "Ctrl+1 ... Ctrl+9, Ctrl+0: estacionar na vaga 1 ... 10; Ctrl+T: transferir para um número",
+     "Drag onto a free parking slot (park) or a free extension (transfer). "
+     "Ctrl+1 ... Ctrl+9, Ctrl+0: park in slot 1 ... 10; Ctrl+T: transfer to a number",
+     "Arrastre a una plaza libre (estacionar) o a una extensión libre (transferir). "
+     "Ctrl+1 ... Ctrl+9, Ctrl+0: estacionar en la plaza 1 ... 10; Ctrl+T: transferir a un número"}};
 
 // CTI status panel: UI_CTI_PREFIX + the state text; while running also
 // " (" + UI_CTI_TOTAL_PROCESSED + read + "/" + processed + ")".
@@ -597,6 +617,9 @@ std::vector<TCatalogueItem> CoreCatalogueEntries()
         {"UI_BALLOON_PICKUP_USER", &UI_BALLOON_PICKUP_USER},
         {"UI_BALLOON_DIALING_USER", &UI_BALLOON_DIALING_USER},
         {"UI_BALLOON_PARKING_CALL", &UI_BALLOON_PARKING_CALL},
+        {"UI_HINT_TRANSFER_TO", &UI_HINT_TRANSFER_TO},
+        {"UI_HINT_CURRENT_CALL", &UI_HINT_CURRENT_CALL},
+        {"UI_HINT_TRANSFER_KEYS", &UI_HINT_TRANSFER_KEYS},
         {"UI_CTI_PREFIX", &UI_CTI_PREFIX},
         {"UI_CTI_STATE_NONE", &UI_CTI_STATE_NONE},
         {"UI_CTI_STATE_STARTING", &UI_CTI_STATE_STARTING},

@@ -250,9 +250,16 @@ extern const TCatalogueEntry UI_BALLOON_DEST_ANSWERED;
 
 // Tray balloons of the parking and extension cards.
 extern const TCatalogueEntry UI_BALLOON_PICKUP_PARKED;
-extern const TCatalogueEntry UI_BALLOON_PICKUP_USER;   // followed by the extension
+extern const TCatalogueEntry UI_BALLOON_PICKUP_USER;  // followed by the extension
+// English and Spanish of these two are our own translation.
 extern const TCatalogueEntry UI_BALLOON_DIALING_USER;  // followed by the extension
 extern const TCatalogueEntry UI_BALLOON_PARKING_CALL;
+// The number box while the operator types a transfer target (Ctrl+T).
+extern const TCatalogueEntry UI_HINT_TRANSFER_TO;
+// The current-call panel: how to hand the call on by mouse and keyboard.
+extern const TCatalogueEntry UI_HINT_CURRENT_CALL;
+// The number box: the park and transfer keys during a call.
+extern const TCatalogueEntry UI_HINT_TRANSFER_KEYS;
 
 // CTI status panel: UI_CTI_PREFIX + the state text; while running also
 // " (" + UI_CTI_TOTAL_PROCESSED + read + "/" + processed + ")".

@@ -64,6 +64,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     }};
     connectActionBar();
     m_keyboard = new OperatorKeyboard(*this);
+    createTransferInput();
     resize(1024, 708);
     // Centred on the screen it starts on.
     if (QScreen *screen = QGuiApplication::primaryScreen())

@@ -13,6 +13,7 @@
 #include "TelephonyView.h"
 
 class AppInfoBar;
+class CurrentCallDrag;
 class ExtensionColumn;
 class NuoImage;
 class NuoPanel;
@@ -27,6 +28,8 @@ class QStackedWidget;
 class QSystemTrayIcon;
 class QTimer;
 class QueueColumn;
+class TransferActions;
+class TransferKeys;
 
 class MainWindow : public QMainWindow, public CtiPanelView, public PanelHost, public ITelephonyView
 {
@@ -159,6 +162,13 @@ public:
     void showDialPadKeyPressed(QChar digit, bool bPressed);
     OperatorKeyboard *keyboard() const { return m_keyboard; }
 
+    // --- Handing the current call on (MainWindowTransfer.cpp) -----------------
+    // Where drops of the current-call panel and the park and transfer keys
+    // go; not owned, may be nullptr.
+    void setTransferActions(TransferActions *actions);
+    CurrentCallDrag *currentCallDrag() const { return m_currentCallDrag; }
+    TransferKeys *transferKeys() const { return m_transferKeys; }
+
     // --- One-second tick ---------------------------------------------------------
     // lblUserDurLastLogin: time since the program started, "hh:nn:ss",
     // starting again from 00:00:00 every 24 hours.
@@ -182,6 +192,10 @@ private:
     void createCurrentCallPanel();
     void createStatusBar();
     void createTrayIcon();
+    void createTransferInput();
+    void applyTransferHints();
+    // The current-call panel's home place, above the parking column.
+    QPoint currentCallHome() const;
 
     // Layout steps.
     void layoutToolbarTabButton(NuoPanel *panel, NuoImage *image, QLabel *label);
@@ -296,6 +310,8 @@ private:
     ExtensionColumn *m_extensions = nullptr;
     TelephonyCommands *m_commands = nullptr;
     OperatorKeyboard *m_keyboard = nullptr;
+    CurrentCallDrag *m_currentCallDrag = nullptr;
+    TransferKeys *m_transferKeys = nullptr;
     bool m_closing = false;
     bool m_languageApplied = false;
 };

@@ -183,6 +183,7 @@ bool MainWindow::SetWindowLanguage()
             tbrMain->height() + pnlTelephonyActions->y() + cboTelephonyNumber->y(),
             pnlTelephonyParkinglot->width() - 12, 27);
         pnlTelephonyCurrentCall->raise();
+        applyTransferHints();
     } catch (const std::exception &e) {
         LogOperationError(QStringLiteral("TfrmPrincipal.SetWindowLanguage"), LOG_APP,
                           QString::fromLocal8Bit(e.what()), QStringLiteral("SetWindowLanguage"));

@@ -14,6 +14,7 @@
 #include "NuoImage.h"
 #include "NuoPanel.h"
 #include "TextUtil.h"
+#include "TransferKeys.h"
 #include "UiStyle.h"
 
 namespace
@@ -34,6 +35,9 @@ void MainWindow::SetCallNumber(const QString &caption, const QString &hint)
 void MainWindow::SetCallPanelColour(uint32_t rgb)
 {
     pnlTelephonyCurrentCall->setColor(QColor::fromRgb(rgb));
+    // Published with every call state: a transfer target ends with its call.
+    if (m_transferKeys)
+        m_transferKeys->callStateChanged();
 }
 
 void MainWindow::SetCallDuration(const QString &text)

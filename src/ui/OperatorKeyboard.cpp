@@ -94,9 +94,10 @@ bool OperatorKeyboard::gateOpen(TKeyGate tGate) const
 const OperatorKeyboard::TShortcut *OperatorKeyboard::findShortcut(const QKeyEvent *event) const
 {
     const Qt::KeyboardModifiers held = event->modifiers() & ~Qt::KeypadModifier;
-    for (const TShortcut &shortcut : m_shortcuts) {
-        if (shortcut.nKey == event->key() && shortcut.modifiers == held)
-            return &shortcut;
+    // The latest shortcut of a key wins.
+    for (auto it = m_shortcuts.rbegin(); it != m_shortcuts.rend(); ++it) {
+        if (it->nKey == event->key() && it->modifiers == held)
+            return &*it;
     }
     return nullptr;
 }

@@ -37,7 +37,8 @@ public:
     // the window's own widgets. Removed when destroyed.
     explicit OperatorKeyboard(MainWindow &window);
 
-    // Adds a shortcut (Ctrl+C and Ctrl+V are the built-in ones).
+    // Adds a shortcut (Ctrl+C and Ctrl+V are the built-in ones); a later
+    // shortcut of the same key replaces an earlier one.
     void addShortcut(const TShortcut &shortcut);
     // What F1 opens; the desktop's browser unless a test replaces it.
     std::function<void(const QUrl &)> openUrl;

@@ -76,7 +76,7 @@ bool DesktopSession::Start()
     if (!display.Start(&why))
         return Fail(why);
 
-    pbx = std::make_unique<SippPeer>(QStringLiteral("../../telephony/scenarios/pbx.xml"));
+    pbx = std::make_unique<SippPeer>(options.pbxScenario);
     pbx->bRtpEcho = false;
     pbx->SetKey(QStringLiteral("busy"), options.busyUser);
     pbx->SetKey(QStringLiteral("gone"), options.goneUser);

@@ -39,6 +39,8 @@ struct DesktopOptions {
     QString ctiScript;
     // False: no CTI manager (the console keeps trying port 9).
     bool ctiManager = true;
+    // The sipp scenario playing the PBX, relative to tests/sip/scenarios.
+    QString pbxScenario = QStringLiteral("../../telephony/scenarios/pbx.xml");
     // The PBX's [busy] user gets 486, [gone] hangs up once put on hold.
     QString busyUser = QStringLiteral("20099");
     QString goneUser = QStringLiteral("20098");

@@ -33,8 +33,9 @@ struct MapWindow {
         Child(&window, QStringLiteral("pnlClipped"), QRect(180, 90, 50, 50));
         Child(&window, QStringLiteral("pnlHidden"), QRect(0, 0, 10, 10))->hide();
         window.show();
-        QTest::qWaitForWindowExposed(&window);
+        bExposed = QTest::qWaitForWindowExposed(&window);
     }
+    bool bExposed = false;
     // "x y w h" of a rectangle at (x, y) in the window, on the screen.
     QString At(int x, int y, int w, int h) const
     {
@@ -48,6 +49,7 @@ struct MapWindow {
 TEST(WidgetMap, ListsNamedWidgetsWithTheirPlaceOnTheScreen)
 {
     MapWindow w;
+    ASSERT_TRUE(w.bExposed);
     const QStringList lines = WidgetMapFile::MapText().split(QLatin1Char('\n'));
     struct Case {
         const char *name;
@@ -75,6 +77,7 @@ TEST(WidgetMap, WritesTheFileWhenAskedAndRemovesTheRequest)
     WidgetMapFile writer;
     qunsetenv("NUOCONSOLE_WIDGET_MAP");
     MapWindow w;
+    ASSERT_TRUE(w.bExposed);
 
     QFile request(path + QStringLiteral(".request"));
     ASSERT_TRUE(request.open(QIODevice::WriteOnly));
