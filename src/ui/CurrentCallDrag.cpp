@@ -8,6 +8,7 @@
 
 #include "Log.h"
 #include "Records.h"
+#include "ViewControl.h"
 #include "TransferActions.h"
 #include "UiStyle.h"
 
