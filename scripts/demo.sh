@@ -102,7 +102,7 @@ CALLER_MEDIA_PORT=$(free_port udp "$SIP_PORT" "$MEDIA_PORT" "$CONSOLE_SIP_PORT" 
   no_free_port
 (cd "$DEMO/run" && exec sipp -sf "$ROOT/data/demo/caller.xml" -inf "$DEMO/run/callers.csv" \
   -i 127.0.0.1 -p "$CALLER_PORT" -mp "$CALLER_MEDIA_PORT" -rtp_echo -s 2001 -key pbx 127.0.0.1 \
-  -l 1 -r 1 -nostdin -trace_err -error_file "$DEMO/run/caller.log" \
+  -l 1 -r 1 -nostdin -trace_err -error_file "$DEMO/run/caller-errors.log" \
   -trace_logs -log_file "$DEMO/run/caller-calls.log" "127.0.0.1:$CONSOLE_SIP_PORT" \
   >/dev/null 2>>"$DEMO/run/caller.log") &
 CALLER_PID=$!

@@ -12,7 +12,7 @@ DEMO=$(mktemp -d "${TMPDIR:-/tmp}/nuo-demo-test.XXXXXX")
 
 fail() {
   echo "FAIL: $*" >&2
-  for f in "$DEMO"/out.txt "$DEMO"/run/caller.log "$DEMO"/run/caller-calls.log; do
+  for f in "$DEMO"/out.txt "$DEMO"/run/caller.log "$DEMO"/run/caller-errors.log "$DEMO"/run/caller-calls.log; do
     [ -f "$f" ] && { echo "--- $f" >&2; tail -n 30 "$f" >&2; }
   done
   exit 1
