@@ -324,6 +324,9 @@ int RunConsole(int argc, char **argv)
         // False: the controller has shown why and asked for the end itself.
         TelephonyController::Create(&window, engine.get());
         telephonyCreated = true;
+        // Unattended runs (demos, tests of the SIP side) take calls by themselves.
+        if (qEnvironmentVariable("NUOCONSOLE_AUTO_ANSWER") == QLatin1String("1"))
+            TelephonyController::SetAutoAnswer(false);
     } catch (...) {
         WriteLog(QStringLiteral("TValidateTelephony.Create"), LOG_VALIDATE,
                  CatalogueText(Cat::MSG_0020), LOG_WARNING);

@@ -330,7 +330,10 @@ int run(const QStringList &args)
     if (words.isEmpty())
         return fail(EXIT_USAGE, QStringLiteral("no command given"));
 
-    MyAppInfo.sAppFilePath = appDir.isEmpty() ? AppFilePath() : withSlash(appDir);
+    if (appDir.isEmpty())
+        UseAppFolders(AppFolders());
+    else
+        MyAppInfo.sAppFilePath = withSlash(appDir);
     MyAppInfo.sUserHomePath = userDir.isEmpty() ? UserHomePath() : withSlash(userDir);
     if (!StartConfigCipher())
         return fail(EXIT_FAILED, QStringLiteral("the cipher of the main file cannot be started"));
