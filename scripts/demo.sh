@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the console against the bundled demo PBX on this machine (loopback
-# only): nuo-ctimanager plays a lively PBX for the panels, and sipp is the
-# SIP registrar that answers every call and echoes its audio back.
+# only): nuo-ctimanager plays a lively PBX for the panels, one sipp is the
+# SIP registrar that answers every call and echoes its audio back, and
+# another calls the operator now and then (data/demo/caller.xml).
 # Settings and logs of the demo live in build/demo (NUO_DEMO_DIR to change).
 # Expects a build (scripts/build.sh); scripts/run.sh calls it when no real
 # PBX is configured.
@@ -78,6 +79,38 @@ wait_for_child "$SIPP_PID" 10 sipp_listening || result=$?
 check_started sipp "$SIPP_PID" "$DEMO/run/sipp.log" "$result"
 
 CONSOLE_SIP_PORT=$(free_port udp "$SIP_PORT" "$MEDIA_PORT") || no_free_port
+
+# The customers: a sipp client that calls the console, one call at a time,
+# each after a pause of NUO_DEMO_CALL_EVERY seconds ("MIN-MAX", 20-40 unless
+# set), from the numbers of data/demo/callers.txt in turn.
+CALL_EVERY=${NUO_DEMO_CALL_EVERY:-20-40}
+if ! [[ "$CALL_EVERY" =~ ^([0-9]+)-([0-9]+)$ ]] || ((BASH_REMATCH[1] > BASH_REMATCH[2])); then
+  echo "demo: NUO_DEMO_CALL_EVERY=$CALL_EVERY is not MIN-MAX in seconds (such as 20-40)" >&2
+  exit 1
+fi
+CALL_MIN=${BASH_REMATCH[1]} CALL_MAX=${BASH_REMATCH[2]}
+{
+  echo SEQUENTIAL
+  for _ in 1 2 3 4 5 6; do
+    grep -v '^#' data/demo/callers.txt | while IFS= read -r caller; do
+      [ -n "$caller" ] && echo "$caller;$(((CALL_MIN + RANDOM % (CALL_MAX - CALL_MIN + 1)) * 1000))"
+    done
+  done
+} >"$DEMO/run/callers.csv"
+CALLER_PORT=$(free_port udp "$SIP_PORT" "$MEDIA_PORT" "$CONSOLE_SIP_PORT") || no_free_port
+CALLER_MEDIA_PORT=$(free_port udp "$SIP_PORT" "$MEDIA_PORT" "$CONSOLE_SIP_PORT" "$CALLER_PORT") ||
+  no_free_port
+(cd "$DEMO/run" && exec sipp -sf "$ROOT/data/demo/caller.xml" -inf "$DEMO/run/callers.csv" \
+  -i 127.0.0.1 -p "$CALLER_PORT" -mp "$CALLER_MEDIA_PORT" -rtp_echo -s 2001 -key pbx 127.0.0.1 \
+  -l 1 -r 1 -nostdin -trace_err -error_file "$DEMO/run/caller-errors.log" \
+  -trace_logs -log_file "$DEMO/run/caller-calls.log" "127.0.0.1:$CONSOLE_SIP_PORT" \
+  >/dev/null 2>>"$DEMO/run/caller.log") &
+CALLER_PID=$!
+PIDS+=("$CALLER_PID")
+caller_listening() { port_listening udp "$CALLER_PORT"; }
+result=0
+wait_for_child "$CALLER_PID" 10 caller_listening || result=$?
+check_started "sipp (caller)" "$CALLER_PID" "$DEMO/run/caller.log" "$result"
 config() { "$BIN/nuoconsole-config" "$@" >/dev/null; }
 config init
 config set cti CTIMANAGER SERVERIP 127.0.0.1
@@ -97,9 +130,11 @@ config set main SIP SIPProxyAlias "PBX de demonstração"
 config set main NETWORK SIPPort "$CONSOLE_SIP_PORT"
 config set main CODECS CODEC_1 "G711 U-LAW"
 config set main CODECS CODEC_2 "G711 A-LAW"
+# Every state change of the phone in the log (app/Log), to follow the demo.
+config set main LOG VERBOSE 3
 
-echo "demo: CTI manager on 127.0.0.1:$CTI_PORT, SIP registrar on 127.0.0.1:$SIP_PORT;" \
-     "settings and logs in $DEMO"
+echo "demo: CTI manager on 127.0.0.1:$CTI_PORT, SIP registrar on 127.0.0.1:$SIP_PORT," \
+     "a caller every $CALL_MIN-$CALL_MAX s; settings and logs in $DEMO"
 
 RUN=("$ROOT/scripts/demo-console.sh" "$BIN" "$@")
 # No sound server on this machine: give the console private null cards.

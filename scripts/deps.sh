@@ -12,7 +12,8 @@ PACKAGES=(
   libmediastreamer-dev libortp-dev libbctoolbox-dev
   sip-tester pulseaudio pulseaudio-utils
   mmdebstrap
-  fonts-open-sans xvfb xauth
+  fonts-open-sans xvfb xauth xdotool imagemagick
+  xdg-utils desktop-file-utils
   clang libclang-rt-14-dev
 )
 

@@ -7,7 +7,8 @@
 #   build-fuzz-config).
 # Crashes are written to its fuzz-artifacts/ and the script exits non-zero;
 # the working corpus grows in its fuzz-corpus/ (seeded from
-# tests/config/fuzz-corpus).
+# tests/config/fuzz-corpus and three generated files of about 1 MB; inputs
+# up to 1.2 MB, 60 s each).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/lib.sh
@@ -26,9 +27,14 @@ cmake --build "$FUZZ_DIR" --target fuzz_config -j "$(nproc)"
 
 mkdir -p "$FUZZ_DIR/fuzz-artifacts"
 seed_corpus tests/config/fuzz-corpus "$FUZZ_DIR/fuzz-corpus"
+# Large seeds, so that paths that grow faster than the file show up.
+yes abcdefghij | head -c 1100000 >"$FUZZ_DIR/fuzz-corpus/large-lines-without-equals"
+yes '[abcdefghi' | head -c 1100000 >"$FUZZ_DIR/fuzz-corpus/large-open-sections"
+{ echo '[PEER]'; seq 20001 60000 | sed 's/.*/NOME_PEER_&=Ramal &/'; } >"$FUZZ_DIR/fuzz-corpus/large-peers"
 exec "$FUZZ_DIR/bin/fuzz_config" \
   -max_total_time="$SECONDS_TO_RUN" \
   -dict=tests/config/fuzz_config.dict \
   -artifact_prefix="$FUZZ_DIR/fuzz-artifacts/" \
   -print_final_stats=1 \
+  -max_len=1200000 -timeout=60 \
   "$@" "$FUZZ_DIR/fuzz-corpus"

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Fuzzes the CTI event stream code with libFuzzer (clang, ASan + UBSan).
 # Usage: scripts/fuzz-cti.sh [SECONDS]   (default 300)
+#   FUZZ_TARGET=handshake fuzzes the handshake instead (prompts cut by TCP),
+#   with its corpus in cti-handshake-corpus/.
 # Builds in a folder of its own, FUZZ_CTI_BUILD_DIR (default build-fuzz-cti),
 # and keeps the growing corpus in its cti-corpus/ (seeded from
 # tests/cti/fuzz/corpus); a failing input is written to its cti-crash-* and
@@ -16,9 +18,14 @@ flags="-fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=undefin
 configure_build "$FUZZ_DIR" -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" -DNUO_FUZZ=ON
-cmake --build "$FUZZ_DIR" --target fuzz_cti_stream -j "$(nproc)"
-seed_corpus tests/cti/fuzz/corpus "$FUZZ_DIR/cti-corpus"
+if [ "${FUZZ_TARGET:-stream}" = handshake ]; then
+  TARGET=fuzz_cti_handshake SEEDS=tests/cti/fuzz/handshake-corpus CORPUS="$FUZZ_DIR/cti-handshake-corpus"
+else
+  TARGET=fuzz_cti_stream SEEDS=tests/cti/fuzz/corpus CORPUS="$FUZZ_DIR/cti-corpus"
+fi
+cmake --build "$FUZZ_DIR" --target "$TARGET" -j "$(nproc)"
+seed_corpus "$SEEDS" "$CORPUS"
 export ASAN_OPTIONS=detect_leaks=0
-exec "$FUZZ_DIR/bin/fuzz_cti_stream" "$FUZZ_DIR/cti-corpus" \
+exec "$FUZZ_DIR/bin/$TARGET" "$CORPUS" \
   -max_total_time="$SECONDS_TO_RUN" -max_len=8192 -print_final_stats=1 \
   -artifact_prefix="$FUZZ_DIR/cti-crash-"

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Takes the README screenshots: the console runs under Xvfb against
 # nuo-ctimanager playing scripts/screenshots.cti, once per language, and
-# each run saves docs/screenshot-<language>.png (br, us, es).
+# each run saves docs/screenshot-<language>.png (br, us, es). A last run
+# starts with an incomplete account, so the configuration dialog opens, and
+# saves each of its six pages as docs/configuration-<page>.png.
 # SKIP_BUILD=1 uses what is already in build/ (or BUILD_DIR).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -96,7 +98,59 @@ shoot() {
   echo "screenshots.sh: $out"
 }
 
+# The screen rectangle "x y w h" of the named widget, from the console's
+# widget map (NUOCONSOLE_WIDGET_MAP); empty while it is not shown.
+widget_rect() {
+  local map=$1 name=$2
+  rm -f "$map"
+  touch "$map.request"
+  for _ in $(seq 50); do
+    [ -e "$map.request" ] || break
+    sleep 0.1
+  done
+  [ -f "$map" ] || return 0
+  awk -v name="$name" '$1 == 1 && ($6 == name || $6 ~ ("/" name "$")) { print $2, $3, $4, $5; exit }' "$map"
+}
+
+shoot_configuration() {
+  local app="$WORK/config/app" user="$WORK/config/user" map="$WORK/config/widgets.map"
+  provision BR "$app" "$user" 9
+  # No password yet: the console asks for the account at start.
+  "$BIN/nuoconsole-config" --app-dir "$app" --user-dir "$user" set main SIP SIPAuthPassword ""
+  "$BIN/nuoconsole-config" --app-dir "$app" --user-dir "$user" set main SIP SIPProxy ""
+  NUOCONSOLE_APP_DIR="$app" NUOCONSOLE_USER_DIR="$user" NUOCONSOLE_NONINTERACTIVE=1 \
+    NUOCONSOLE_MESSAGE_ECHO=1 NUOCONSOLE_WIDGET_MAP="$map" QT_QPA_PLATFORM=xcb \
+    scripts/audio-env.sh "$BIN/nuoconsole" >"$WORK/config-console.log" 2>&1 &
+  local console=$!
+  PIDS+=("$console")
+  local dialog=""
+  for _ in $(seq 100); do
+    dialog=$(widget_rect "$map" frmConfiguration)
+    [ -n "$dialog" ] && break
+    sleep 0.2
+  done
+  [ -n "$dialog" ] || { echo "screenshots.sh: the configuration dialog did not open" >&2; cat "$WORK/config-console.log" >&2; exit 1; }
+  local page
+  for page in Account Codecs Devices Advanced Network General; do
+    local button
+    button=$(widget_rect "$map" "pnlCmd$page")
+    read -r bx by bw bh <<<"$button"
+    DISPLAY="$DISPLAY" xdotool mousemove $((bx + bw / 2)) $((by + bh / 2)) click 1
+    # Off the tool bar, so that no button shows its hover colour.
+    read -r dx dy dw dh <<<"$dialog"
+    DISPLAY="$DISPLAY" xdotool mousemove $((dx + dw - 20)) $((dy + 20))
+    sleep 0.5
+    local out
+    out="docs/configuration-$(echo "$page" | tr '[:upper:]' '[:lower:]').png"
+    "$BIN/nuo-screen-grab" "$out" $dialog
+    echo "screenshots.sh: $out"
+  done
+  kill "$console" 2>/dev/null || true
+  wait "$console" 2>/dev/null || true
+}
+
 mkdir -p docs
+shoot_configuration
 shoot BR docs/screenshot-br.png
 shoot US docs/screenshot-us.png
 shoot ES docs/screenshot-es.png

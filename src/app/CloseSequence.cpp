@@ -58,14 +58,24 @@ bool FormCloseQuery()
 void RunCloseSequence()
 {
     MyAppInfo.nTimesToClose = 0;
-    // From here on WriteLog is silent and every worker loop ends.
-    MyAppInfo.bIsRunning = false;
     if (g_hooks.HideAndMinimiseWindow)
         g_hooks.HideAndMinimiseWindow();
     if (g_hooks.ShowClosingBalloon)
         g_hooks.ShowClosingBalloon(CatalogueText(Cat::FINISHING_LOGOFF));
-    if (g_hooks.SaveGeneralIniCloseApp)
-        g_hooks.SaveGeneralIniCloseApp();
+    // Saved while logging still runs, so that a failed save leaves its reason
+    // in the log.
+    const bool saved = !g_hooks.SaveGeneralIniCloseApp || g_hooks.SaveGeneralIniCloseApp();
+    // The writers drop what is still queued once the close begins: let the
+    // failure's line reach the file first.
+    if (!saved)
+        WaitLogIdle(2000);
+    // From here on WriteLog is silent and every worker loop ends.
+    MyAppInfo.bIsRunning = false;
+    if (!saved) {
+        // The operator must know that the volumes and last calls are lost.
+        const QString why = g_hooks.CloseSaveError ? g_hooks.CloseSaveError() : QString();
+        ShowAppMessage(MSGKIND_ERROR, CatalogueText(Cat::MSG_0028) + why);
+    }
     if (MyAppControl.MyCTIManagerInfo.tMainSocketClientStateMachine ==
             MAIN_SOCKET_CLIENT_STATE_MACHINE_RUNNING &&
         g_hooks.StopSocketClientFinal)

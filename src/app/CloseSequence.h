@@ -11,6 +11,7 @@ struct TShutdownHooks {
     std::function<void()> HideAndMinimiseWindow;
     std::function<void(const QString &)> ShowClosingBalloon;  // information, 3 seconds
     std::function<bool()> SaveGeneralIniCloseApp;             // volumes and last calls
+    std::function<QString()> CloseSaveError;                  // why that save failed
     std::function<void()> StopSocketClientFinal;              // CTI client, final stop
     std::function<void()> DestroyTelephony;                   // unregisters and releases SIP
     // Runs the window messages for about ms milliseconds.
@@ -29,8 +30,8 @@ bool CheckServicesRunning(bool bOnlyVerifyTelephony);
 // (message 1009); otherwise asks the operator, unless bForceAppTerminate.
 bool FormCloseQuery();
 
-// The shut-down proper: stops logging and workers, saves, stops CTI and SIP,
-// then waits until nTimesToClose reaches 4.
+// The shut-down proper: saves (a failure is logged and shown), stops logging
+// and workers, stops CTI and SIP, then waits until nTimesToClose reaches 4.
 void RunCloseSequence();
 
 // One-second timer duty: counts the seconds since the close began.

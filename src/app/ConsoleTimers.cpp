@@ -5,6 +5,7 @@
 
 #include "CloseSequence.h"
 #include "CtiConnection.h"
+#include "DateTime.h"
 #include "MainWindow.h"
 #include "Records.h"
 #include "TelephonyTimers.h"
@@ -26,6 +27,7 @@ bool ConsoleTimers::Start()
     MyMainTimer.nRetryRegisterCount = 0;
     MyMainTimer.nInvalidAudioDeviceCount = 0;
     MyMainTimer.MyControlTimer.nInvalidAudioDeviceInterval = 60;
+    m_running = true;
     tmrMain.start();
     tmrOneSec.start();
     return true;
@@ -33,19 +35,28 @@ bool ConsoleTimers::Start()
 
 void ConsoleTimers::Stop()
 {
+    m_running = false;
     tmrMain.stop();
     tmrOneSec.stop();
 }
 
 void ConsoleTimers::tmrMainTimer()
 {
+    if (!MyAppInfo.bIsRunning)
+        return;
+    // Off for the length of the tick: a duty that waits or shows a box runs
+    // the event loop, and the next tick must not start inside this one.
+    tmrMain.stop();
     TelephonyTimers::MainTimerTick();
     if (MyAppInfo.bIsRunning)
         CtiClient::MainTimerReconnectDuty(MyMainTimer.nReconnectCount);
+    if (m_running)
+        tmrMain.start();
 }
 
 void ConsoleTimers::tmrOneSecTimer()
 {
+    m_window.ShowUptime(NowAsDateTime());
     CloseCountdownTick();
     if (!MyAppInfo.bIsRunning)
         return;

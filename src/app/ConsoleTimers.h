@@ -7,7 +7,8 @@
 
 class MainWindow;
 
-class ConsoleTimers : public QObject {
+class ConsoleTimers : public QObject
+{
     Q_OBJECT
 public:
     explicit ConsoleTimers(MainWindow &window, QObject *parent = nullptr);
@@ -17,11 +18,14 @@ public:
     bool Start();
     void Stop();
 
+    // tmrMain stops itself for the length of each tick.
     void tmrMainTimer();
     void tmrOneSecTimer();
+    bool isMainTimerActive() const { return tmrMain.isActive(); }
 
 private:
     MainWindow &m_window;
     QTimer tmrMain;
     QTimer tmrOneSec;
+    bool m_running = false;
 };

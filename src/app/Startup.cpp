@@ -2,40 +2,48 @@
 // set-up, logging, the main window, the start-up checks, the main loop.
 #include "Startup.h"
 
-#include "AppMessage.h"
-#include "AppPaths.h"
-#include "Catalogue.h"
-#include "CloseSequence.h"
-#include "ConsoleTimers.h"
-#include "Configuration.h"
-#include "CtiConnection.h"
-#include "CtiManagerSocket.h"
-#include "DialRequest.h"
-#include "FramePacedPanels.h"
-#include "Log.h"
-#include "MainWindow.h"
-#include "MessagePresenter.h"
-#include "Records.h"
-#include "SessionEndWatcher.h"
-#include "SingleInstance.h"
-#include "TSIPUserAgent.h"
-#include "TelephonyController.h"
-#include "TelephonyCommandsAdapter.h"
-#include "TelephonyHooks.h"
-#include "TelephonyStatusBar.h"
-#include "ValidateCreate.h"
+#include <sys/resource.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QThread>
 #include <QTimer>
-
 #include <exception>
 
-#include <sys/resource.h>
+#include "AppMessage.h"
+#include "AppPaths.h"
+#include "Catalogue.h"
+#include "CloseSequence.h"
+#include "Configuration.h"
+#include "ConfigurationDialog.h"
+#include "ConsoleTimers.h"
+#include "CtiConnection.h"
+#include "CtiManagerSocket.h"
+#include "DialRequest.h"
+#include "FileNameCodec.h"
+#include "FramePacedPanels.h"
+#include "EngineAdapter.h"
+#include "Integrator.h"
+#include "Log.h"
+#include "MainWindow.h"
+#include "MessagePresenter.h"
+#include "NotifyCommands.h"
+#include "Records.h"
+#include "SessionEndWatcher.h"
+#include "SingleInstance.h"
+#include "TSIPUserAgent.h"
+#include "TelephonyCommandsAdapter.h"
+#include "TelephonyController.h"
+#include "TelephonyHooks.h"
+#include "TelephonyStatusBar.h"
+#include "TransferActionsAdapter.h"
+#include "TelephonyView.h"
+#include "ValidateCreate.h"
+#include "WidgetMapFile.h"
 
-namespace {
+namespace
+{
 
 bool g_appEndRequested = false;
 
@@ -52,7 +60,8 @@ void TrataExceptionGeral(const QString &message)
     ShowAppMessage(MSGKIND_ERROR, CatalogueText(Cat::MSG_1001) + message);
 }
 
-class ConsoleApplication : public QApplication {
+class ConsoleApplication : public QApplication
+{
 public:
     using QApplication::QApplication;
 
@@ -94,12 +103,28 @@ void FormCreate(MainWindow &window, const QStringList &arguments)
         window.resize(1024, 708);
         MyWindowComponentInfo.bIsMaximized = false;
         // The console never dials its own start-up arguments.
-        for (const QString &argument : arguments)
-            ProcessDialRequest(argument, true);
+        for (const QString &argument : arguments) ProcessDialRequest(argument, true);
     } catch (const std::exception &e) {
         LogOperationError(QStringLiteral("TfrmPrincipal.ShowConfig"), LOG_APP,
                           QString::fromLocal8Bit(e.what()), QStringLiteral("ShowConfig"));
     }
+}
+
+// What a NOTIFY command does in the window and the telephone.
+TNotifyCommandHooks NotifyCommandHooksFor(MainWindow &window)
+{
+    TNotifyCommandHooks hooks;
+    hooks.BringForward = [&window] {
+        window.tryPrincipalClick();
+        window.SetWindowFlash(true);
+    };
+    hooks.ShowNumber = [&window](const QString &number) { window.SetNumberText(number); };
+    hooks.Dial = [](const QString &number) { TelephonyController::Dial(number); };
+    hooks.HangUp = [] { TelephonyController::HangUp(false, false, false); };
+    hooks.ShowBalloon = [&window](TTrayMessages_OPT type, const QString &text, int seconds) {
+        window.ShowTrayIconMessage(type, text, seconds);
+    };
+    return hooks;
 }
 
 void FillStatusBar(MainWindow &window)
@@ -130,10 +155,28 @@ int ExecQueryEndSession(MainWindow &window)
     }
 }
 
+// The configuration dialog lists the engine's sound cards and shows its
+// diagnostic balloon on the tray icon.
+TfrmConfiguration::TSources ConfigurationDialogSources(MainWindow &window)
+{
+    TfrmConfiguration::TSources sources;
+    sources.AudioInDevices = [](QStringList &names) {
+        return Vax && Vax->GetListAudioDeviceIn(names);
+    };
+    sources.AudioOutDevices = [](QStringList &names) {
+        return Vax && Vax->GetListAudioDeviceOut(names);
+    };
+    sources.ShowBalloon = [&window](const QString &text, int seconds) {
+        window.ShowTrayIconMessage(MSG_TRAYINFO, text, seconds);
+    };
+    return sources;
+}
+
 }  // namespace
 
 int RunConsole(int argc, char **argv)
 {
+    UseByteExactFileNames();
     ConsoleApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
     app.setApplicationVersion(QStringLiteral(NUO_PRODUCT_VERSION));
@@ -146,11 +189,21 @@ int RunConsole(int argc, char **argv)
     SetMessagePresenter(&presenter);
 
     const QString serverName = SingleInstanceServerName();
-    if (HandOverToRunningConsole(serverName, arguments) == THandOverResult::Handled) {
-        if (arguments.isEmpty())
-            ShowAppMessage(MSGKIND_ERROR, CatalogueText(Cat::MSG_0002));
-        SetMessagePresenter(nullptr);
-        return 0;
+    switch (HandOverToRunningConsole(serverName, arguments)) {
+        case THandOverResult::Handled:
+            if (arguments.isEmpty())
+                ShowAppMessage(MSGKIND_ERROR, CatalogueText(Cat::MSG_0002));
+            SetMessagePresenter(nullptr);
+            return 0;
+        case THandOverResult::NotAccepted:
+            // The running console is alive but did not take the request: a
+            // second console would register the same account and connect to the
+            // CTI manager a second time.
+            ShowAppMessage(MSGKIND_ERROR, CatalogueText(Cat::MSG_0027));
+            SetMessagePresenter(nullptr);
+            return 1;
+        case THandOverResult::NoRunningConsole:
+            break;
     }
 
     app.setApplicationName(CatalogueText(Cat::PRODUCT_NAME));
@@ -171,14 +224,28 @@ int RunConsole(int argc, char **argv)
     window.onCloseQuery = [] { return FormCloseQuery(); };
     window.onClosed = [] { RequestAppEnd(); };
     FormCreate(window, arguments);
+    // Hidden until the telephony controller shows it (incomplete account at
+    // start, or the configuration button).
+    TfrmConfiguration configurationDialog(&window);
+    configurationDialog.setSources(ConfigurationDialogSources(window));
+    // End-to-end tests find the widgets through it (NUOCONSOLE_WIDGET_MAP).
+    WidgetMapFile widgetMap;
 
     TelephonyCommandsAdapter telephonyCommands;
     window.setTelephonyCommands(&telephonyCommands);
+    TransferActionsAdapter transferActions(window);
+    window.setTransferActions(&transferActions);
+    // The window shows the telephone from the start: the language step
+    // blocks the dial pad until SIP registers.
+    SetTelephonyView(&window);
     window.onSettingsRequested = [] { TelephonyController::VerifySIPConf(false); };
 
     SingleInstanceServer instanceServer;
     instanceServer.onDialRequest = [](const QString &text) { ProcessDialRequest(text, false); };
     instanceServer.onInvalidBlock = [](const QString &error) { TrataExceptionGeral(error); };
+    instanceServer.onLog = [](const QString &line) {
+        WriteLog(QStringLiteral("TfrmPrincipal.WMCopyData"), LOG_APP, line, LOG_WARNING);
+    };
     if (!instanceServer.listen(serverName))
         WriteLog(QStringLiteral("TfrmPrincipal.FormCreate"), LOG_APP,
                  QStringLiteral("Cannot listen for dial requests of other copies: ") +
@@ -207,34 +274,18 @@ int RunConsole(int argc, char **argv)
     };
     StartupChecks::Create(hooks);
 
-    TTelephonyHooks telephonyHooks;
-    telephonyHooks.SaveConfig = [] { return SaveConfig(); };
-    telephonyHooks.RequestAppEnd = RequestAppEnd;
-    SetTelephonyHooks(telephonyHooks);
-    std::unique_ptr<TSIPUserAgent> engine;
+    NotifyCommandService notifyCommands(NotifyCommandHooksFor(window));
+
+    // The close sequence and the session's end are ready before the telephone
+    // starts: a start-up configuration dialog may wait for the operator, and
+    // a log-off meanwhile still closes the console properly.
     bool telephonyCreated = false;
-    try {
-        engine = CreateSIPUserAgent();
-        if (!engine)
-            throw std::runtime_error("no SIP engine");
-        // False: the controller has shown why and asked for the end itself.
-        TelephonyController::Create(&window, engine.get());
-        telephonyCreated = true;
-    } catch (...) {
-        WriteLog(QStringLiteral("TValidateTelephony.Create"), LOG_VALIDATE,
-                 CatalogueText(Cat::MSG_0020), LOG_WARNING);
-        ShowAppMessage(MSGKIND_ERROR, CatalogueText(Cat::MSG_0020));
-        HideMainWindow(window);
-        RequestAppEnd();
-    }
     auto destroyTelephony = [&telephonyCreated] {
         if (telephonyCreated) {
             telephonyCreated = false;
             TelephonyController::Destroy();
         }
     };
-
-    FillStatusBar(window);
 
     TShutdownHooks shutdown;
     shutdown.HideAndMinimiseWindow = [&window] {
@@ -246,6 +297,7 @@ int RunConsole(int argc, char **argv)
         window.ShowTrayIconMessage(MSG_TRAYINFO, text, 3);
     };
     shutdown.SaveGeneralIniCloseApp = [] { return Configuration::SaveGeneralIniCloseApp(); };
+    shutdown.CloseSaveError = [] { return LastConfigError(); };
     shutdown.StopSocketClientFinal = [] { CtiClient::StopSocketClient(true); };
     shutdown.DestroyTelephony = destroyTelephony;
     shutdown.ProcessMessagesFor = ProcessMessagesFor;
@@ -255,18 +307,54 @@ int RunConsole(int argc, char **argv)
     QObject::connect(&sessionEnd, &SessionEndWatcher::sessionEnding,
                      [&window] { ExecQueryEndSession(window); });
 
+    TTelephonyHooks telephonyHooks;
+    telephonyHooks.ShowConfigurationDialog = [&configurationDialog] {
+        return configurationDialog.ShowModal();
+    };
+    telephonyHooks.SaveConfig = [] { return SaveConfig(); };
+    telephonyHooks.RequestAppEnd = RequestAppEnd;
+    telephonyHooks.Integrator = [](const QString &text) { return Integrator(text); };
+    telephonyHooks.StartNotifyQueue = [&notifyCommands] { notifyCommands.Start(); };
+    telephonyHooks.PushSIPMsgNotify = [&notifyCommands](const QString &msg, const QString &source) {
+        notifyCommands.Push(msg, source, CurrentNotifyCommandSettings());
+    };
+    SetTelephonyHooks(telephonyHooks);
+    std::unique_ptr<TSIPUserAgent> engine;
+    try {
+        engine = CreateSIPUserAgent();
+        if (!engine)
+            throw std::runtime_error("no SIP engine");
+        // False: the controller has shown why and asked for the end itself.
+        TelephonyController::Create(&window, engine.get());
+        telephonyCreated = true;
+        // Unattended runs (demos, tests of the SIP side) take calls by themselves.
+        if (qEnvironmentVariable("NUOCONSOLE_AUTO_ANSWER") == QLatin1String("1"))
+            TelephonyController::SetAutoAnswer(false);
+    } catch (...) {
+        WriteLog(QStringLiteral("TValidateTelephony.Create"), LOG_VALIDATE,
+                 CatalogueText(Cat::MSG_0020), LOG_WARNING);
+        ShowAppMessage(MSGKIND_ERROR, CatalogueText(Cat::MSG_0020));
+        HideMainWindow(window);
+        RequestAppEnd();
+    }
+
+    FillStatusBar(window);
+
     if (!g_appEndRequested) {
         window.show();
         app.exec();
     }
 
     timers.Stop();
+    notifyCommands.Stop();
     SetShutdownHooks({});
     SetDialRequestHooks({});
     destroyTelephony();
     engine.reset();
     SetTelephonyHooks({});
     window.setTelephonyCommands(nullptr);
+    window.setTransferActions(nullptr);
+    SetTelephonyView(nullptr);
     CtiClient::AttachPanelView(nullptr);
     CtiClient::AttachSocketClient(nullptr);
     StartupChecks::Destroy();

@@ -1,4 +1,4 @@
-// Card clicks to TValidateTelephony.
+// The window's operator input to TelephonyController.
 #include "TelephonyCommandsAdapter.h"
 
 #include "TelephonyController.h"
@@ -6,6 +6,21 @@
 bool TelephonyCommandsAdapter::Dial(const QString &sNumber)
 {
     return TelephonyController::Dial(sNumber);
+}
+
+bool TelephonyCommandsAdapter::Answer()
+{
+    return TelephonyController::Answer();
+}
+
+bool TelephonyCommandsAdapter::HangUp(bool bMissedCall, bool bCanceledCall, bool bRejectedCall)
+{
+    return TelephonyController::HangUp(bMissedCall, bCanceledCall, bRejectedCall);
+}
+
+bool TelephonyCommandsAdapter::SendDigit(const QString &sDigit)
+{
+    return TelephonyController::SendDigit(sDigit);
 }
 
 bool TelephonyCommandsAdapter::AttendedOrSwappedTransfer(const QString &sDest, bool bIsPark)
@@ -16,4 +31,61 @@ bool TelephonyCommandsAdapter::AttendedOrSwappedTransfer(const QString &sDest, b
 bool TelephonyCommandsAdapter::CancelAttendedOrSwappedTransfer()
 {
     return TelephonyController::CancelAttendedOrSwappedTransfer();
+}
+
+bool TelephonyCommandsAdapter::SetAutoAnswer(bool bForceFalse)
+{
+    return TelephonyController::SetAutoAnswer(bForceFalse);
+}
+
+bool TelephonyCommandsAdapter::SetDoNotDisturb()
+{
+    return TelephonyController::SetDoNotDisturb();
+}
+
+bool TelephonyCommandsAdapter::SetHold()
+{
+    return TelephonyController::SetHold();
+}
+
+bool TelephonyCommandsAdapter::SetRec()
+{
+    return TelephonyController::SetRec();
+}
+
+bool TelephonyCommandsAdapter::SetMute(TAudioRow row)
+{
+    switch (row) {
+        case AUDIO_MIC:
+            return TelephonyController::SetMicMute();
+        case AUDIO_SPK:
+            return TelephonyController::SetSpkMute();
+        case AUDIO_DTMF:
+            return TelephonyController::SetDTMFMute();
+        case AUDIO_RING:
+            return TelephonyController::SetRingMute();
+        default:
+            return false;
+    }
+}
+
+bool TelephonyCommandsAdapter::SetVolume(TAudioRow row, int nVolume)
+{
+    switch (row) {
+        case AUDIO_MIC:
+            return TelephonyController::SetMicVol(nVolume);
+        case AUDIO_SPK:
+            return TelephonyController::SetSpkVol(nVolume);
+        case AUDIO_DTMF:
+            return TelephonyController::SetDTMFVol(nVolume);
+        case AUDIO_RING:
+            return TelephonyController::SetRingVol(nVolume);
+        default:
+            return false;
+    }
+}
+
+bool TelephonyCommandsAdapter::BlockDialPadPanel(bool bBlock)
+{
+    return TelephonyController::BlockDialPadPanel(bBlock);
 }

@@ -1,11 +1,22 @@
-// Hands the window's card clicks to the telephony controller.
+// Hands the operator's input in the window to the telephony controller.
 #pragma once
 
 #include "TelephonyCommands.h"
 
-class TelephonyCommandsAdapter : public TelephonyCommands {
+class TelephonyCommandsAdapter : public TelephonyCommands
+{
 public:
     bool Dial(const QString &sNumber) override;
+    bool Answer() override;
+    bool HangUp(bool bMissedCall, bool bCanceledCall, bool bRejectedCall) override;
+    bool SendDigit(const QString &sDigit) override;
     bool AttendedOrSwappedTransfer(const QString &sDest, bool bIsPark) override;
     bool CancelAttendedOrSwappedTransfer() override;
+    bool SetAutoAnswer(bool bForceFalse) override;
+    bool SetDoNotDisturb() override;
+    bool SetHold() override;
+    bool SetRec() override;
+    bool SetMute(TAudioRow row) override;
+    bool SetVolume(TAudioRow row, int nVolume) override;
+    bool BlockDialPadPanel(bool bBlock) override;
 };

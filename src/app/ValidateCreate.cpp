@@ -168,7 +168,12 @@ bool Create(const TStartupHooks &hooks)
             SelectLanguage();
             checkConfigValues();
         } else {
-            report(CatalogueText(Cat::MSG_0005), LOG_ERROR);
+            // The reason (a file too large, damaged, unreadable) tells the
+            // administrator which file to look at.
+            const QString why = LastConfigError();
+            report(CatalogueText(Cat::MSG_0005) +
+                       (why.isEmpty() ? QString() : QLatin1Char('\r') + why),
+                   LOG_ERROR);
         }
 
         std::optional<TAudioDeviceCounts> platform;

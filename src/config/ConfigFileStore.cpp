@@ -1,15 +1,17 @@
 // Configuration file reads and atomic writes (temporary file, fsync, rename).
 #include "ConfigFileStore.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -62,6 +64,47 @@ bool writeAll(int fd, const QByteArray &bytes)
     return true;
 }
 
+QString tooLarge(const QString &path, qint64 size)
+{
+    return QStringLiteral(
+               "%1 is too large to be a configuration file (%2 bytes, at most %3 "
+               "are read); not read")
+        .arg(path)
+        .arg(size)
+        .arg(CONFIG_FILE_MAX_BYTES);
+}
+
+// The name pattern of our temporary files: "." + file name + ".tmp-" + six
+// characters from mkstemp.
+bool isOurTemporary(const QString &name, const QString &fileName)
+{
+    const QString prefix = QLatin1Char('.') + fileName + QStringLiteral(".tmp-");
+    return name.size() == prefix.size() + 6 && name.startsWith(prefix);
+}
+
+// Removes the temporary files an earlier write left behind when its process
+// was killed between creating and renaming them. A writer holds a lock on its
+// temporary file until the rename, so a file that can be locked has no
+// writer any more; one still being written is left alone.
+void removeAbandonedTemporaries(const QString &folder, const QString &fileName)
+{
+    const QDir dir(folder);
+    const QStringList names =
+        dir.entryList({QLatin1Char('.') + fileName + QStringLiteral(".tmp-*")},
+                      QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : names) {
+        if (!isOurTemporary(name, fileName))
+            continue;
+        const QByteArray path = QFile::encodeName(dir.filePath(name));
+        const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlink(path.constData());
+        ::close(fd);
+    }
+}
+
 // The file a path finally names, so that a link is not replaced by a file.
 QString resolvedTarget(const QString &path)
 {
@@ -92,7 +135,14 @@ bool ReadConfigFileBytes(const QString &path, QByteArray *bytes, QString *error)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return fail(error, path + QStringLiteral(": ") + file.errorString());
-    *bytes = file.readAll();
+    if (file.size() > CONFIG_FILE_MAX_BYTES)
+        return fail(error, tooLarge(path, file.size()));
+    *bytes = file.read(CONFIG_FILE_MAX_BYTES + 1);
+    if (bytes->size() > CONFIG_FILE_MAX_BYTES) {  // grew while being read
+        const qint64 size = bytes->size();
+        bytes->clear();
+        return fail(error, tooLarge(path, size));
+    }
     if (file.error() != QFileDevice::NoError)
         return fail(error, path + QStringLiteral(": ") + file.errorString());
     return true;
@@ -103,11 +153,14 @@ bool WriteConfigFileAtomically(const QString &path, const QByteArray &bytes, QSt
     const QString target = resolvedTarget(path);
     const QFileInfo info(target);
     const QString folder = info.absolutePath();
+    removeAbandonedTemporaries(folder, info.fileName());
     QByteArray tempName =
         QFile::encodeName(folder + QStringLiteral("/.") + info.fileName() + QStringLiteral(".tmp-XXXXXX"));
-    const int fd = ::mkstemp(tempName.data());
+    const int fd = ::mkostemp(tempName.data(), O_CLOEXEC);
     if (fd < 0)
         return fail(error, errnoText(QStringLiteral("cannot create a temporary file in ") + folder, errno));
+    // Held until the rename: tells a later write that this file is in use.
+    ::flock(fd, LOCK_EX);
 
     auto abandon = [&](const QString &what, int code) {
         ::close(fd);
@@ -125,18 +178,11 @@ bool WriteConfigFileAtomically(const QString &path, const QByteArray &bytes, QSt
         return abandon(QStringLiteral("cannot write ") + target, errno);
     if (::fsync(fd) != 0)
         return abandon(QStringLiteral("cannot flush ") + target, errno);
-    if (::close(fd) != 0) {
-        const int code = errno;
-        ::unlink(tempName.constData());
-        return fail(error, errnoText(QStringLiteral("cannot close ") + target, code));
-    }
     if (g_interruptHook)
         g_interruptHook();
-    if (::rename(tempName.constData(), targetName.constData()) != 0) {
-        const int code = errno;
-        ::unlink(tempName.constData());
-        return fail(error, errnoText(QStringLiteral("cannot replace ") + target, code));
-    }
+    if (::rename(tempName.constData(), targetName.constData()) != 0)
+        return abandon(QStringLiteral("cannot replace ") + target, errno);
+    ::close(fd);
     // Make the rename itself durable.
     const int dirFd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
     if (dirFd >= 0) {

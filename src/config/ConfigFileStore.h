@@ -4,14 +4,20 @@
 #include <QByteArray>
 #include <QString>
 
+// Largest configuration file read: far above any real installation, small
+// enough that a runaway file is refused at once instead of stalling start-up.
+constexpr qint64 CONFIG_FILE_MAX_BYTES = 16 * 1024 * 1024;
+
 // Reads the whole file. A missing file gives empty bytes and True; False,
-// with the reason in *error, when the file exists but cannot be read.
+// with the reason in *error, when the file exists but cannot be read or is
+// larger than CONFIG_FILE_MAX_BYTES.
 bool ReadConfigFileBytes(const QString &path, QByteArray *bytes, QString *error = nullptr);
 
 // Replaces the file's contents so that a crash or power loss at any moment
 // leaves either the old or the new contents: the bytes go to a temporary
 // file in the same folder, which is flushed to disk and then renamed over
-// the file. An existing file keeps its permissions; a symbolic link keeps
+// the file. Temporary files of earlier writes whose writer is gone (killed
+// half-way) are removed first. An existing file keeps its permissions; a symbolic link keeps
 // pointing at the file it names. False, with the reason in *error and the
 // old file untouched, on any failure.
 bool WriteConfigFileAtomically(const QString &path, const QByteArray &bytes,

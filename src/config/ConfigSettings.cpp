@@ -1,6 +1,7 @@
 // The settings table and the configuration file locations.
 #include "ConfigSettings.h"
 
+#include "AppPaths.h"
 #include "Catalogue.h"
 #include "ConfigValueFormat.h"
 
@@ -188,7 +189,7 @@ QString ConfigFileName(int file)
 QString ConfigFileFolder(int file)
 {
     if (file == CONFIG_FILE_CTI)
-        return MyAppInfo.sAppFilePath + QStringLiteral("Lib/");
+        return AdminConfigFolder();
     return MyAppInfo.sUserHomePath + QStringLiteral("Lib/");
 }
 

@@ -49,6 +49,10 @@ bool WriteConfigValues(int nFile, bool bPlain, const QVector<TConfigValueWrite> 
 // Throws TConfigValueError when an integer or Boolean is malformed.
 bool ReadConfig();
 
+// Why the last ReadConfig, SaveConfig or SaveGeneralIniCloseApp that failed
+// did so (a file too large, damaged or not writable), naming the file.
+QString LastConfigError();
+
 // Reads one setting into its field (the rules of ReadConfig for that key).
 // Throws TConfigValueError on a malformed integer or Boolean.
 void ApplyConfigSetting(const TSettingDef &def, const QString &stored);

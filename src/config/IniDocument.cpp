@@ -1,12 +1,25 @@
 // INI parsing and editing over Windows-1252 bytes.
 #include "IniDocument.h"
 
+#include <QSet>
+#include <cstring>
 
 namespace {
 
 bool isBlank(char c)
 {
     return c == ' ' || c == '\t';
+}
+
+// Position of c within [from, end) of text, or -1. Searches stay inside the
+// line: a search over the rest of the text would make reading a file full of
+// lines without "=" quadratic in its size.
+int findInLine(const QByteArray &text, char c, int from, int end)
+{
+    if (from >= end)
+        return -1;
+    const void *hit = std::memchr(text.constData() + from, c, size_t(end - from));
+    return hit ? int(static_cast<const char *>(hit) - text.constData()) : -1;
 }
 
 // A file saved with a UTF-8 byte order mark must still have its first
@@ -30,15 +43,15 @@ TIniLine parseLine(const QByteArray &text, int start, int end)
     if (lead == ';' || lead == '#')
         return line;
     if (lead == '[') {
-        const int close = text.indexOf(']', first + 1);
-        if (close < 0 || close >= end)
+        const int close = findInLine(text, ']', first + 1, end);
+        if (close < 0)
             return line;
         line.tKind = TIniLine::INI_SECTION;
         line.sName = DecodeWindows1252(text.mid(first + 1, close - first - 1)).trimmed();
         return line;
     }
-    const int equals = text.indexOf('=', first);
-    if (equals < 0 || equals >= end)
+    const int equals = findInLine(text, '=', first, end);
+    if (equals < 0)
         return line;
     const QString key = DecodeWindows1252(text.mid(first, equals - first)).trimmed();
     if (key.isEmpty())
@@ -92,6 +105,32 @@ bool fail(QString *error, const QString &why)
 
 }  // namespace
 
+static QString lookupKey(const QString &section, const QString &key)
+{
+    return section.toCaseFolded() + QLatin1Char('\n') + key.toCaseFolded();
+}
+
+// Only the first section of a name is ever read, and in it the first entry
+// of a key.
+static void buildLookup(TIniDocument &doc)
+{
+    QSet<QString> sections;
+    QString current;
+    bool readable = false;
+    for (int i = 0; i < doc.vLines.size(); ++i) {
+        const TIniLine &line = doc.vLines[i];
+        if (line.tKind == TIniLine::INI_SECTION) {
+            current = line.sName.toCaseFolded();
+            readable = !sections.contains(current);
+            sections.insert(current);
+        } else if (line.tKind == TIniLine::INI_ENTRY && readable) {
+            const QString key = current + QLatin1Char('\n') + line.sName.toCaseFolded();
+            if (!doc.vLookup.contains(key))
+                doc.vLookup.insert(key, i);
+        }
+    }
+}
+
 TIniDocument ParseIniDocument(const QByteArray &text)
 {
     TIniDocument doc;
@@ -109,23 +148,17 @@ TIniDocument ParseIniDocument(const QByteArray &text)
         doc.vLines.append(line);
         pos = breakEnd;
     }
+    buildLookup(doc);
     return doc;
 }
 
 std::optional<QString> IniReadValue(const TIniDocument &doc, const QString &section,
                                     const QString &key)
 {
-    const int header = findSection(doc, section);
-    if (header < 0)
+    const auto found = doc.vLookup.constFind(lookupKey(section, key));
+    if (found == doc.vLookup.cend())
         return std::nullopt;
-    for (int i = header + 1; i < doc.vLines.size(); ++i) {
-        const TIniLine &line = doc.vLines[i];
-        if (line.tKind == TIniLine::INI_SECTION)
-            break;
-        if (line.tKind == TIniLine::INI_ENTRY && sameName(line.sName, key))
-            return line.sValue;
-    }
-    return std::nullopt;
+    return doc.vLines[found.value()].sValue;
 }
 
 bool IniWriteValue(TIniDocument &doc, const QString &section, const QString &key,

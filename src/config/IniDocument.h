@@ -2,13 +2,13 @@
 // and editing as pure functions over Windows-1252 bytes.
 #pragma once
 
-#include "Windows1252.h"
-
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QVector>
-
 #include <optional>
+
+#include "Windows1252.h"
 
 // One line of the text. Offsets are byte positions in TIniDocument::sText.
 struct TIniLine {
@@ -31,6 +31,10 @@ struct TIniLine {
 struct TIniDocument {
     QByteArray sText;
     QVector<TIniLine> vLines;
+    // Line of the entry each look-up finds: section and key case-folded,
+    // joined by "\n". Built with the lines, so that reading every key of a
+    // large file stays linear.
+    QHash<QString, int> vLookup;
 };
 
 // One entry as listed, in file order.

@@ -15,6 +15,9 @@ QString CatalogueText(const TCatalogueEntry &entry)
     return CatalogueText(entry, nLanguageIndex);
 }
 
+// The configuration dialog's entries (CatalogueConfiguration.cpp).
+const std::vector<TCatalogueItem> &ConfigurationDialogCatalogueEntries();
+
 namespace Cat
 {
 // Fixed entries.
@@ -91,6 +94,15 @@ const TCatalogueEntry MSG_0026{
     {"0026 - Erro ao inicializar o Socket para conexão ao CTIManager.\rContate o administrador do "
      "sistema.",
      "0026 - ", "0026 - ..."}};
+const TCatalogueEntry MSG_0027{
+    {"0027 - A aplicação já está sendo executada, mas não respondeu. Tente novamente em instantes.",
+     "0027 - The application is already running but did not respond. Please try again in a moment.",
+     "0027 - La aplicación ya se está ejecutando, pero no respondió. Inténtelo de nuevo en unos "
+     "instantes."}};
+const TCatalogueEntry MSG_0028{
+    {"0028 - Não foi possível gravar os volumes e as últimas chamadas: ",
+     "0028 - The volumes and the last calls could not be saved: ",
+     "0028 - No se pudieron guardar los volúmenes y las últimas llamadas: "}};
 
 // Operator messages: telephony actions (10xx).
 const TCatalogueEntry MSG_1001{{"1001 - O sistema gerou um log de erro!\r",
@@ -195,6 +207,13 @@ const TCatalogueEntry MSG_4015{
     {"4015 - Erro ao criar solicitação SDP (Session Description Protocol).",
      "4015 - Error to create SDP (Session Description Protocol) request.",
      "4015 - Error al crear la solicitud de SDP (Session Description Protocol."}};
+const TCatalogueEntry MSG_4015_NO_CODEC{
+    {"4015 - Nenhum codec de voz configurado: a chamada não pode ser feita. Escolha ao menos um "
+     "codec (por exemplo G711 U-LAW) na página Codecs das configurações.",
+     "4015 - No voice codec is configured, so no call can be made. Choose at least one codec "
+     "(for example G711 U-LAW) on the Codecs page of the settings.",
+     "4015 - No hay ningún códec de voz configurado: la llamada no se puede realizar. Elija al "
+     "menos un códec (por ejemplo G711 U-LAW) en la página Codecs de la configuración."}};
 const TCatalogueEntry MSG_4016{
     {"4016 - Erro ao criar solicitação de Conexão.",
      "4016 - Error to create CONNECTION request. Please check the provided SIP URI is valid.",
@@ -388,8 +407,28 @@ const TCatalogueEntry UI_BALLOON_DEST_ANSWERED{
 // Tray balloons of the parking and extension cards.
 const TCatalogueEntry UI_BALLOON_PICKUP_PARKED{{"Capturando Chamada Estacionada", "", ""}};
 const TCatalogueEntry UI_BALLOON_PICKUP_USER{{"Capturando Chamada do Usuário ", "", ""}};
-const TCatalogueEntry UI_BALLOON_DIALING_USER{{"Discando para o usuário ", "", ""}};
-const TCatalogueEntry UI_BALLOON_PARKING_CALL{{"Estacionando Chamada", "", ""}};
+const TCatalogueEntry UI_BALLOON_DIALING_USER{
+    {"Discando para o usuário ", "Calling user ", "Llamando al usuario "}};
+const TCatalogueEntry UI_BALLOON_PARKING_CALL{
+    {"Estacionando Chamada", "Parking call", "Estacionando llamada"}};
+const TCatalogueEntry UI_HINT_TRANSFER_TO{
+    {"Transferir para: digite o número e tecle Enter (Esc cancela)",
+     "Transfer to: type the number and press Enter (Esc cancels)",
+     "Transferir a: escriba el número y pulse Enter (Esc cancela)"}};
+const TCatalogueEntry UI_HINT_TRANSFER_KEYS{
+    {"Durante a chamada: Ctrl+T transfere para o número digitado; "
+     "Ctrl+1 ... Ctrl+9, Ctrl+0 estacionam na vaga 1 ... 10",
+     "During a call: Ctrl+T transfers to a typed number; "
+     "Ctrl+1 ... Ctrl+9, Ctrl+0 park in slot 1 ... 10",
+     "Durante la llamada: Ctrl+T transfiere al número escrito; "
+     "Ctrl+1 ... Ctrl+9, Ctrl+0 estacionan en la plaza 1 ... 10"}};
+const TCatalogueEntry UI_HINT_CURRENT_CALL{
+    {"Arraste para uma vaga livre (estacionar) ou um ramal livre (transferir). "
+     "Ctrl+1 ... Ctrl+9, Ctrl+0: estacionar na vaga 1 ... 10; Ctrl+T: transferir para um número",
+     "Drag onto a free parking slot (park) or a free extension (transfer). "
+     "Ctrl+1 ... Ctrl+9, Ctrl+0: park in slot 1 ... 10; Ctrl+T: transfer to a number",
+     "Arrastre a una plaza libre (estacionar) o a una extensión libre (transferir). "
+     "Ctrl+1 ... Ctrl+9, Ctrl+0: estacionar en la plaza 1 ... 10; Ctrl+T: transferir a un número"}};
 
 // CTI status panel: UI_CTI_PREFIX + the state text; while running also
 // " (" + UI_CTI_TOTAL_PROCESSED + read + "/" + processed + ")".
@@ -413,10 +452,13 @@ const TCatalogueEntry UI_DEFAULT_PARKING_SPACE{{"Vaga", "Space", "Plaza"}};
 const TCatalogueEntry UI_DEFAULT_QUEUE{{"Fila", "Queue", "Cola"}};
 }  // namespace Cat
 
-const std::vector<TCatalogueItem> &CatalogueEntries()
+namespace {
+
+// The entries declared in this file.
+std::vector<TCatalogueItem> CoreCatalogueEntries()
 {
     using namespace Cat;
-    static const std::vector<TCatalogueItem> items{
+    return {
         {"PRODUCT_NAME", &PRODUCT_NAME},
         {"VERSION", &VERSION},
         {"MSG_0001", &MSG_0001},
@@ -441,6 +483,8 @@ const std::vector<TCatalogueItem> &CatalogueEntries()
         {"MSG_0024", &MSG_0024},
         {"MSG_0025", &MSG_0025},
         {"MSG_0026", &MSG_0026},
+        {"MSG_0027", &MSG_0027},
+        {"MSG_0028", &MSG_0028},
         {"MSG_1001", &MSG_1001},
         {"MSG_1002", &MSG_1002},
         {"MSG_1003", &MSG_1003},
@@ -473,6 +517,7 @@ const std::vector<TCatalogueItem> &CatalogueEntries()
         {"MSG_4013", &MSG_4013},
         {"MSG_4014", &MSG_4014},
         {"MSG_4015", &MSG_4015},
+        {"MSG_4015_NO_CODEC", &MSG_4015_NO_CODEC},
         {"MSG_4016", &MSG_4016},
         {"MSG_4017", &MSG_4017},
         {"MSG_4018", &MSG_4018},
@@ -572,6 +617,9 @@ const std::vector<TCatalogueItem> &CatalogueEntries()
         {"UI_BALLOON_PICKUP_USER", &UI_BALLOON_PICKUP_USER},
         {"UI_BALLOON_DIALING_USER", &UI_BALLOON_DIALING_USER},
         {"UI_BALLOON_PARKING_CALL", &UI_BALLOON_PARKING_CALL},
+        {"UI_HINT_TRANSFER_TO", &UI_HINT_TRANSFER_TO},
+        {"UI_HINT_CURRENT_CALL", &UI_HINT_CURRENT_CALL},
+        {"UI_HINT_TRANSFER_KEYS", &UI_HINT_TRANSFER_KEYS},
         {"UI_CTI_PREFIX", &UI_CTI_PREFIX},
         {"UI_CTI_STATE_NONE", &UI_CTI_STATE_NONE},
         {"UI_CTI_STATE_STARTING", &UI_CTI_STATE_STARTING},
@@ -588,5 +636,17 @@ const std::vector<TCatalogueItem> &CatalogueEntries()
         {"UI_DEFAULT_PARKING_SPACE", &UI_DEFAULT_PARKING_SPACE},
         {"UI_DEFAULT_QUEUE", &UI_DEFAULT_QUEUE},
     };
+}
+
+}  // namespace
+
+const std::vector<TCatalogueItem> &CatalogueEntries()
+{
+    static const std::vector<TCatalogueItem> items = [] {
+        std::vector<TCatalogueItem> all = CoreCatalogueEntries();
+        const auto &dialog = ConfigurationDialogCatalogueEntries();
+        all.insert(all.end(), dialog.begin(), dialog.end());
+        return all;
+    }();
     return items;
 }

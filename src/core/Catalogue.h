@@ -74,6 +74,8 @@ extern const TCatalogueEntry MSG_0023;
 extern const TCatalogueEntry MSG_0024;
 extern const TCatalogueEntry MSG_0025;
 extern const TCatalogueEntry MSG_0026;
+extern const TCatalogueEntry MSG_0027;
+extern const TCatalogueEntry MSG_0028;
 
 // Operator messages: telephony actions (10xx).
 extern const TCatalogueEntry MSG_1001;
@@ -114,6 +116,8 @@ extern const TCatalogueEntry MSG_4012;
 extern const TCatalogueEntry MSG_4013;
 extern const TCatalogueEntry MSG_4014;
 extern const TCatalogueEntry MSG_4015;
+// 4015 when no codec position names a codec: the cause and the fix.
+extern const TCatalogueEntry MSG_4015_NO_CODEC;
 extern const TCatalogueEntry MSG_4016;
 extern const TCatalogueEntry MSG_4017;
 extern const TCatalogueEntry MSG_4018;
@@ -246,9 +250,16 @@ extern const TCatalogueEntry UI_BALLOON_DEST_ANSWERED;
 
 // Tray balloons of the parking and extension cards.
 extern const TCatalogueEntry UI_BALLOON_PICKUP_PARKED;
-extern const TCatalogueEntry UI_BALLOON_PICKUP_USER;   // followed by the extension
+extern const TCatalogueEntry UI_BALLOON_PICKUP_USER;  // followed by the extension
+// English and Spanish of these two are our own translation.
 extern const TCatalogueEntry UI_BALLOON_DIALING_USER;  // followed by the extension
 extern const TCatalogueEntry UI_BALLOON_PARKING_CALL;
+// The number box while the operator types a transfer target (Ctrl+T).
+extern const TCatalogueEntry UI_HINT_TRANSFER_TO;
+// The current-call panel: how to hand the call on by mouse and keyboard.
+extern const TCatalogueEntry UI_HINT_CURRENT_CALL;
+// The number box: the park and transfer keys during a call.
+extern const TCatalogueEntry UI_HINT_TRANSFER_KEYS;
 
 // CTI status panel: UI_CTI_PREFIX + the state text; while running also
 // " (" + UI_CTI_TOTAL_PROCESSED + read + "/" + processed + ")".
@@ -273,4 +284,77 @@ extern const TCatalogueEntry UI_DEFAULT_DEVICE;
 extern const TCatalogueEntry UI_DEFAULT_PARKING_SPACE;
 // Followed by a blank and the number; English and Spanish are our own translation.
 extern const TCatalogueEntry UI_DEFAULT_QUEUE;
+
+// Configuration dialog: title, tool bar, controls and the Save and Cancel
+// buttons of every page (defined in CatalogueConfiguration.cpp).
+// Also lblConfigurations; English and Spanish are our own translation.
+extern const TCatalogueEntry UI_frmConfiguration_Caption;
+extern const TCatalogueEntry UI_lblCmdAccount_Caption;  // Spanish: our own translation
+extern const TCatalogueEntry UI_lblCmdCodecs_Caption;
+extern const TCatalogueEntry UI_lblCmdDevices_Caption;  // Spanish: our own translation
+extern const TCatalogueEntry UI_lblCmdAdvanced_Caption;  // Spanish: our own translation
+extern const TCatalogueEntry UI_lblCmdNetwork_Caption;  // Spanish: our own translation
+extern const TCatalogueEntry UI_lblCmdGeneral_Caption;  // Spanish: our own translation
+extern const TCatalogueEntry UI_grpSIPAccount_Caption;  // Spanish: our own translation
+extern const TCatalogueEntry UI_txtUserName_Caption;
+extern const TCatalogueEntry UI_txtDisplayName_Caption;
+extern const TCatalogueEntry UI_txtAuthLogin_Caption;
+extern const TCatalogueEntry UI_txtAuthPassword_Caption;
+extern const TCatalogueEntry UI_txtDomain_Caption;
+extern const TCatalogueEntry UI_grpSIPProxy1_Caption;  // Spanish: our own translation
+extern const TCatalogueEntry UI_txtSIPProxy1_Caption;  // Also txtSIPProxy2
+// Also txtSIPProxyAlias2; Spanish: our own translation.
+extern const TCatalogueEntry UI_txtSIPProxyAlias1_Caption;
+extern const TCatalogueEntry UI_grpSIPProxy2_Caption;  // Spanish: our own translation
+extern const TCatalogueEntry UI_chkSIPProxy2_Caption;  // Spanish: our own translation
+extern const TCatalogueEntry UI_grpSIPProxy_Caption;
+extern const TCatalogueEntry UI_chkRegisterSIPProxy_Caption;
+// Appended to the caption of the proxy group in use; Spanish: our own translation.
+extern const TCatalogueEntry UI_PROXY_IN_USE;
+extern const TCatalogueEntry UI_grpAudioCodec_Caption;  // Spanish: our own translation
+extern const TCatalogueEntry UI_lstCodecAvailable_Caption;  // Spanish: our own translation
+extern const TCatalogueEntry UI_lstCodecSelected_Caption;  // Spanish: our own translation
+extern const TCatalogueEntry UI_cmdCodecAdd_Caption;
+extern const TCatalogueEntry UI_cmdCodecDel_Caption;
+extern const TCatalogueEntry UI_grpAudioIn_Caption;  // Spanish: our own translation
+extern const TCatalogueEntry UI_grpAudioOut_Caption;  // Spanish: our own translation
+extern const TCatalogueEntry UI_grpAudioRing_Caption;  // Spanish: our own translation
+extern const TCatalogueEntry UI_grpAdvancedAccount_Caption;  // Spanish: our own translation
+// Also the field name of message 2001; Spanish: our own translation.
+extern const TCatalogueEntry UI_txtRegistrationExpiry_Caption;
+// Also txtEnableKeepAlive in message 2001; Spanish: our own translation.
+extern const TCatalogueEntry UI_cboEnableKeepAlive_Caption;
+extern const TCatalogueEntry UI_cboEnableKeepAlive_Item1;  // Spanish: our own translation
+extern const TCatalogueEntry UI_cboEnableKeepAlive_Item2;  // Spanish: our own translation
+extern const TCatalogueEntry UI_chkAvoidInvalidRequest_Caption;  // Spanish: our own translation
+extern const TCatalogueEntry UI_grpAdvancedVoice_Caption;  // Spanish: our own translation
+// Spanish: our own translation.
+extern const TCatalogueEntry UI_chkEnableEchoNoiseCancellation_Caption;
+extern const TCatalogueEntry UI_chkEnableAGC_Caption;  // Spanish: our own translation
+extern const TCatalogueEntry UI_chkEnableMicBoost_Caption;
+extern const TCatalogueEntry UI_rdgDTMF_Caption;
+extern const TCatalogueEntry UI_grpSIPPort_Caption;  // Spanish: our own translation
+// Also txtRTPPort and the field name of message 2001; Spanish: our own translation.
+extern const TCatalogueEntry UI_txtSIPPort_Caption;
+extern const TCatalogueEntry UI_grpRTPPort_Caption;  // Spanish: our own translation
+extern const TCatalogueEntry UI_grpQOS_Caption;  // Spanish: our own translation
+extern const TCatalogueEntry UI_cboCallQOS_Caption;  // Spanish: our own translation
+extern const TCatalogueEntry UI_cboMediaQOS_Caption;  // Spanish: our own translation
+// English and Spanish are our own translation.
+extern const TCatalogueEntry UI_grpTelURLRequest_Caption;
+// English and Spanish are our own translation.
+extern const TCatalogueEntry UI_chkCatchTelURLRequest_Caption;
+extern const TCatalogueEntry UI_txtPrefixTelURLRequest_Caption;  // Spanish: our own translation
+extern const TCatalogueEntry UI_grpIntegrator_Caption;  // Spanish: our own translation
+extern const TCatalogueEntry UI_chkIntegratorEnabled_Caption;  // Spanish: our own translation
+extern const TCatalogueEntry UI_cboIntegratorMethod_Caption;  // Spanish: our own translation
+extern const TCatalogueEntry UI_txtIntegratorTarget_Caption;  // Spanish: our own translation
+extern const TCatalogueEntry UI_txtIntegratorSeparator1_Caption;
+extern const TCatalogueEntry UI_txtIntegratorSeparator2_Caption;
+extern const TCatalogueEntry UI_cmdAccountSave_Caption;  // Every page's Save button
+extern const TCatalogueEntry UI_cmdAccountCancel_Caption;  // Every page's Cancel button
+// Every page's Save button; English and Spanish are our own translation.
+extern const TCatalogueEntry UI_cmdAccountSave_Hint;
+// Every page's Cancel button; English and Spanish are our own translation.
+extern const TCatalogueEntry UI_cmdAccountCancel_Hint;
 }  // namespace Cat

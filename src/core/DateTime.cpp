@@ -3,7 +3,8 @@
 
 #include <cmath>
 
-namespace {
+namespace
+{
 const QDate kEpoch(1899, 12, 30);
 constexpr double kMsPerDay = 86400000.0;
 }  // namespace
@@ -20,8 +21,7 @@ QDateTime FromDateTime(TDateTime value)
 {
     const double wholeDays = std::floor(value);
     const qint64 ms = std::llround((value - wholeDays) * kMsPerDay);
-    return QDateTime(kEpoch.addDays(static_cast<qint64>(wholeDays)), QTime(0, 0))
-        .addMSecs(ms);
+    return QDateTime(kEpoch.addDays(static_cast<qint64>(wholeDays)), QTime(0, 0)).addMSecs(ms);
 }
 
 TDateTime NowAsDateTime()
@@ -42,4 +42,11 @@ QString FormatDuration(int seconds)
         .arg(seconds / 3600, 2, 10, QLatin1Char('0'))
         .arg((seconds / 60) % 60, 2, 10, QLatin1Char('0'))
         .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
+QString FormatElapsedClock(TDateTime since, TDateTime now)
+{
+    constexpr int kSecondsPerDay = 86400;
+    const int seconds = SecondsBetween(since, now);
+    return FormatDuration(((seconds % kSecondsPerDay) + kSecondsPerDay) % kSecondsPerDay);
 }

@@ -26,7 +26,7 @@ void InitProcessStartValues()
     MyAppInfo.bIsRunning = true;
     MyAppInfo.bForceAppTerminate = false;
     MyAppInfo.nTimesToClose = 0;
-    MyAppInfo.sAppFilePath = AppFilePath();
+    UseAppFolders(AppFolders());
     MyAppInfo.sUserHomePath = UserHomePath();
     MyAppInfo.bUsingMainProxy = true;
     MyAppInfo.bAudioControlRunning = false;

@@ -20,3 +20,18 @@ QByteArray EncodeWindows1252(const QString &text)
 {
     return codec1252()->fromUnicode(text);
 }
+
+QString CharactersOutsideWindows1252(const QString &text)
+{
+    QString outside;
+    QTextCodec *codec = codec1252();
+    for (int i = 0; i < text.size(); ++i) {
+        // A character beyond U+FFFF is a pair of UTF-16 units: one character.
+        const int units = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QString character = text.mid(i, units);
+        i += units - 1;
+        if (!codec->canEncode(character) && !outside.contains(character))
+            outside += character;
+    }
+    return outside;
+}

@@ -8,3 +8,6 @@
 QString DecodeWindows1252(const QByteArray &bytes);
 // Characters outside Windows-1252 become "?".
 QByteArray EncodeWindows1252(const QString &text);
+// The distinct characters of the text that Windows-1252 cannot hold, in
+// order of first appearance (empty when the whole text can be stored).
+QString CharactersOutsideWindows1252(const QString &text);

@@ -85,6 +85,7 @@ bool StartSocketClient(const QString &sServerIP, int nServerPort)
         g_socket->setHost(sServerIP);
         g_socket->setPort(nServerPort);
         g_socket->setActive(true);
+        g_socket->handshakeTimer().start();
         RefreshCTIStatus();
         return true;
     } catch (...) {
@@ -100,8 +101,10 @@ bool StopSocketClient(bool bFinalStop)
         TCTIManagerInfo &info = MyAppControl.MyCTIManagerInfo;
         LogVerbose("StopSocketClient", CatalogueText(Cat::CTI_START_DISCONNECT) + SocketAddress());
         info.tMainSocketClientStateMachine = MAIN_SOCKET_CLIENT_STATE_MACHINE_CLOSING;
-        if (g_socket)
+        if (g_socket) {
             g_socket->greetingTimer().stop();
+            g_socket->handshakeTimer().stop();
+        }
         // Closing a connected socket reports Disconnect inside this call, whose
         // handler runs a nested stop; both end in the same state.
         SocketClientRead(QByteArray());
@@ -131,14 +134,20 @@ bool SocketClientRead(const QByteArray &sData)
             case MAIN_SOCKET_CLIENT_STATE_MACHINE_AUTHENTICATING_STEP3:
             case MAIN_SOCKET_CLIENT_STATE_MACHINE_AUTHENTICATING_STEP4:
             case MAIN_SOCKET_CLIENT_STATE_MACHINE_AUTHENTICATING_STEP5: {
-                const TCtiHandshakeStep step =
-                    CtiHandshakeStep(info.tMainSocketClientStateMachine, CtiView(sData),
-                                     CtiHandshakeRequestFromConfig());
+                // Until the running state the stream tail holds the text
+                // received since the last step, so a prompt cut over two reads
+                // is still found.
+                const TCtiHandshakeStep step = CtiHandshakeFeed(
+                    info.sSaveLastPartOfMessage, info.tMainSocketClientStateMachine, CtiView(sData),
+                    CtiHandshakeRequestFromConfig());
                 if (step.bMatched) {
                     info.tMainSocketClientStateMachine = step.tNewState;
                     LogVerbose("SocketClientRead", step.sLogText);
-                    if (g_socket)
+                    if (g_socket) {
+                        if (step.tNewState == MAIN_SOCKET_CLIENT_STATE_MACHINE_RUNNING)
+                            g_socket->handshakeTimer().stop();
                         g_socket->sendText(step.sAnswer);
+                    }
                 }
                 break;
             }
@@ -162,6 +171,23 @@ bool SocketClientRead(const QByteArray &sData)
                           CtiCurrentErrorText(), QStringLiteral("SocketClientRead"));
         return false;
     }
+}
+
+bool HandshakeTimedOut()
+{
+    const TMainSocketClientStateMachine_OPT state =
+        MyAppControl.MyCTIManagerInfo.tMainSocketClientStateMachine;
+    if (state < MAIN_SOCKET_CLIENT_STATE_MACHINE_STARTING ||
+        state > MAIN_SOCKET_CLIENT_STATE_MACHINE_AUTHENTICATING_STEP5)
+        return false;
+    const int seconds = g_socket ? g_socket->handshakeTimer().interval() / 1000 : 0;
+    WriteLog(kSource + QStringLiteral("HandshakeTimedOut"), LOG_VALIDATE,
+             QStringLiteral("The CTI manager did not complete the handshake within %1 seconds "
+                            "(state %2); the connection is dropped and tried again.")
+                 .arg(seconds)
+                 .arg(int(state)),
+             LOG_WARNING);
+    return StopSocketClient(false);
 }
 
 bool MainTimerReconnectDuty(int &nReconnectCount)

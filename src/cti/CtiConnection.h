@@ -31,6 +31,10 @@ bool StopSocketClient(bool bFinalStop);
 // the CTI status. False on an unexpected failure.
 bool SocketClientRead(const QByteArray &sData);
 
+// The handshake time limit ran out: a connection still in the handshake is
+// logged and stopped, which arms the reconnection. True when it stopped one.
+bool HandshakeTimedOut();
+
 // Sends the CTI status of the current state to the panel view.
 void RefreshCTIStatus();
 

@@ -275,6 +275,20 @@ int InsertQueueCallerInfo(TClientSocketInfo &tables, int nQueueNumber, const QSt
         if (!tables.vQueueList.contains(nQueueNumber))
             return -1;
         TClientSocketQueueInfo &queue = tables.vQueueList[nQueueNumber];
+        // A caller already listed (the manager states every waiting caller
+        // again after each reconnection) keeps its slot, arrival order and
+        // waiting time; only what the PBX may have changed is refreshed.
+        // (As for a Leave, both ids come trimmed from GetEventField.)
+        if (!sUniqueid.isEmpty()) {
+            for (int slot = 1; slot <= QUEUE_CALLER_SLOTS; ++slot) {
+                if (!queue.bCallerUsed[slot] || queue.sUniqueid[slot] != sUniqueid)
+                    continue;
+                queue.sCallerIDNum[slot] = sCallerIDNum;
+                queue.sCallerIDName[slot] = sCallerIDName;
+                queue.sStartPosition[slot] = sPosition;
+                return slot;
+            }
+        }
         for (int slot = 1; slot <= QUEUE_CALLER_SLOTS; ++slot) {
             if (queue.bCallerUsed[slot])
                 continue;

@@ -42,7 +42,9 @@ bool ProcessQueueEvents(TClientSocketInfo &tables, std::string_view sBlock, int 
                         bool &bJoined, bool &bLeft, int &nQueueCallerPos);
 
 // Stores a caller in the first free slot of the queue: the slot (1..1000),
-// or -1 when every slot is taken (nothing changes then).
+// or -1 when every slot is taken (nothing changes then). A caller whose
+// non-empty unique id is already listed keeps its slot (returned), its
+// arrival order and its waiting time; number, name and position are renewed.
 int InsertQueueCallerInfo(TClientSocketInfo &tables, int nQueueNumber, const QString &sUniqueid,
                           const QString &sCallerIDNum, const QString &sCallerIDName,
                           const QString &sPosition, TDateTime tEnterTime);

@@ -77,6 +77,18 @@ TCtiHandshakeStep CtiHandshakeStep(TMainSocketClientStateMachine_OPT tState, std
     return {};
 }
 
+TCtiHandshakeStep CtiHandshakeFeed(QByteArray &buffer, TMainSocketClientStateMachine_OPT tState,
+                                   std::string_view chunk, const TCtiHandshakeRequest &request)
+{
+    buffer.append(chunk.data(), int(chunk.size()));
+    const TCtiHandshakeStep step = CtiHandshakeStep(tState, CtiView(buffer), request);
+    if (step.bMatched)
+        buffer.clear();
+    else if (buffer.size() > CTI_HANDSHAKE_BUFFER_BYTES)  // only the tail can hold a prompt's start
+        buffer.remove(0, buffer.size() - CTI_HANDSHAKE_BUFFER_BYTES);
+    return step;
+}
+
 QString BuildFeatureParkList(const TClientSocketInfo &tables, int nParkinglotEXT)
 {
     QString list;

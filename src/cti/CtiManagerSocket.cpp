@@ -14,6 +14,9 @@ CtiManagerSocket::CtiManagerSocket(QObject *parent) : QObject(parent)
     tmrStartSocket.setSingleShot(false);
     tmrStartSocket.setInterval(CTI_GREETING_DELAY_MS);
     connect(&tmrStartSocket, &QTimer::timeout, this, &CtiManagerSocket::tmrStartSocketTimer);
+    tmrHandshake.setSingleShot(true);
+    tmrHandshake.setInterval(CTI_HANDSHAKE_TIMEOUT_MS);
+    connect(&tmrHandshake, &QTimer::timeout, this, [] { CtiClient::HandshakeTimedOut(); });
     connect(&socManagerClient, &QAbstractSocket::stateChanged, this,
             [this](QAbstractSocket::SocketState state) {
                 if (state == QAbstractSocket::ConnectingState)

@@ -33,6 +33,8 @@ public:
     bool sendText(const QString &text);
 
     QTimer &greetingTimer() { return tmrStartSocket; }
+    // Single shot, CTI_HANDSHAKE_TIMEOUT_MS unless changed: the handshake time limit.
+    QTimer &handshakeTimer() { return tmrHandshake; }
     // Bytes read per slice; 0 reads everything buffered at once (as a
     // benchmark's reference only).
     void setReadSlice(qint64 bytes) { m_readSlice = bytes; }
@@ -49,6 +51,7 @@ public slots:
 private:
     QTcpSocket socManagerClient;
     QTimer tmrStartSocket;
+    QTimer tmrHandshake;
     // Zero-interval: the next slice once the loop has served everything else.
     QTimer m_nextSlice;
     qint64 m_readSlice = kCtiReadSlice;

@@ -2,6 +2,7 @@
 #include "Log.h"
 
 #include "AppMessage.h"
+#include "AppPaths.h"
 #include "LogChannel.h"
 #include "LogClock.h"
 #include "LogTestHooks.h"
@@ -236,7 +237,7 @@ QString NormalizeLogText(const QString &text)
 
 QString GetLogDirectory()
 {
-    const QString folder = MyAppInfo.sAppFilePath + QStringLiteral("Log");
+    const QString folder = WritableFolder() + QStringLiteral("Log");
     WriteLog(QStringLiteral("TValidate.GetLogDirectory"), LOG_VALIDATE,
              QStringLiteral("Returning Log Directory: ") + folder, LOG_VERBOSE);
     return folder;

@@ -11,8 +11,22 @@
 
 namespace {
 constexpr int kReadTimeoutMs = 5000;
-const char *const kPendingProperty = "nuoPending";
+// Connections served at once; more are closed at once (a second copy opens one).
+constexpr int kMaxConnections = 16;
+constexpr int kHeaderBytes = 8;
 const char *const kInvalidBlockText = "Invalid data structure passed in WM_COPYDATA";
+
+// Whether the name has a live listener: only a refused connection or a
+// missing socket file mean nobody is there.
+bool nobodyListens(const QString &serverName)
+{
+    QLocalSocket probe;
+    probe.connectToServer(serverName);
+    if (probe.waitForConnected(1000))
+        return false;
+    return probe.error() == QLocalSocket::ServerNotFoundError ||
+           probe.error() == QLocalSocket::ConnectionRefusedError;
+}
 }  // namespace
 
 THandOverResult HandOverToRunningConsole(const QString &serverName, const QStringList &arguments,
@@ -20,8 +34,15 @@ THandOverResult HandOverToRunningConsole(const QString &serverName, const QStrin
 {
     QLocalSocket socket;
     socket.connectToServer(serverName);
-    if (!socket.waitForConnected(timeoutMs))
-        return THandOverResult::NoRunningConsole;
+    if (!socket.waitForConnected(timeoutMs)) {
+        // A console that is alive but stalled leaves the connection pending
+        // (a time-out): that is a busy console, not a missing one.
+        const QLocalSocket::LocalSocketError error = socket.error();
+        if (error == QLocalSocket::ServerNotFoundError ||
+            error == QLocalSocket::ConnectionRefusedError)
+            return THandOverResult::NoRunningConsole;
+        return THandOverResult::NotAccepted;
+    }
     if (arguments.isEmpty())
         return THandOverResult::Handled;
 
@@ -52,8 +73,10 @@ bool SingleInstanceServer::listen(const QString &serverName)
 {
     if (m_server->listen(serverName))
         return true;
-    // A copy that crashed leaves its socket file behind; nobody answers there
-    // (the caller already tried), so take the name over.
+    // A copy that crashed leaves its socket file behind; take the name over
+    // only when nobody answers there.
+    if (!nobodyListens(serverName))
+        return false;
     QLocalServer::removeServer(serverName);
     return m_server->listen(serverName);
 }
@@ -67,6 +90,14 @@ void SingleInstanceServer::acceptConnections()
 {
     while (QLocalSocket *socket = m_server->nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        if (findChildren<QLocalSocket *>(QString(), Qt::FindDirectChildrenOnly).size() >
+            kMaxConnections) {
+            socket->abort();
+            continue;
+        }
+        socket->setParent(this);
+        // Nothing beyond one block is ever read into memory.
+        socket->setReadBufferSize(kHeaderBytes + DIAL_REQUEST_MAX_DATA);
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readFrom(socket); });
         // A peer that never completes its block is dropped.
         QPointer<QLocalSocket> guard(socket);
@@ -79,31 +110,74 @@ void SingleInstanceServer::acceptConnections()
 
 void SingleInstanceServer::readFrom(QLocalSocket *socket)
 {
-    QByteArray pending = socket->property(kPendingProperty).toByteArray() + socket->readAll();
-    int consumed = 0;
-    const auto frame = TakeDialRequestFrame(pending, consumed);
-    if (!frame) {
-        socket->setProperty(kPendingProperty, pending);
+    // The header decides before any data is taken in.
+    const QByteArray header = socket->peek(kHeaderBytes);
+    if (header.size() < kHeaderBytes)
+        return;
+    const quint32 identifier = qFromLittleEndian<quint32>(header.constData());
+    const quint32 length = qFromLittleEndian<quint32>(header.constData() + 4);
+    if (identifier != DIAL_REQUEST_BLOCK_ID) {
+        refuse(socket, QStringLiteral("identifier 0x%1").arg(identifier, 8, 16, QLatin1Char('0')));
         return;
     }
-    socket->setProperty(kPendingProperty, QByteArray());
+    if (length > DIAL_REQUEST_MAX_DATA) {
+        refuse(socket, QStringLiteral("data length %1").arg(length));
+        return;
+    }
+    if (socket->bytesAvailable() < qint64(kHeaderBytes) + length)
+        return;
+    int consumed = 0;
+    const auto frame = TakeDialRequestFrame(socket->read(kHeaderBytes + length), consumed);
+    // One block per connection: whatever follows is not read.
+    disconnect(socket, &QLocalSocket::readyRead, this, nullptr);
 
-    const bool valid = frame->nIdentifier == DIAL_REQUEST_BLOCK_ID;
     QByteArray reply(4, '\0');
-    qToLittleEndian<qint32>(valid ? 1 : 0, reply.data());
+    qToLittleEndian<qint32>(1, reply.data());
     socket->write(reply);
     socket->flush();
-
-    if (!valid) {
-        if (onInvalidBlock)
-            onInvalidBlock(QString::fromLatin1(kInvalidBlockText));
+    // A sender that stopped waiting (this console was stalled) has told its
+    // user the request was not taken: dialling it now would surprise them.
+    const bool senderWaits =
+        socket->state() == QLocalSocket::ConnectedState && socket->bytesToWrite() == 0;
+    socket->disconnectFromServer();
+    if (!senderWaits) {
+        if (onLog)
+            onLog(QStringLiteral(
+                "A dial request arrived after its sender stopped waiting; not dialled"));
         return;
     }
+
     // Answer first, then dial: the sender must not wait on a box the
     // dialling may show to the operator.
-    const QStringList texts = ParseDialRequestData(frame->data);
+    const QStringList texts = frame ? ParseDialRequestData(frame->data) : QStringList();
     for (const QString &text : texts) {
         if (onDialRequest)
             onDialRequest(text);
     }
+}
+
+void SingleInstanceServer::refuse(QLocalSocket *socket, const QString &why)
+{
+    disconnect(socket, &QLocalSocket::readyRead, this, nullptr);
+    QByteArray reply(4, '\0');
+    qToLittleEndian<qint32>(0, reply.data());
+    socket->write(reply);
+    socket->flush();
+    socket->abort();
+    if (onLog)
+        onLog(QString::fromLatin1(kInvalidBlockText) + QStringLiteral(" (") + why +
+              QStringLiteral("): block refused, connection dropped"));
+    reportInvalidBlock();
+}
+
+void SingleInstanceServer::reportInvalidBlock()
+{
+    if (m_reportPending)
+        return;
+    m_reportPending = true;
+    QTimer::singleShot(0, this, [this] {
+        if (onInvalidBlock)
+            onInvalidBlock(QString::fromLatin1(kInvalidBlockText));
+        m_reportPending = false;
+    });
 }

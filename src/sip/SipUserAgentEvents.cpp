@@ -10,6 +10,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <sofia-sip/msg_addr.h>
 #include <sofia-sip/nua.h>
 #include <sofia-sip/sip_header.h>
 #include <sofia-sip/sip_status.h>
@@ -149,12 +150,20 @@ void SipUserAgent::OnIncomingNotify(int nStatus, nua_t *pEventNua, nua_handle_t 
         return;  // inside a subscription NUA keeps: answered already
     // Out of any subscription: we answer it, then tell its content.
     QString sRaw;
+    QString sSource;  // the sender's IP address, for who may command the console
     if (msg_t *pMsg = nua_current_request(pEventNua)) {
         su_home_t home[1] = {SU_HOME_INIT(home)};
         size_t nLen = 0;
         if (char *pText = msg_as_string(home, pMsg, nullptr, 0, &nLen))
             sRaw = QString::fromUtf8(pText, int(nLen));
         su_home_deinit(home);
+        const su_addrinfo_t *ai = msg_addrinfo(pMsg);
+        if (ai && ai->ai_addr) {
+            const su_sockaddr_t *pFrom = reinterpret_cast<const su_sockaddr_t *>(ai->ai_addr);
+            char text[64] = "";
+            if (su_inet_ntop(pFrom->su_family, SU_ADDR(pFrom), text, sizeof text))
+                sSource = QString::fromLatin1(text);
+        }
     }
     nua_respond(nh, SIP_200_OK, NUTAG_WITH_THIS(pEventNua), TAG_END());
     if (!IsOurHandle(nh))
@@ -171,7 +180,7 @@ void SipUserAgent::OnIncomingNotify(int nStatus, nua_t *pEventNua, nua_handle_t 
             return;
         }
     }
-    Raise(OnMsgNOTIFY, sRaw);
+    Raise(OnMsgNOTIFY, sRaw, sSource);
 }
 
 void SipUserAgent::OnIncomingInfo(nua_handle_t *nh, const sip_t *sip)

@@ -11,47 +11,96 @@
 
 EngineAdapter *Vax = nullptr;
 
-namespace {
+namespace
+{
+
+// The engine cannot describe the media of a call (no SDP).
+constexpr int kErrorSdp = 24;
 
 // Engine codes 10..44 and the operator message each one shows; nullptr
 // where the code has no message of its own (the generic 4030 form).
 const TCatalogueEntry *MessageOfCode(int nCode)
 {
     switch (nCode) {
-    case 10: return &Cat::MSG_4001;
-    case 11: return &Cat::MSG_4002;
-    case 13: return &Cat::MSG_4004;
-    case 14: return &Cat::MSG_4005;
-    case 15: return &Cat::MSG_4006;
-    case 16: return &Cat::MSG_4007;
-    case 17: return &Cat::MSG_4008;
-    case 18: return &Cat::MSG_4009;
-    case 19: return &Cat::MSG_4010;
-    case 20: return &Cat::MSG_4011;
-    case 21: return &Cat::MSG_4012;
-    case 22: return &Cat::MSG_4013;
-    case 23: return &Cat::MSG_4014;
-    case 24: return &Cat::MSG_4015;
-    case 25: return &Cat::MSG_4016;
-    case 26: return &Cat::MSG_4017;
-    case 27: return &Cat::MSG_4018;
-    case 28: return &Cat::MSG_4019;
-    case 29: return &Cat::MSG_4020;
-    case 30: return &Cat::MSG_4021;
-    case 31: return &Cat::MSG_4022;
-    case 33: return &Cat::MSG_4024;
-    case 34: return &Cat::MSG_4025;
-    case 35: return &Cat::MSG_4026;
-    case 36: return &Cat::MSG_4027;
-    case 37: return &Cat::MSG_4028;
-    case 38: return &Cat::MSG_4029;
-    case 40: return &Cat::MSG_4032;
-    case 41: return &Cat::MSG_4033;
-    case 42: return &Cat::MSG_4034;
-    case 43: return &Cat::MSG_4035;
-    case 44: return &Cat::MSG_4036;
-    default: return nullptr;
+        case 10:
+            return &Cat::MSG_4001;
+        case 11:
+            return &Cat::MSG_4002;
+        case 13:
+            return &Cat::MSG_4004;
+        case 14:
+            return &Cat::MSG_4005;
+        case 15:
+            return &Cat::MSG_4006;
+        case 16:
+            return &Cat::MSG_4007;
+        case 17:
+            return &Cat::MSG_4008;
+        case 18:
+            return &Cat::MSG_4009;
+        case 19:
+            return &Cat::MSG_4010;
+        case 20:
+            return &Cat::MSG_4011;
+        case 21:
+            return &Cat::MSG_4012;
+        case 22:
+            return &Cat::MSG_4013;
+        case 23:
+            return &Cat::MSG_4014;
+        case kErrorSdp:
+            return &Cat::MSG_4015;
+        case 25:
+            return &Cat::MSG_4016;
+        case 26:
+            return &Cat::MSG_4017;
+        case 27:
+            return &Cat::MSG_4018;
+        case 28:
+            return &Cat::MSG_4019;
+        case 29:
+            return &Cat::MSG_4020;
+        case 30:
+            return &Cat::MSG_4021;
+        case 31:
+            return &Cat::MSG_4022;
+        case 33:
+            return &Cat::MSG_4024;
+        case 34:
+            return &Cat::MSG_4025;
+        case 35:
+            return &Cat::MSG_4026;
+        case 36:
+            return &Cat::MSG_4027;
+        case 37:
+            return &Cat::MSG_4028;
+        case 38:
+            return &Cat::MSG_4029;
+        case 40:
+            return &Cat::MSG_4032;
+        case 41:
+            return &Cat::MSG_4033;
+        case 42:
+            return &Cat::MSG_4034;
+        case 43:
+            return &Cat::MSG_4035;
+        case 44:
+            return &Cat::MSG_4036;
+        default:
+            return nullptr;
     }
+}
+
+// No codec position names a codec: every offer and answer would be empty.
+bool NoCodecConfigured()
+{
+    const TCodecsInfo &codecs = MyConfigInfo.MyCodecsInfo;
+    for (TCodecs_OPT codec :
+         {codecs.tCodec1, codecs.tCodec2, codecs.tCodec3, codecs.tCodec4, codecs.tCodec5}) {
+        if (codec != CODEC_NULL)
+            return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -133,7 +182,9 @@ void EngineAdapter::HookEvents()
     };
     e.OnDisconnectCall = [this](int line) { VaxSIPDisconnectCall(line); };
     e.OnDTMFDigit = [this](int line, const QString &digit) { VaxSIPDTMFDigit(line, digit); };
-    e.OnMsgNOTIFY = [this](const QString &msg) { VaxSIPMsgNOTIFY(msg); };
+    e.OnMsgNOTIFY = [this](const QString &msg, const QString &source) {
+        VaxSIPMsgNOTIFY(msg, source);
+    };
     e.OnVoiceMailMsg = [this](bool waiting, int newCount, int oldCount, int newUrgent,
                               int oldUrgent, const QString &account) {
         VaxSIPVoiceMailMsg(waiting, newCount, oldCount, newUrgent, oldUrgent, account);
@@ -148,14 +199,16 @@ int EngineAdapter::HandleVaxError(bool bSilent)
         TTelephonyInfo &tel = MyAppControl.MyTelephonyInfo;
         if (nErrorCode == SIPUA_CALL_GONE) {
             // The caller gave up before we could answer or reject: a missed call.
-            TelephonyView()->ShowTrayIconMessage(
-                MSG_TRAYERROR, CatalogueText(Cat::MSG_1008) + tel.sNumber, 10);
+            TelephonyView()->ShowTrayIconMessage(MSG_TRAYERROR,
+                                                 CatalogueText(Cat::MSG_1008) + tel.sNumber, 10);
             TelephonyController::HangUp(true, false, false);
             TelephonyController::SetRingMode(false);
             return -1;
         }
         QString sText;
-        if (const TCatalogueEntry *entry = MessageOfCode(nErrorCode))
+        if (nErrorCode == kErrorSdp && NoCodecConfigured())
+            sText = CatalogueText(Cat::MSG_4015_NO_CODEC);
+        else if (const TCatalogueEntry *entry = MessageOfCode(nErrorCode))
             sText = CatalogueText(*entry);
         else
             sText = CatalogueText(Cat::MSG_4030) + QStringLiteral(" (nErrorCode: ") +

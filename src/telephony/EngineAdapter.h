@@ -100,7 +100,7 @@ public:
     void VaxSIPSuccessToConnect(int LineNo, const QString &ToRTPIP, int ToRTPPort);
     void VaxSIPDisconnectCall(int LineNo);
     void VaxSIPDTMFDigit(int LineNo, const QString &Digit);
-    void VaxSIPMsgNOTIFY(const QString &Msg);
+    void VaxSIPMsgNOTIFY(const QString &Msg, const QString &SourceAddress);
     void VaxSIPVoiceMailMsg(bool IsMsgWaiting, int NewMsgCount, int OldMsgCount,
                             int NewUrgentMsgCount, int OldUrgentMsgCount,
                             const QString &MsgAccount);

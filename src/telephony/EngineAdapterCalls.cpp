@@ -3,6 +3,7 @@
 #include "EngineAdapter.h"
 
 #include "AppMessage.h"
+#include "AppPaths.h"
 #include "Catalogue.h"
 #include "LocalSounds.h"
 #include "TelephonyGuard.h"
@@ -232,7 +233,7 @@ bool EngineAdapter::StartCallRecording(int nLineNumber)
     return Guarded("TVax", "StartCallRecording", LOG_SIP, [&] {
         if (nLineNumber != 0)
             return true;
-        const QString sFolder = MyAppInfo.sAppFilePath + QStringLiteral("Recordings");
+        const QString sFolder = WritableFolder() + QStringLiteral("Recordings");
         QDir().mkpath(sFolder);
         Tel().sRecFileName = sFolder + RecordingFileName(Tel().tCallDirection,
                                                          MyConfigInfo.sAuthLogin, Tel().sNumber,

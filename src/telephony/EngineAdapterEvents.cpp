@@ -429,7 +429,7 @@ void EngineAdapter::VaxSIPVoiceMailMsg(bool IsMsgWaiting, int NewMsgCount, int O
     });
 }
 
-void EngineAdapter::VaxSIPMsgNOTIFY(const QString &Msg)
+void EngineAdapter::VaxSIPMsgNOTIFY(const QString &Msg, const QString &SourceAddress)
 {
     Guarded("TVax", "VaxSIPMsgNOTIFY", LOG_SIP, [&] {
         LogReceived("VaxSIPMsgNOTIFY", {{"Msg", Msg}});
@@ -446,7 +446,7 @@ void EngineAdapter::VaxSIPMsgNOTIFY(const QString &Msg)
                      LOG_ERROR);
         }
         if (TelephonyHooks().PushSIPMsgNotify)
-            TelephonyHooks().PushSIPMsgNotify(Msg);
+            TelephonyHooks().PushSIPMsgNotify(Msg, SourceAddress);
         return true;
     });
 }

@@ -13,12 +13,13 @@
 struct TTelephonyHooks {
     // Hands the answered caller's text to the integrator; empty: success.
     std::function<bool(const QString &sText)> Integrator;
-    // Queues one received NOTIFY request for the command parser; empty: dropped.
-    std::function<void(const QString &sMsg)> PushSIPMsgNotify;
+    // Queues one received NOTIFY request (its text and the IP address it came
+    // from) for the command parser; empty: dropped.
+    std::function<void(const QString &sMsg, const QString &sSourceAddress)> PushSIPMsgNotify;
     // Sets up the NOTIFY command queue and starts its parser thread.
     std::function<void()> StartNotifyQueue;
     // Shows the configuration dialog modally; its result (1, 2, 6 or 14).
-    // Empty: 2 (nothing changed).
+    // The console always sets it; empty (controller tests): 2, nothing changed.
     std::function<int()> ShowConfigurationDialog;
     // Writes the settings back after the configuration dialog.
     std::function<bool()> SaveConfig;

@@ -1,22 +1,22 @@
 // The telephony duties of the five-second and one-second timers.
 #include "TelephonyTimers.h"
 
+#include <exception>
+
 #include "Catalogue.h"
 #include "DateTime.h"
 #include "LocalSounds.h"
 #include "Log.h"
 #include "Records.h"
+#include "TelephonyController.h"
 #include "TelephonyHooks.h"
 #include "TelephonyRecords.h"
 #include "TelephonyView.h"
-#include "TelephonyController.h"
 
-#include <exception>
-
-namespace {
+namespace
+{
 
 constexpr int kMainTimerMs = 5000;
-constexpr int kSecondsPerDay = 86400;
 
 void LogTimer(const char *source, const QString &text, int level)
 {
@@ -68,7 +68,8 @@ bool MainTimerDutyFires(int &counter, int nPeriodSeconds)
     return false;
 }
 
-namespace TelephonyTimers {
+namespace TelephonyTimers
+{
 
 void MainTimerTick()
 {
@@ -125,8 +126,8 @@ void MainTimerTick()
                      QStringLiteral(" seconds..."),
                  LOG_INTENSIVE);
         if (!TelephonyController::ValidateAudioDevices(MyConfigInfo.sAudioDeviceIn,
-                                                      MyConfigInfo.sAudioDeviceOut,
-                                                      MyConfigInfo.sAudioDeviceRing)) {
+                                                       MyConfigInfo.sAudioDeviceOut,
+                                                       MyConfigInfo.sAudioDeviceRing)) {
             const QString sText = CatalogueText(Cat::MSG_3003);
             LogTimer(kSource, sText, LOG_ERROR);
             TelephonyView()->ShowTrayIconMessage(MSG_TRAYERROR, sText, 5);
@@ -141,10 +142,8 @@ void OneSecondTick()
     RunStep(kSource, [&] {
         if (Tel().tSIPState != STATE_INCALL)
             return;
-        const int nSeconds = SecondsBetween(Tel().tCallStartTime, TelephonyNowAsDateTime());
-        // The display wraps after 24 hours.
-        TelephonyView()->SetCallDuration(FormatDuration(((nSeconds % kSecondsPerDay) +
-                                                         kSecondsPerDay) % kSecondsPerDay));
+        TelephonyView()->SetCallDuration(
+            FormatElapsedClock(Tel().tCallStartTime, TelephonyNowAsDateTime()));
     });
 
     RunStep(kSource, [&] {
@@ -158,8 +157,7 @@ void OneSecondTick()
     });
 
     RunStep(kSource, [&] {
-        if (Tel().tSIPState == STATE_RINGING &&
-            SixthTick(Tel().MyIncomingCallInfo.nRingCount))
+        if (Tel().tSIPState == STATE_RINGING && SixthTick(Tel().MyIncomingCallInfo.nRingCount))
             LocalSounds::PlayAudioRingIn(Tel().nAudioDeviceRing);
     });
 

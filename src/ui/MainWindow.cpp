@@ -2,6 +2,16 @@
 // pictures. Texts, cards and the first layout pass come with SetWindowLanguage.
 #include "MainWindow.h"
 
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
+#include <QSlider>
+#include <QStackedWidget>
+#include <QSystemTrayIcon>
+
 #include "AppInfoBar.h"
 #include "Artwork.h"
 #include "Catalogue.h"
@@ -10,21 +20,13 @@
 #include "NuoImage.h"
 #include "NuoPanel.h"
 #include "NuoScrollBox.h"
+#include "OperatorKeyboard.h"
 #include "ParkingColumn.h"
 #include "QueueColumn.h"
 #include "UiStyle.h"
 
-#include <QCloseEvent>
-#include <QComboBox>
-#include <QLabel>
-#include <QGuiApplication>
-#include <QLineEdit>
-#include <QScreen>
-#include <QSlider>
-#include <QStackedWidget>
-#include <QSystemTrayIcon>
-
-namespace {
+namespace
+{
 
 constexpr int kToolbarHeight = 89;
 constexpr int kActionBarHeight = 44;
@@ -54,6 +56,15 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     createStatusBar();
     createCurrentCallPanel();
     createTrayIcon();
+    m_toggles = {{
+        {imgTelephonyAutoAnswer, 0, 1, 1, &TTelephonyInfo::bInAutoAnswer, false},
+        {imgTelephonyDND, 2, 3, 3, &TTelephonyInfo::bInDND, false},
+        {imgTelephonyHold, 4, 5, 5, &TTelephonyInfo::bInHold, true},
+        {imgTelephonyRecord, 6, 7, 7, &TTelephonyInfo::bInRec, false},
+    }};
+    connectActionBar();
+    m_keyboard = new OperatorKeyboard(*this);
+    createTransferInput();
     resize(1024, 708);
     // Centred on the screen it starts on.
     if (QScreen *screen = QGuiApplication::primaryScreen())
@@ -68,8 +79,8 @@ NuoPanel *MainWindow::createToolbarTabButton(const QString &name, int picture)
 {
     auto *panel = new NuoPanel(tbrMain, QStringLiteral("pnl") + name, UiColor::Toolbar);
     panel->resize(87, kToolbarHeight);
-    auto *image = new NuoImage(panel, QStringLiteral("img") + name, &Artwork::imlImages60x60(),
-                               picture);
+    auto *image =
+        new NuoImage(panel, QStringLiteral("img") + name, &Artwork::imlImages60x60(), picture);
     QLabel *label = MakeLabel(panel, QStringLiteral("lbl") + name, OpenSansFont(8), UiColor::White);
     label->setAlignment(Qt::AlignCenter);
     SetTag(panel, 0);
@@ -106,7 +117,8 @@ void MainWindow::createToolbar()
     };
     const TOperatorRow rows[] = {
         {&imgUserName, &lblUserName, "imgUserName", "lblUserName", 0, 10, true},
-        {&imgUserLoginTime, &lblUserLoginTime, "imgUserLoginTime", "lblUserLoginTime", 3, 36, false},
+        {&imgUserLoginTime, &lblUserLoginTime, "imgUserLoginTime", "lblUserLoginTime", 3, 36,
+         false},
         {&imgUserDurLastLogin, &lblUserDurLastLogin, "imgUserDurLastLogin", "lblUserDurLastLogin",
          12, 62, false},
     };
@@ -151,8 +163,8 @@ void MainWindow::createActionBar()
     pnlTelephonyActions->setGeometry(0, 0, 1024, kActionBarHeight);
     const ImageList &actions = Artwork::imlImages44x47();
     auto image = [&](const char *name, int picture, int left) {
-        auto *control = new NuoImage(pnlTelephonyActions, QString::fromLatin1(name), &actions,
-                                     picture);
+        auto *control =
+            new NuoImage(pnlTelephonyActions, QString::fromLatin1(name), &actions, picture);
         control->move(left, -1);
         control->setDimmedWhenDisabled(true);
         return control;
@@ -173,10 +185,14 @@ void MainWindow::createActionBar()
     cboTelephonyNumber->setFont(OpenSansFont(10));
     cboTelephonyNumber->setMaxVisibleItems(10);
     cboTelephonyNumber->lineEdit()->setMaxLength(50);
+    // Not focused when the window opens, so that it shows its placeholder:
+    // a click or the first dial key gives it the focus.
+    cboTelephonyNumber->setFocusPolicy(Qt::ClickFocus);
+    cboTelephonyNumber->lineEdit()->setFocusPolicy(Qt::ClickFocus);
     cboTelephonyNumber->setGeometry(a + 6 * w + 5, 9, 190, 26);
 
-    imgTelephonyDialPad = image("imgTelephonyDialPad", 28,
-                                cboTelephonyNumber->x() + cboTelephonyNumber->width() + 5);
+    imgTelephonyDialPad =
+        image("imgTelephonyDialPad", 28, cboTelephonyNumber->x() + cboTelephonyNumber->width() + 5);
     imgTelephonyDialHangup = image("imgTelephonyDialHangup", 31, imgTelephonyDialPad->x() + w);
     imgTelephonyMicMute = image("imgTelephonyMicMute", 138, imgTelephonyDialPad->x() + 2 * w);
     imgTelephonyCallRingingReject =
@@ -190,8 +206,9 @@ void MainWindow::createActionBar()
     imgTelephonySwappedTransfer = image("imgTelephonySwappedTransfer", 14, 264);
     imgTelephonyConference = image("imgTelephonyConference", 17, 308);
     imgTelephonyRoute = image("imgTelephonyRoute", 25, 440);
-    for (NuoImage *hidden : {imgTelephonyBlindTransfer, imgTelephonyAttendedTransfer,
-                             imgTelephonySwappedTransfer, imgTelephonyConference, imgTelephonyRoute})
+    for (NuoImage *hidden :
+         {imgTelephonyBlindTransfer, imgTelephonyAttendedTransfer, imgTelephonySwappedTransfer,
+          imgTelephonyConference, imgTelephonyRoute})
         hidden->hide();
     imgTelephonyMicMute->raise();
 
@@ -203,7 +220,8 @@ void MainWindow::createAudioControlPanel()
 {
     pnlTelephonyAudioControl =
         new NuoPanel(tabTelephony, QStringLiteral("pnlTelephonyAudioControl"), UiColor::DropDown);
-    pnlTelephonyAudioControl->setGeometry(imgTelephonyAudioControl->x(), kActionBarHeight, 260, 245);
+    pnlTelephonyAudioControl->setGeometry(imgTelephonyAudioControl->x(), kActionBarHeight, 260,
+                                          245);
     pnlTelephonyAudioControl->hide();
     struct TAudioRow {
         const char *name;
@@ -225,6 +243,7 @@ void MainWindow::createAudioControlPanel()
                                   &pictures, row.picture);
         mute->move(row.muteLeft, row.top);
         mute->setDimmedWhenDisabled(true);
+        imgTelephonyACMute[i] = mute;
         auto *down = new NuoImage(pnlTelephonyAudioControl,
                                   QStringLiteral("imgTelephonyAC") + name + QStringLiteral("Down"),
                                   &pictures, 0);
@@ -274,24 +293,29 @@ void MainWindow::createDialPadPanel()
         {"imgTelephonyDPD0", "0", 74, 143, Artwork::imlImages72x48, 0},
         {"imgTelephonyDPDPoundKey", "#", 146, 143, Artwork::imlImages73x48, 4},
     };
-    for (const TKey &key : keys) {
+    for (size_t i = 0; i < m_dialPadKeys.size(); ++i) {
+        const TKey &key = keys[i];
         auto *image = new NuoImage(pnlTelephonyDialPad, QString::fromLatin1(key.name), &key.list(),
                                    key.picture);
         image->move(key.left, key.top);
         image->setDimmedWhenDisabled(true);
         image->setProperty("digit", QString::fromLatin1(key.digit));
+        // Pressed is the normal picture + 1.
+        image->setProperty("normalPicture", key.picture);
+        m_dialPadKeys[i] = image;
     }
-    auto *clear = new NuoImage(pnlTelephonyDialPad, QStringLiteral("imgTelephonyDPClear"));
-    clear->hide();
-    SetTag(clear, 0);
+    // Never shown: the delete command of the number box; its tag is the direction.
+    imgTelephonyDPClear = new NuoImage(pnlTelephonyDialPad, QStringLiteral("imgTelephonyDPClear"));
+    imgTelephonyDPClear->hide();
+    SetTag(imgTelephonyDPClear, 0);
 }
 
 // ---------------------------------------------------------------- body
 
 void MainWindow::createBody()
 {
-    pnlTelephony = new NuoPanel(tabTelephony, QStringLiteral("pnlTelephony"),
-                                pnlTelephonyActions->color());
+    pnlTelephony =
+        new NuoPanel(tabTelephony, QStringLiteral("pnlTelephony"), pnlTelephonyActions->color());
     pnlTelephony->setGeometry(0, kActionBarHeight, 1024, 553);
 
     // Left column: queues (and the conference page that stays disabled).
@@ -348,12 +372,13 @@ void MainWindow::createBody()
 
 void MainWindow::createCurrentCallPanel()
 {
-    pnlTelephonyCurrentCall =
-        new NuoPanel(centralWidget(), QStringLiteral("pnlTelephonyCurrentCall"), UiColor::CurrentCall);
+    pnlTelephonyCurrentCall = new NuoPanel(
+        centralWidget(), QStringLiteral("pnlTelephonyCurrentCall"), UiColor::CurrentCall);
     pnlTelephonyCurrentCall->setBevel(NuoPanel::TiledBevel);
     pnlTelephonyCurrentCall->resize(kColumnWidth - 12, 27);
-    imgTelephonyCurrentCallDragBars = new NuoImage(
-        pnlTelephonyCurrentCall, QStringLiteral("imgTelephonyCurrentCallDragBars"), &Artwork::imlDragBars());
+    imgTelephonyCurrentCallDragBars =
+        new NuoImage(pnlTelephonyCurrentCall, QStringLiteral("imgTelephonyCurrentCallDragBars"),
+                     &Artwork::imlDragBars());
     imgTelephonyCurrentCallDragBars->move(3, 1);
     lblTelephonyCurrentCallDuration =
         MakeLabel(pnlTelephonyCurrentCall, QStringLiteral("lblTelephonyCurrentCallDuration"),

@@ -2,20 +2,23 @@
 // the action bar and the three PBX columns, status bar, tray icon.
 #pragma once
 
-#include "CtiPanelView.h"
-#include "PanelHost.h"
-#include "Records.h"
-#include "TelephonyView.h"
-
 #include <QMainWindow>
-
 #include <array>
 #include <functional>
 
+#include "CtiPanelView.h"
+#include "PanelHost.h"
+#include "Records.h"
+#include "TelephonyCommands.h"
+#include "TelephonyView.h"
+
 class AppInfoBar;
+class CurrentCallDrag;
 class ExtensionColumn;
 class NuoImage;
 class NuoPanel;
+class OperatorKeyboard;
+class QKeyEvent;
 class NuoScrollBox;
 class ParkingColumn;
 class QComboBox;
@@ -25,12 +28,11 @@ class QStackedWidget;
 class QSystemTrayIcon;
 class QTimer;
 class QueueColumn;
-class TelephonyCommands;
+class TransferActions;
+class TransferKeys;
 
-class MainWindow : public QMainWindow,
-                   public CtiPanelView,
-                   public PanelHost,
-                   public ITelephonyView {
+class MainWindow : public QMainWindow, public CtiPanelView, public PanelHost, public ITelephonyView
+{
     Q_OBJECT
 public:
     explicit MainWindow(QWidget *parent = nullptr);
@@ -76,7 +78,8 @@ public:
     void UpdateQueueDuration(TDateTime now);
     void UpdateParkinglotDuration();
     void UpdateQueueDuration();
-    // Where clicks on cards go; not owned, may be nullptr.
+    // Where the operator's input (cards, action bar, dial pad, keyboard)
+    // goes; not owned, may be nullptr.
     void setTelephonyCommands(TelephonyCommands *commands);
     TelephonyCommands *telephonyCommands() const override { return m_commands; }
 
@@ -125,7 +128,56 @@ public:
     void RestoreCursor() override;
     void tmrVoicemailBlinkTimer();
 
+    // --- Operator input: action bar and audio-control panel ------------------
+    // (MainWindowActionBar.cpp)
+    void imgTelephonyAutoAnswerClick();
+    void imgTelephonyDNDClick();
+    void imgTelephonyHoldClick();
+    void imgTelephonyRecordClick();
+    // Dials the voice mail ("*736") while idle and stops the blinking.
+    void imgTelephonyVoiceMailClick();
+    void imgTelephonyAudioControlClick();
+    void imgTelephonyDialPadClick();
+    // Dial, answer, hang up or cancel a consultation, by call and transfer
+    // state; otherwise balloon 6002.
+    void imgTelephonyDialHangupClick();
+    void imgTelephonyMicMuteClick();
+    void imgTelephonyCallRingingRejectClick();
+    void imgTelephonyACMuteClick(TAudioRow row);
+    void barTelephonyACChange(TAudioRow row, int nPosition);
+
+    // --- Dial pad and number box (MainWindowNumberBox.cpp) -------------------
+    // Deletes in the number: nTag 0 before the caret, 1 after it (or the selection).
+    void deleteInNumber(int nTag);
+    void imgTelephonyDPClearClick();
+    void cboNumberClick();
+    void cboNumberEnter();
+    void cboNumberExit();
+    void cboNumberSelect();
+    // What the keyboard needs to know and do.
+    bool isTelephonyPageActive() const;
+    bool isNumberBoxFocused() const;
+    // Focuses the number box with the caret after its last character.
+    void focusNumberBoxAtEnd();
+    QString numberSelectedText() const;
+    // Shows the dial-pad key of a dial character pressed or released.
+    void showDialPadKeyPressed(QChar digit, bool bPressed);
+    OperatorKeyboard *keyboard() const { return m_keyboard; }
+
+    // --- Handing the current call on (MainWindowTransfer.cpp) -----------------
+    // Where drops of the current-call panel and the park and transfer keys
+    // go; not owned, may be nullptr.
+    void setTransferActions(TransferActions *actions);
+    CurrentCallDrag *currentCallDrag() const { return m_currentCallDrag; }
+    TransferKeys *transferKeys() const { return m_transferKeys; }
+
+    // --- One-second tick ---------------------------------------------------------
+    // lblUserDurLastLogin: time since the program started, "hh:nn:ss",
+    // starting again from 00:00:00 every 24 hours.
+    void ShowUptime(TDateTime now);
+
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -142,6 +194,10 @@ private:
     void createCurrentCallPanel();
     void createStatusBar();
     void createTrayIcon();
+    void createTransferInput();
+    void applyTransferHints();
+    // The current-call panel's home place, above the parking column.
+    QPoint currentCallHome() const;
 
     // Layout steps.
     void layoutToolbarTabButton(NuoPanel *panel, NuoImage *image, QLabel *label);
@@ -153,6 +209,31 @@ private:
                                 int nTimeoutInSeconds);
     void toolbarTabHover(NuoPanel *panel, bool entered);
     void pnlTelephonyLeftInfoTabClick(QWidget *sender);
+
+    // Action bar handlers' helpers.
+    struct TToggleButton {
+        NuoImage *image;
+        int normal;
+        int hover;
+        int on;
+        bool TTelephonyInfo::*flag;
+        bool bHoverNeedsEnabled;
+    };
+    void connectActionBar();
+    void connectDialPad();
+    const TToggleButton *toggleButton(const QWidget *image) const;
+    void toggleClick(NuoImage *image, const char *handler,
+                     const std::function<bool(TelephonyCommands &)> &operation);
+    void toggleDropDown(NuoPanel *panel, NuoImage *opener, int hover, int open);
+    void muteClick(TAudioRow row, const char *handler);
+    void showAudioLevels();
+    void actionBarHover(QWidget *sender, bool bEntered);
+    void dialPadKeyClick(NuoImage *key);
+    void dialPadKeyHover(NuoImage *key, bool bEntered);
+    bool cboNumberKeyPress(QKeyEvent *event);
+    bool showsPlaceholder() const;
+    void clearPlaceholder();
+    void showDigits();
 
     // Toolbar.
     NuoPanel *tbrMain = nullptr;
@@ -193,7 +274,11 @@ private:
     NuoImage *imgTelephonyRoute = nullptr;
     NuoPanel *pnlTelephonyAudioControl = nullptr;
     NuoPanel *pnlTelephonyDialPad = nullptr;
-    std::array<QSlider *, 4> barTelephonyAC{};
+    std::array<QSlider *, AUDIO_ROW_COUNT> barTelephonyAC{};
+    std::array<NuoImage *, AUDIO_ROW_COUNT> imgTelephonyACMute{};
+    std::array<NuoImage *, 12> m_dialPadKeys{};
+    NuoImage *imgTelephonyDPClear = nullptr;
+    std::array<TToggleButton, 4> m_toggles{};
 
     // Body.
     NuoPanel *pnlTelephony = nullptr;
@@ -226,6 +311,9 @@ private:
     QueueColumn *m_queues = nullptr;
     ExtensionColumn *m_extensions = nullptr;
     TelephonyCommands *m_commands = nullptr;
+    OperatorKeyboard *m_keyboard = nullptr;
+    CurrentCallDrag *m_currentCallDrag = nullptr;
+    TransferKeys *m_transferKeys = nullptr;
     bool m_closing = false;
     bool m_languageApplied = false;
 };

@@ -1,6 +1,14 @@
 // SetWindowLanguage: the captions and hints of the current language, the
 // skin, the start-up geometry, the cards, then the first layout pass.
-#include "MainWindow.h"
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStackedWidget>
+#include <QSystemTrayIcon>
+#include <exception>
+#include <stdexcept>
 
 #include "AppInfoBar.h"
 #include "Catalogue.h"
@@ -8,6 +16,7 @@
 #include "DateTime.h"
 #include "ExtensionColumn.h"
 #include "Log.h"
+#include "MainWindow.h"
 #include "NuoImage.h"
 #include "NuoPanel.h"
 #include "NuoScrollBox.h"
@@ -16,24 +25,13 @@
 #include "TextUtil.h"
 #include "UiStyle.h"
 
-#include <QApplication>
-#include <QComboBox>
-#include <QFile>
-#include <QLabel>
-#include <QLineEdit>
-#include <QStackedWidget>
-#include <QSystemTrayIcon>
-
-#include <exception>
-#include <stdexcept>
-
-namespace {
+namespace
+{
 
 void SetHint(std::initializer_list<QWidget *> controls, const TCatalogueEntry &entry)
 {
     const QString text = CatalogueText(entry);
-    for (QWidget *control : controls)
-        control->setToolTip(text);
+    for (QWidget *control : controls) control->setToolTip(text);
 }
 
 }  // namespace
@@ -42,7 +40,8 @@ void MainWindow::applySkin()
 {
     // The skin file is a style sheet; the window's own colours and fonts are
     // set on its controls and stay as they are.
-    QFile skin(Configuration::GetSkinDirectory() + Configuration::GetSkin() + QStringLiteral(".asz"));
+    QFile skin(Configuration::GetSkinDirectory() + Configuration::GetSkin() +
+               QStringLiteral(".asz"));
     if (skin.open(QIODevice::ReadOnly | QIODevice::Text))
         qApp->setStyleSheet(QString::fromUtf8(skin.readAll()));
     else
@@ -104,6 +103,9 @@ bool MainWindow::SetWindowLanguage()
         SetHint({imgTelephonyMicMute}, Cat::UI_imgTelephonyMicMute_Hint);
         SetHint({imgTelephonyCallRingingReject}, Cat::UI_imgTelephonyCallRingingReject_Hint);
         CloseTelephonyDynamicPanels();
+        // Nothing reacts before SIP is registered.
+        if (m_commands)
+            m_commands->BlockDialPadPanel(true);
 
         // Parking column with its title, value and cards.
         pnlTelephony->setColor(pnlTelephonyActions->color());
@@ -113,21 +115,23 @@ bool MainWindow::SetWindowLanguage()
             lblTelephonyParkinglotTitle->x() + lblTelephonyParkinglotTitle->width() + 5,
             lblTelephonyParkinglotTitle->y());
         SetLabelText(lblTelephonyParkinglotValue,
-                     FitTextToWidth(MyConfigInfo.MyConfigParkinglotInfo.sParkinglotName,
-                                    pnlTelephonyParkinglot->width() -
-                                        lblTelephonyParkinglotValue->x() - 29));
+                     FitTextToWidth(
+                         MyConfigInfo.MyConfigParkinglotInfo.sParkinglotName,
+                         pnlTelephonyParkinglot->width() - lblTelephonyParkinglotValue->x() - 29));
         // Wide letters can still outgrow the count of characters: clip at the cards' edge.
         lblTelephonyParkinglotValue->setMaximumWidth(
             qMax(0, pnlTelephonyParkinglot->width() - lblTelephonyParkinglotValue->x() - 12));
         lblTelephonyParkinglotValue->resize(
             qMin(lblTelephonyParkinglotValue->width(), lblTelephonyParkinglotValue->maximumWidth()),
             lblTelephonyParkinglotValue->height());
-        lblTelephonyParkinglotValue->setToolTip(MyConfigInfo.MyConfigParkinglotInfo.sParkinglotName);
+        lblTelephonyParkinglotValue->setToolTip(
+            MyConfigInfo.MyConfigParkinglotInfo.sParkinglotName);
         if (!m_parking->createParkingCards())
             throw std::runtime_error("parking cards");
 
         // Left column with its page control, headers and queue cards.
-        pnlTelephonyLeftInfo->resize(pnlTelephonyParkinglot->width(), pnlTelephonyLeftInfo->height());
+        pnlTelephonyLeftInfo->resize(pnlTelephonyParkinglot->width(),
+                                     pnlTelephonyLeftInfo->height());
         pgcTelephonyLeftInfo->setGeometry(0, 0, pnlTelephonyLeftInfo->width(),
                                           pnlTelephonyLeftInfo->height());
         pgcTelephonyLeftInfo->setCurrentWidget(tabTelephonyQueue);
@@ -179,6 +183,7 @@ bool MainWindow::SetWindowLanguage()
             tbrMain->height() + pnlTelephonyActions->y() + cboTelephonyNumber->y(),
             pnlTelephonyParkinglot->width() - 12, 27);
         pnlTelephonyCurrentCall->raise();
+        applyTransferHints();
     } catch (const std::exception &e) {
         LogOperationError(QStringLiteral("TfrmPrincipal.SetWindowLanguage"), LOG_APP,
                           QString::fromLocal8Bit(e.what()), QStringLiteral("SetWindowLanguage"));

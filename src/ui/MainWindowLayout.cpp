@@ -3,6 +3,7 @@
 #include "MainWindow.h"
 
 #include "AppInfoBar.h"
+#include "CurrentCallDrag.h"
 #include "ExtensionColumn.h"
 #include "Log.h"
 #include "NuoImage.h"
@@ -158,10 +159,7 @@ void MainWindow::layoutTelephonyPage()
     if (!m_parking->layoutParkingCards())
         throw std::runtime_error("parking cards");
 
-    pnlTelephonyCurrentCall->move(pnlTelephonyParkinglot->x() + 6,
-                                  tbrMain->height() + pnlTelephonyActions->y() +
-                                      cboTelephonyNumber->y());
-    pnlTelephonyCurrentCall->raise();
+    m_currentCallDrag->SnapBack();
 }
 
 bool MainWindow::ResizeWindow(bool bForced)

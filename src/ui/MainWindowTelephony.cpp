@@ -1,23 +1,24 @@
 // Main window: what the telephony controller shows and reads through its
 // view (call display, controls, number box, operator name, voice mail).
-#include "MainWindow.h"
-
-#include "Catalogue.h"
-#include "Log.h"
-#include "NuoImage.h"
-#include "NuoPanel.h"
-#include "TextUtil.h"
-#include "UiStyle.h"
-
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
-
 #include <exception>
 
-namespace {
+#include "Catalogue.h"
+#include "DateTime.h"
+#include "Log.h"
+#include "MainWindow.h"
+#include "NuoImage.h"
+#include "NuoPanel.h"
+#include "TextUtil.h"
+#include "TransferKeys.h"
+#include "UiStyle.h"
+
+namespace
+{
 
 // Voice-mail pictures of the action bar.
 constexpr int kVoiceMailNormal = 20;
@@ -34,6 +35,9 @@ void MainWindow::SetCallNumber(const QString &caption, const QString &hint)
 void MainWindow::SetCallPanelColour(uint32_t rgb)
 {
     pnlTelephonyCurrentCall->setColor(QColor::fromRgb(rgb));
+    // Published with every call state: a transfer target ends with its call.
+    if (m_transferKeys)
+        m_transferKeys->callStateChanged();
 }
 
 void MainWindow::SetCallDuration(const QString &text)
@@ -81,7 +85,8 @@ void MainWindow::SetNumberText(const QString &text)
 
 int MainWindow::NumberCaret()
 {
-    return cboTelephonyNumber->lineEdit()->cursorPosition();
+    const QLineEdit *edit = cboTelephonyNumber->lineEdit();
+    return edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
 }
 
 int MainWindow::NumberSelectionLength()
@@ -140,7 +145,8 @@ void MainWindow::tmrVoicemailBlinkTimer()
 {
     try {
         if (MyVoiceMailInfo.bIsMsgWaiting) {
-            imgTelephonyVoiceMail->setToolTip(CatalogueText(Cat::UI_imgTelephonyVoiceMail_HintWaiting));
+            imgTelephonyVoiceMail->setToolTip(
+                CatalogueText(Cat::UI_imgTelephonyVoiceMail_HintWaiting));
             MyVoiceMailInfo.nBlinkState = MyVoiceMailInfo.nBlinkState == 0 ? 1 : 0;
             imgTelephonyVoiceMail->setItem(MyVoiceMailInfo.nBlinkState == 1 ? kVoiceMailHover
                                                                             : kVoiceMailNormal);
@@ -153,13 +159,24 @@ void MainWindow::tmrVoicemailBlinkTimer()
     } catch (const std::exception &e) {
         imgTelephonyVoiceMail->setItem(kVoiceMailNormal);
         LogOperationError(QStringLiteral("TfrmPrincipal.tmrVoicemailBlinkTimer"), LOG_APP,
-                          QString::fromLocal8Bit(e.what()), QStringLiteral("tmrVoicemailBlinkTimer"));
+                          QString::fromLocal8Bit(e.what()),
+                          QStringLiteral("tmrVoicemailBlinkTimer"));
     }
 }
 
 void MainWindow::RestoreCursor()
 {
-    while (QApplication::overrideCursor())
-        QApplication::restoreOverrideCursor();
+    while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
     unsetCursor();
+}
+
+void MainWindow::ShowUptime(TDateTime now)
+{
+    try {
+        SetLabelText(lblUserDurLastLogin, FormatElapsedClock(MyAppInfo.tStartAppTime, now));
+    } catch (const std::exception &e) {
+        LogOperationError(QStringLiteral("TfrmPrincipal.tmrOneSecTimer"), LOG_APP,
+                          QString::fromLocal8Bit(e.what()),
+                          QStringLiteral("One Second Timer (MyAppInfo.tStartAppTime)"));
+    }
 }

@@ -153,7 +153,7 @@ TEST(CatalogueEntries, NumberedMessagesStartWithTheirCodeInEveryLanguage)
                 << "language " << language << ": "
                 << CatalogueText(*item.pEntry, language).toStdString();
     }
-    EXPECT_EQ(count, 76);
+    EXPECT_EQ(count, 78);
 }
 
 TEST(CatalogueEntries, SecondHalvesCarryNoCode)
@@ -165,9 +165,7 @@ TEST(CatalogueEntries, SecondHalvesCarryNoCode)
 // The listing is what the checks above walk, so it must hold every declared entry.
 TEST(CatalogueEntries, ListingHoldsEveryDeclaredEntry)
 {
-    QString header = QString::fromUtf8(__FILE__);
-    header.replace(QRegularExpression(QStringLiteral("tests/app/test_catalogue\\.cpp$")),
-                   QStringLiteral("src/app/Catalogue.h"));
+    const QString header = QStringLiteral(NUO_SOURCE_DIR "/src/core/Catalogue.h");
     QFile file(header);
     if (!file.open(QIODevice::ReadOnly))
         GTEST_SKIP() << "source tree not found at " << header.toStdString();

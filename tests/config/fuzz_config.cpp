@@ -1,11 +1,12 @@
 // libFuzzer target: arbitrary bytes through the INI reader and writer and
 // through the decipher path of Config_Main.ht values.
-#include "ConfigCipher.h"
-#include "IniDocument.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+
+#include "ConfigCipher.h"
+#include "IniDocument.h"
+#include "MainFileCheck.h"
 
 namespace {
 
@@ -37,6 +38,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     for (const TIniEntry &entry : IniListEntries(doc))
         IniReadValue(doc, entry.sSection, entry.sKey);
+    // The damage diagnosis reads any text, and text with a NUL is never sound.
+    const QString damage = DiagnoseMainFileText(bytes);
+    if (bytes.contains('\0'))
+        check(!damage.isEmpty());
 
     // Writing a key changes that key and keeps the text readable.
     const QString section = QStringLiteral("SIP");

@@ -1,15 +1,16 @@
 // The administrators' tool nuoconsole-config, run as a separate program.
+#include <gtest/gtest.h>
+
+#include <QProcess>
+
 #include "ConfigCipher.h"
 #include "ConfigSettings.h"
 #include "ConfigTestSupport.h"
 #include "Configuration.h"
 #include "Records.h"
 
-#include <QProcess>
-
-#include <gtest/gtest.h>
-
-namespace {
+namespace
+{
 
 struct ToolRun {
     int code = -1;
@@ -19,7 +20,8 @@ struct ToolRun {
 
 }  // namespace
 
-class ConfigTool : public ::testing::Test {
+class ConfigTool : public ::testing::Test
+{
 protected:
     TConfigSandbox sandbox;
 
@@ -52,7 +54,13 @@ TEST_F(ConfigTool, InitWritesEveryKeyAtItsDefaultAndKeepsExistingValues)
     for (const TSettingDef &def : ConfigSettings()) {
         if (def.tType == SETTING_PEER_NAMES || def.sKey == QLatin1String("SERVERIP"))
             continue;
-        EXPECT_EQ(ConfigSettingValueText(def), def.sDefault) << def.sKey.toStdString();
+        // A fresh console can call: the codec order every PBX speaks.
+        QString expected = def.sDefault;
+        if (def.sKey == QLatin1String("CODEC_1"))
+            expected = QStringLiteral("G711 U-LAW");
+        else if (def.sKey == QLatin1String("CODEC_2"))
+            expected = QStringLiteral("G711 A-LAW");
+        EXPECT_EQ(ConfigSettingValueText(def), expected) << def.sKey.toStdString();
         // Present in the file, not merely defaulted.
         const QString marker = QStringLiteral("\x01missing");
         EXPECT_NE(ReadConfigValue(def.nFile, def.sSection, def.sKey, marker, true), marker)
@@ -65,6 +73,39 @@ TEST_F(ConfigTool, InitWritesEveryKeyAtItsDefaultAndKeepsExistingValues)
     EXPECT_EQ(again.code, 0);
     EXPECT_TRUE(again.out.contains(QStringLiteral("Config_Main.ht: 0 keys added")));
     EXPECT_EQ(ReadBytes(ConfigFilePath(CONFIG_FILE_MAIN)), main);
+}
+
+TEST_F(ConfigTool, InitGivesACodecOrderOnlyWhereNoCodecIsConfigured)
+{
+    struct TRow {
+        const char *name;
+        QStringList codecs;  // CODEC_1.. as stored before init; empty list: no keys
+        const char *codec1;
+        const char *codec2;
+    };
+    const TRow rows[] = {
+        {"keys present but empty", {"", "", "", "", ""}, "G711 U-LAW", "G711 A-LAW"},
+        {"a configured order stays", {"G729", "iLBC"}, "G729", "iLBC"},
+        {"one codec in a later position stays", {"", "", "GSM 6.10"}, "", ""},
+    };
+    for (const TRow &row : rows) {
+        QFile::remove(ConfigFilePath(CONFIG_FILE_MAIN));
+        for (int i = 0; i < row.codecs.size(); ++i)
+            ASSERT_EQ(run({QStringLiteral("set"), QStringLiteral("main"), QStringLiteral("CODECS"),
+                           QStringLiteral("CODEC_%1").arg(i + 1), row.codecs[i]})
+                          .code,
+                      0)
+                << row.name;
+        ASSERT_EQ(run({QStringLiteral("init")}).code, 0) << row.name;
+        EXPECT_EQ(ReadConfigValue(CONFIG_FILE_MAIN, QStringLiteral("CODECS"),
+                                  QStringLiteral("CODEC_1"), QStringLiteral("?"), false),
+                  QLatin1String(row.codec1))
+            << row.name;
+        EXPECT_EQ(ReadConfigValue(CONFIG_FILE_MAIN, QStringLiteral("CODECS"),
+                                  QStringLiteral("CODEC_2"), QStringLiteral("?"), false),
+                  QLatin1String(row.codec2))
+            << row.name;
+    }
 }
 
 TEST_F(ConfigTool, SetAndGetGoThroughTheCipherForTheMainFile)
@@ -89,8 +130,8 @@ TEST_F(ConfigTool, SetAndGetGoThroughTheCipherForTheMainFile)
                              QStringLiteral("SIPAuthPassword")});
     EXPECT_EQ(get.code, 0);
     EXPECT_EQ(get.out, QStringLiteral("s3cr\u00E9t\n"));
-    const ToolRun unset = run({QStringLiteral("get"), QStringLiteral("main"), QStringLiteral("NETWORK"),
-                               QStringLiteral("SIPPort")});
+    const ToolRun unset = run({QStringLiteral("get"), QStringLiteral("main"),
+                               QStringLiteral("NETWORK"), QStringLiteral("SIPPort")});
     EXPECT_EQ(unset.out, QStringLiteral("5060\n"));
 
     ASSERT_TRUE(ReadConfig());
@@ -100,7 +141,8 @@ TEST_F(ConfigTool, SetAndGetGoThroughTheCipherForTheMainFile)
 
     const ToolRun list = run({QStringLiteral("list"), QStringLiteral("main")});
     EXPECT_EQ(list.code, 0);
-    EXPECT_TRUE(list.out.contains(QStringLiteral("[PANEL]\nLANGUAGE=ES\n"))) << list.out.toStdString();
+    EXPECT_TRUE(list.out.contains(QStringLiteral("[PANEL]\nLANGUAGE=ES\n")))
+        << list.out.toStdString();
     EXPECT_TRUE(list.out.contains(QStringLiteral("EnableAGC=-1\n")));
 }
 
@@ -117,7 +159,8 @@ TEST_F(ConfigTool, PlainFilesAndExtensionNames)
     EXPECT_EQ(ReadBytes(ConfigFilePath(CONFIG_FILE_PEERS)),
               QByteArray("[PEER]\nPEERSLIST=20001,20002\nNOME_PEER_20002=Portaria\n"));
     const ToolRun list = run({QStringLiteral("list"), QStringLiteral("peers")});
-    EXPECT_EQ(list.out, QStringLiteral("[PEER]\nPEERSLIST=20001,20002\nNOME_PEER_20002=Portaria\n"));
+    EXPECT_EQ(list.out,
+              QStringLiteral("[PEER]\nPEERSLIST=20001,20002\nNOME_PEER_20002=Portaria\n"));
 }
 
 struct BadInput {
@@ -132,7 +175,9 @@ void PrintTo(const BadInput &c, std::ostream *os)
     *os << c.args.join(QLatin1Char(' ')).toStdString();
 }
 
-class ConfigToolErrors : public ConfigTool, public ::testing::WithParamInterface<BadInput> {};
+class ConfigToolErrors : public ConfigTool, public ::testing::WithParamInterface<BadInput>
+{
+};
 
 TEST_P(ConfigToolErrors, ExplainAndExitNonZero)
 {
@@ -149,19 +194,30 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"no_command", {}, 2, "no command given"},
         BadInput{"unknown_command", {"frob"}, 2, "unknown command 'frob'"},
         BadInput{"unknown_file", {"get", "other", "A", "B"}, 2, "unknown file 'other'"},
-        BadInput{"unknown_key", {"get", "cti", "CTIMANAGER", "SERVERPROT"}, 2,
+        BadInput{"unknown_key",
+                 {"get", "cti", "CTIMANAGER", "SERVERPROT"},
+                 2,
                  "unknown key [CTIMANAGER] SERVERPROT in Config_CTI.ini"},
         BadInput{"wrong_section", {"set", "cti", "PEER", "SERVERIP", "x"}, 2, "unknown key"},
-        BadInput{"bad_integer", {"set", "cti", "CTIMANAGER", "SERVERPORT", "abc"}, 2,
+        BadInput{"bad_integer",
+                 {"set", "cti", "CTIMANAGER", "SERVERPORT", "abc"},
+                 2,
                  "'abc' is not a valid integer value"},
-        BadInput{"bad_boolean", {"set", "main", "SIP", "RegisterToProxy", "maybe"}, 2,
+        BadInput{"bad_boolean",
+                 {"set", "main", "SIP", "RegisterToProxy", "maybe"},
+                 2,
                  "'maybe' is not a valid boolean value"},
-        BadInput{"bad_codec", {"set", "main", "CODECS", "CODEC_1", "g729"}, 2, "letter case matters"},
-        BadInput{"too_few_words", {"set", "cti", "CTIMANAGER", "SERVERIP"}, 2,
+        BadInput{
+            "bad_codec", {"set", "main", "CODECS", "CODEC_1", "g729"}, 2, "letter case matters"},
+        BadInput{"too_few_words",
+                 {"set", "cti", "CTIMANAGER", "SERVERIP"},
+                 2,
                  "usage: nuoconsole-config set FILE SECTION KEY VALUE"},
         BadInput{"unknown_option", {"--verbose", "init"}, 2, "unknown option --verbose"},
         BadInput{"list_missing_file", {"list", "queues"}, 1, "does not exist"},
-        BadInput{"line_break", {"set", "queues", "QUEUE", "NOME_FILA_1", "a\nb"}, 2,
+        BadInput{"line_break",
+                 {"set", "queues", "QUEUE", "NOME_FILA_1", "a\nb"},
+                 2,
                  "must not contain line breaks"}),
     [](const ::testing::TestParamInfo<BadInput> &info) { return std::string(info.param.name); });
 

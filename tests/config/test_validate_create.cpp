@@ -330,7 +330,9 @@ TEST_F(ValidateCreate, UnreadableConfigurationGivesMessage0005)
     ASSERT_TRUE(QDir().mkpath(queues));  // exists, but cannot be read as a file
     EXPECT_FALSE(StartupChecks::Create(hooks));
     const QString box = onlyBox();
-    EXPECT_TRUE(box.startsWith(cat(Cat::ERRORS_FOUND_HEADER) + cat(Cat::MSG_0005) + QStringLiteral("\r\n")))
+    // The message names the file and what is wrong with it.
+    EXPECT_TRUE(box.startsWith(cat(Cat::ERRORS_FOUND_HEADER) + cat(Cat::MSG_0005) +
+                               QLatin1Char('\r') + queues + QStringLiteral(" is a folder\r\n")))
         << box.toStdString();
     expectEndedWithoutNetwork();
 }

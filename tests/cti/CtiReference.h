@@ -247,7 +247,16 @@ inline void CtiReference::apply(const std::string &block)
     slots.resize(1000);
     int pos = -1;
     if (join) {
-        for (int i = 0; i < 1000; ++i) {
+        const std::string id = Field("Uniqueid: ", block);
+        for (int i = 0; i < 1000 && !id.empty(); ++i) {
+            if (slots[i].used && slots[i].uniqueid == id) {  // already listed: renewed
+                slots[i] = {true, id, Field("CallerIDNum: ", block), Field("CallerIDName: ", block),
+                            Field("Position: ", block)};
+                pos = i + 1;
+                break;
+            }
+        }
+        for (int i = 0; i < 1000 && pos < 0; ++i) {
             if (slots[i].used)
                 continue;
             slots[i] = {true, Field("Uniqueid: ", block), Field("CallerIDNum: ", block),

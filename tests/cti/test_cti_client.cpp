@@ -69,17 +69,27 @@ TEST_F(Client, EachStepIsLoggedAndShownInTheStatus)
         EXPECT_TRUE(m_panels.statuses.contains(QString::fromUtf8(status))) << status;
 }
 
-TEST_F(Client, APromptSplitAcrossTwoReadsIsNotRecognised)
+TEST_F(Client, APromptSplitAcrossTwoReadsIsRecognised)
 {
     ASSERT_TRUE(connectClient());
     ASSERT_TRUE(serverSends("Welcome to CTIManager 1.0\r\n"));
     ASSERT_EQ(clientLine(), "MyAppID: SocketClientTest");
     ASSERT_TRUE(serverSends("Token:  "));
-    ASSERT_TRUE(serverSends("?\r\n"));
     EXPECT_EQ(state(), MAIN_SOCKET_CLIENT_STATE_MACHINE_AUTHENTICATING_STEP1);
-    // The whole prompt in one read still works afterwards.
-    ASSERT_TRUE(serverSends("Token:  ?\r\n"));
+    ASSERT_TRUE(serverSends("?\r\n"));
+    EXPECT_EQ(state(), MAIN_SOCKET_CLIENT_STATE_MACHINE_AUTHENTICATING_STEP2);
     EXPECT_EQ(clientLine(), "MyAppToken: rQ4vLm#");
+}
+
+TEST_F(Client, NoiseBeforeAPromptIsBoundedAndThePromptStillFound)
+{
+    ASSERT_TRUE(connectClient());
+    // A server that chatters: megabytes of noise do not pile up in the client.
+    const QByteArray noise(64 * 1024, 'x');
+    for (int i = 0; i < 32; ++i) ASSERT_TRUE(serverSends(noise));
+    EXPECT_LE(info().sSaveLastPartOfMessage.size(), 64 * 1024);
+    ASSERT_TRUE(serverSends("Welcome to CTIManager 1.0\r\n"));
+    EXPECT_EQ(clientLine(), "MyAppID: SocketClientTest");
 }
 
 TEST_F(Client, TwoPromptsInOneReadAdvanceOneStep)

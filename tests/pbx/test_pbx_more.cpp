@@ -2,6 +2,7 @@
 // transfer, NOTIFY commands and voice-mail notices from the PBX, and the
 // CTI manager under bad conditions (Asterisk restarting, AMI refusing the
 // login, a hundred consoles at once, consoles leaving mid-stream).
+#include "NotifyCommands.h"
 #include "PbxFixture.h"
 #include "TelephonyController.h"
 #include "TelephonyHooks.h"
@@ -59,7 +60,7 @@ TEST_F(PbxTest, PjsipNotifyWithCustomHeadersReachesTheRawNotifyEvent)
 {
     QStringList notifies;
     TTelephonyHooks hooks;
-    hooks.PushSIPMsgNotify = [&](const QString &msg) { notifies << msg; };
+    hooks.PushSIPMsgNotify = [&](const QString &msg, const QString &) { notifies << msg; };
     SetTelephonyHooks(hooks);
     ASSERT_GE(startConsole(), 0) << report();
     AmiWatcher ami;
@@ -74,6 +75,50 @@ TEST_F(PbxTest, PjsipNotifyWithCustomHeadersReachesTheRawNotifyEvent)
     EXPECT_TRUE(notifies[0].contains(QStringLiteral("NuoDest: 5551234")))
         << notifies[0].toStdString();
     EXPECT_EQ(MyAppInfo.nCountSIPMsgNotify, 1);
+}
+
+// The PBX drives the console: an AMI PJSIPNotify carrying NuoCmnd makes it
+// call an extension, and another one hangs up. Asterisk cannot give the
+// From header a display name, so the "Nuo" sender line travels in a header
+// of its own (the command lines are matched anywhere in a line).
+//
+//   test --AMI PJSIPNotify--> Asterisk --NOTIFY--> console 2001
+//   console --INVITE 20010--> Asterisk --INVITE--> phone 20010 (sipp, answers)
+//   test --AMI PJSIPNotify (hang-up)--> ... console --BYE-->
+TEST_F(PbxTest, PjsipNotifyCommandsMakeTheConsoleDialAndHangUp)
+{
+    TNotifyCommandHooks commandHooks;
+    commandHooks.Dial = [](const QString &number) { TelephonyController::Dial(number); };
+    commandHooks.HangUp = [] { TelephonyController::HangUp(false, false, false); };
+    NotifyCommandService commands(commandHooks);
+    TTelephonyHooks hooks;
+    hooks.StartNotifyQueue = [&] { commands.Start(); };
+    QStringList received;  // for the failure report
+    hooks.PushSIPMsgNotify = [&](const QString &msg, const QString &source) {
+        received << source + QStringLiteral(": ") + msg;
+        commands.Push(msg, source, CurrentNotifyCommandSettings());
+    };
+    SetTelephonyHooks(hooks);
+    ASSERT_GE(startConsole(), 0) << report();
+    // Only the PBX's address may command the console.
+    MyConfigInfo.bAvoidInvalidRequest = true;
+    auto phone = startPhone(20010);
+    ASSERT_TRUE(phone);
+    AmiWatcher ami;
+    ASSERT_TRUE(watchAmi(ami));
+    // AMI drops bare double quotes from a variable's value: they are escaped.
+    const QByteArray sender = "Variable: X-Nuo-From=\\\"Nuo\\\" <sip:nuo@127.0.0.1>\r\n";
+    ami.action("Action: PJSIPNotify\r\nActionID: d1\r\nEndpoint: 2001\r\n" + sender +
+               "Variable: NuoCmnd=NuoConsoleDial\r\nVariable: NuoDest=200-10\r\n");
+    ASSERT_TRUE(waitState(STATE_INCALL))
+        << received.join('\n').toStdString() << report() << phone->Report().toStdString();
+    EXPECT_TRUE(phone->Messages().contains(QStringLiteral("INVITE sip:20010@")));
+
+    ami.action("Action: PJSIPNotify\r\nActionID: h1\r\nEndpoint: 2001\r\n" + sender +
+               "Variable: NuoCmnd=NuoConsoleHangup\r\n");
+    EXPECT_TRUE(waitState(STATE_ONLINE)) << report();
+    EXPECT_TRUE(phone->Finish(10000)) << phone->Report().toStdString();
+    EXPECT_EQ(MyAppInfo.nCountSIPMsgNotify, 2);
 }
 
 TEST_F(PbxTest, MessageWaitingNoticeReachesTheVoiceMailEvent)

@@ -113,6 +113,8 @@ TEST_F(SingleInstanceTest, ForeignIdentifierIsRefusedWithZero)
     const QByteArray frame = FrameDialRequest(0x12345678u, BuildDialRequestData({"x"}));
     auto future = std::async(std::launch::async, [&] { return sendRaw(name, frame); });
     EXPECT_EQ(waitFor(future), 0);
+    // The operator is told from the event loop, not from the read handler.
+    QCoreApplication::processEvents();
     EXPECT_EQ(errors, QStringList({"Invalid data structure passed in WM_COPYDATA"}));
     EXPECT_TRUE(received.isEmpty());
 }

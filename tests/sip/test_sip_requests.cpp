@@ -30,6 +30,7 @@ TEST_F(SipRequests, NotifiesVoiceMailAndBadInput)
     EXPECT_EQ(vEvents[2], QStringLiteral("OnMsgNOTIFY"));
     EXPECT_EQ(vEvents[3], QStringLiteral("OnMsgNOTIFY"));
     ASSERT_EQ(vNotifies.size(), 3);
+    EXPECT_EQ(vNotifySources, QStringList({"127.0.0.1", "127.0.0.1", "127.0.0.1"}));
     QString sOnTheWire = sBig;  // sipp sends every line ending as CR LF
     sOnTheWire.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     EXPECT_TRUE(vNotifies[1].contains(QStringLiteral("\r\n\r\n") + sOnTheWire)) << vNotifies[1].size();
@@ -44,6 +45,7 @@ TEST_F(SipRequests, CustomHeadersArriveWholeWithTheirCase)
     ASSERT_TRUE(peer.StartClient(QStringLiteral("127.0.0.1:%1").arg(nSipPort))) << peer.Report().toStdString();
     ASSERT_TRUE(peer.Finish()) << peer.Report().toStdString();
     ASSERT_EQ(vNotifies.size(), 3);
+    EXPECT_EQ(vNotifySources, QStringList({"127.0.0.1", "127.0.0.1", "127.0.0.1"}));
     const QString sFirst = vNotifies[0];
     EXPECT_TRUE(sFirst.startsWith(QStringLiteral("NOTIFY sip:2001@127.0.0.1:%1 SIP/2.0\r\n").arg(nSipPort)))
         << sFirst.toStdString();

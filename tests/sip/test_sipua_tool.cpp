@@ -73,13 +73,14 @@ TEST(SipuaProtocol, EventsCarryTheirArgumentNames)
     fake.OnIncomingCall(QStringLiteral("c1"), QStringLiteral("Maria"), QStringLiteral("5551234"),
                         QStringLiteral("sip:5551234@pbx"), QStringLiteral("sip:2001@pbx"));
     fake.OnSuccessToConnect(0, QStringLiteral("127.0.0.1"), 4000);
-    fake.OnMsgNOTIFY(QStringLiteral("NOTIFY sip:2001@h SIP/2.0\r\nX-A: b\r\n\r\n"));
+    fake.OnMsgNOTIFY(QStringLiteral("NOTIFY sip:2001@h SIP/2.0\r\nX-A: b\r\n\r\n"),
+                     QStringLiteral("192.0.2.7"));
     fake.OnVoiceMailMsg(true, 2, 8, 0, 1, QStringLiteral("sip:*97@pbx"));
     fake.OnFailToRegisterEx(403, QStringLiteral("Forbidden"));
     EXPECT_EQ(vLines, (QStringList{
         R"({"CallId":"c1","DisplayName":"Maria","FromURI":"sip:5551234@pbx","ToURI":"sip:2001@pbx","UserName":"5551234","event":"OnIncomingCall"})",
         R"({"LineNo":0,"ToRTPIP":"127.0.0.1","ToRTPPort":4000,"event":"OnSuccessToConnect"})",
-        R"({"Msg":"NOTIFY sip:2001@h SIP/2.0\r\nX-A: b\r\n\r\n","event":"OnMsgNOTIFY"})",
+        R"({"Msg":"NOTIFY sip:2001@h SIP/2.0\r\nX-A: b\r\n\r\n","SourceAddress":"192.0.2.7","event":"OnMsgNOTIFY"})",
         R"({"IsMsgWaiting":true,"MsgAccount":"sip:*97@pbx","NewMsgCount":2,"NewUrgentMsgCount":0,"OldMsgCount":8,"OldUrgentMsgCount":1,"event":"OnVoiceMailMsg"})",
         R"({"ReasonPhrase":"Forbidden","StatusCode":403,"event":"OnFailToRegisterEx"})"}));
 }

@@ -60,8 +60,9 @@ void EngineFixture::Hook()
     ua->OnDTMFDigit = [add](int nLine, const QString &sDigit) {
         add(QStringLiteral("OnDTMFDigit(%1, %2)").arg(nLine).arg(sDigit));
     };
-    ua->OnMsgNOTIFY = [this, add](const QString &sMsg) {
+    ua->OnMsgNOTIFY = [this, add](const QString &sMsg, const QString &sSource) {
         vNotifies << sMsg;
+        vNotifySources << sSource;
         add(QStringLiteral("OnMsgNOTIFY"));
     };
     ua->OnVoiceMailMsg = [add](bool bWaiting, int nNew, int nOld, int nNewUrgent, int nOldUrgent,

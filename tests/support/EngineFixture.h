@@ -15,7 +15,8 @@ class EngineFixture : public ::testing::Test {
 protected:
     std::unique_ptr<TSIPUserAgent> ua;
     QStringList vEvents;
-    QStringList vNotifies;  // the text of every OnMsgNOTIFY
+    QStringList vNotifies;        // the text of every OnMsgNOTIFY
+    QStringList vNotifySources;   // and the address it came from
     int nSipPort = 0;
     int vRtpPort[2] = {0, 0};
 

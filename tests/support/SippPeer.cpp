@@ -79,8 +79,8 @@ bool SippPeer::Start(const QStringList &vArgs)
     // again on fresh ports when sipp gives up at once.
     for (int nTry = 0; nTry < 3; ++nTry) {
         if (nTry > 0) {
-            nPort = FreeUdpPort();
-            nMediaPort = FreeUdpPort(4);
+            nPort = FindFreeUdpPort(sLocalIp);
+            nMediaPort = FindFreeUdpPort(sLocalIp, 4);
         }
         if (Launch(vArgs))
             return true;
@@ -92,7 +92,7 @@ bool SippPeer::Launch(const QStringList &vArgs)
 {
     QStringList v = vArgs;
     v << QStringLiteral("-sf") << sScenarioPath << QStringLiteral("-i")
-      << QStringLiteral("127.0.0.1") << QStringLiteral("-p") << QString::number(nPort)
+      << sLocalIp << QStringLiteral("-p") << QString::number(nPort)
       << QStringLiteral("-mp") << QString::number(nMediaPort) << QStringLiteral("-m")
       << QStringLiteral("1") << QStringLiteral("-nostdin") << QStringLiteral("-timeout")
       << QStringLiteral("30s") << QStringLiteral("-timeout_error") << QStringLiteral("-trace_msg")
@@ -108,7 +108,7 @@ bool SippPeer::Launch(const QStringList &vArgs)
         return false;
     // Ready once its SIP port is taken.
     return WaitUntil([this] {
-        return !CanBindUdp(QStringLiteral("127.0.0.1"), nPort) ||
+        return !CanBindUdp(sLocalIp, nPort) ||
                process.state() == QProcess::NotRunning;
     }, 5000) && process.state() != QProcess::NotRunning;
 }
@@ -144,7 +144,7 @@ QString SippPeer::Messages() const
 QString SippPeer::Report() const
 {
     QString s = QStringLiteral("sipp exit %1\n").arg(process.exitCode());
-    s += QString::fromUtf8(const_cast<QProcess &>(process).readAll().right(3000));
+    s += QString::fromUtf8(const_cast<ChildProcess &>(process).readAll().right(3000));
     QFile errors(dir.filePath(QStringLiteral("errors.log")));
     if (errors.open(QIODevice::ReadOnly))
         s += QStringLiteral("\n--- errors ---\n") + QString::fromUtf8(errors.readAll().right(3000));

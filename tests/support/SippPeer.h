@@ -2,6 +2,8 @@
 // engine, on loopback ports chosen at run time.
 #pragma once
 
+#include "ChildProcess.h"
+
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -22,6 +24,8 @@ public:
     int nPort = 0;       // sipp's SIP port
     int nMediaPort = 0;  // sipp's RTP port (echo when bRtpEcho)
     bool bRtpEcho = true;
+    // The loopback address sipp binds and sends from (set before starting).
+    QString sLocalIp = QStringLiteral("127.0.0.1");
 
     // A [name] substitution of the scenario (sipp -key).
     void SetKey(const QString &sName, const QString &sValue);
@@ -50,7 +54,7 @@ public:
 private:
     QString sScenarioPath;
     QTemporaryDir dir;
-    QProcess process;
+    ChildProcess process;  // ends with the test process
     QStringList vExtra;
     QStringList vKeys;
     QList<QPair<QString, QString>> vTemplates;

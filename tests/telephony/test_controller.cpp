@@ -420,15 +420,19 @@ TEST_F(ControllerTest, NotifyRequestsAreCountedAndQueued)
 {
     QStringList queued;
     TTelephonyHooks hooks = TelephonyHooks();
-    hooks.PushSIPMsgNotify = [&](const QString &msg) { queued << msg; };
+    hooks.PushSIPMsgNotify = [&](const QString &msg, const QString &source) {
+        queued << source + QLatin1Char('|') + msg;
+    };
     SetTelephonyHooks(hooks);
     CreateController();
-    engine.OnMsgNOTIFY("NOTIFY sip:2001@127.0.0.1 SIP/2.0\r\nX-Command: dial\r\n\r\n");
+    engine.OnMsgNOTIFY("NOTIFY sip:2001@127.0.0.1 SIP/2.0\r\nX-Command: dial\r\n\r\n",
+                       "192.0.2.7");
     EXPECT_EQ(MyAppInfo.nCountSIPMsgNotify, 1);
     EXPECT_EQ(view.vStatusPanels.value(4), "SN: 1");
-    EXPECT_EQ(queued.size(), 1);
+    EXPECT_EQ(queued, QStringList({"192.0.2.7|NOTIFY sip:2001@127.0.0.1 SIP/2.0\r\nX-Command: "
+                                   "dial\r\n\r\n"}));
     MyAppInfo.bIsRunning = false;
-    engine.OnMsgNOTIFY("NOTIFY again");
+    engine.OnMsgNOTIFY("NOTIFY again", "192.0.2.7");
     MyAppInfo.bIsRunning = true;
     EXPECT_EQ(queued.size(), 1);
     EXPECT_EQ(MyAppInfo.nCountSIPMsgNotify, 1);

@@ -1,13 +1,16 @@
 // EngineAdapter over the scripted engine: stack start and stop, listen-port and RTP
 // line retries, media settings, the error mapping, toggles and recording.
+#include <QDir>
+
 #include "TelephonyExpect.h"
 #include "TelephonyFixture.h"
 
-#include <QDir>
+namespace
+{
 
-namespace {
-
-class EngineWrapperTest : public TelephonyTest {};
+class EngineWrapperTest : public TelephonyTest
+{
+};
 
 TEST_F(EngineWrapperTest, StartSetsTheStackUpRegistersAndAppliesTheSettings)
 {
@@ -61,9 +64,8 @@ TEST_F(EngineWrapperTest, CodecPreferenceFollowsTheSlots)
     MyConfigInfo.MyCodecsInfo.tCodec2 = CODEC_ILBC;
     MyConfigInfo.MyCodecsInfo.tCodec4 = CODEC_GSM610;
     ASSERT_TRUE(TelephonyController::Create(&view, &engine));
-    EXPECT_TRUE(ContainsInOrder(engine.vCalls,
-                                {"DeselectAllVoiceCodec()", "SelectVoiceCodec(3)",
-                                 "SelectVoiceCodec(1)", "SelectVoiceCodec(0)"}));
+    EXPECT_TRUE(ContainsInOrder(engine.vCalls, {"DeselectAllVoiceCodec()", "SelectVoiceCodec(3)",
+                                                "SelectVoiceCodec(1)", "SelectVoiceCodec(0)"}));
     EXPECT_EQ(engine.CountCalls("SelectVoiceCodec"), 3);
 }
 
@@ -155,8 +157,8 @@ TEST_F(EngineWrapperTest, StoppingWhileClosingInsistsOnTheUnRegistration)
     MyAppInfo.bIsRunning = false;
     engine.SetResult("UnRegisterToProxy", false, SIPUA_CANNOT_CREATE_UNREGISTER);
     EXPECT_TRUE(Vax->DisableSIP());
-    EXPECT_TRUE(ContainsInOrder(engine.vCalls, {"Disconnect(0)", "CloseLine(0)",
-                                                "UnRegisterToProxy()", "UnInitialize()"}));
+    EXPECT_TRUE(ContainsInOrder(
+        engine.vCalls, {"Disconnect(0)", "CloseLine(0)", "UnRegisterToProxy()", "UnInitialize()"}));
     EXPECT_EQ(engine.CountCalls("UnRegisterToProxy"), 11);
     EXPECT_EQ(nPauses, 5 + 11 + 10);
     MyAppInfo.bIsRunning = true;
@@ -188,7 +190,9 @@ struct TErrorCase {
     const char *sMessage;  // four-digit code shown
 };
 
-class ErrorMapping : public TelephonyTest, public ::testing::WithParamInterface<TErrorCase> {};
+class ErrorMapping : public TelephonyTest, public ::testing::WithParamInterface<TErrorCase>
+{
+};
 
 TEST_P(ErrorMapping, ShowsTheMessageOfTheCode)
 {
@@ -226,6 +230,30 @@ TEST_F(EngineWrapperTest, AnUnlistedCodeCarriesItsNumber)
     Vax->HandleVaxError(false);
     ASSERT_EQ(presenter.vBoxes.size(), 1);
     EXPECT_EQ(presenter.vBoxes[0], "1|" + Text(Cat::MSG_4030) + " (nErrorCode: 12)");
+}
+
+TEST_F(EngineWrapperTest, ADialWithoutACodecNamesTheCause)
+{
+    struct TRow {
+        const char *name;
+        TCodecs_OPT tCodec1;
+        const TCatalogueEntry *message;
+    };
+    const TRow rows[] = {
+        {"no codec configured", CODEC_NULL, &Cat::MSG_4015_NO_CODEC},
+        {"a codec the far end cannot take", CODEC_G711ULAW, &Cat::MSG_4015},
+    };
+    for (const TRow &row : rows) {
+        MyConfigInfo.MyCodecsInfo = TCodecsInfo();
+        MyConfigInfo.MyCodecsInfo.tCodec1 = row.tCodec1;
+        CreateController();
+        engine.SetResult("Connect", false, SIPUA_CANNOT_CREATE_SDP, 1);
+        ASSERT_TRUE(TelephonyController::Dial(QStringLiteral("20001")));
+        ASSERT_EQ(presenter.vBoxes.size(), 1) << row.name;
+        EXPECT_EQ(presenter.vBoxes[0], "1|" + Text(*row.message)) << row.name;
+        EXPECT_EQ(State(), STATE_ONLINE) << row.name;
+        TelephonyController::Destroy();
+    }
 }
 
 TEST_F(EngineWrapperTest, TogglesFlipTheirFlags)
@@ -277,9 +305,8 @@ TEST_F(EngineWrapperTest, RecordingArmedWhileIdleRecordsTheNextCallUnderItsConne
     EXPECT_EQ(engine.CountCalls("StartRecording"), 2);  // at the answer and afresh at the connect
 
     TelephonyController::HangUp(false, false, false);
-    EXPECT_TRUE(ContainsInOrder(engine.vCalls,
-                                {"Disconnect(0)", "StopRecording(0)",
-                                 "SaveRecordingToWaveFile(0, " + sExpected + ")"}));
+    EXPECT_TRUE(ContainsInOrder(engine.vCalls, {"Disconnect(0)", "StopRecording(0)",
+                                                "SaveRecordingToWaveFile(0, " + sExpected + ")"}));
     // Still armed: the next call is recorded as well.
     EXPECT_TRUE(MyAppControl.MyTelephonyInfo.bInRec);
 }
@@ -289,16 +316,17 @@ TEST_F(EngineWrapperTest, RecordingDuringAnOutgoingCallStartsAtOnce)
     CreateController();
     CallUp("5551234");
     EXPECT_TRUE(TelephonyController::SetRec());
-    EXPECT_TRUE(ContainsInOrder(engine.vCalls, {"ResetRecording(0)", "StartRecording(0, 2, false)"}));
+    EXPECT_TRUE(
+        ContainsInOrder(engine.vCalls, {"ResetRecording(0)", "StartRecording(0, 2, false)"}));
     EXPECT_TRUE(MyAppControl.MyTelephonyInfo.sRecFileName.endsWith(
         "/Recordings/OUT-2001to5551234-241225-153045.wav"));
     EXPECT_TRUE(TelephonyController::SetRec());
     EXPECT_FALSE(MyAppControl.MyTelephonyInfo.bInRec);
-    EXPECT_TRUE(ContainsInOrder(engine.vCalls, {"StopRecording(0)", "SaveRecordingToWaveFile"
-                                                                    "(0, " +
-                                                                        MyAppControl.MyTelephonyInfo
-                                                                            .sRecFileName +
-                                                                        ")"}));
+    EXPECT_TRUE(
+        ContainsInOrder(engine.vCalls, {"StopRecording(0)",
+                                        "SaveRecordingToWaveFile"
+                                        "(0, " +
+                                            MyAppControl.MyTelephonyInfo.sRecFileName + ")"}));
 }
 
 TEST_F(EngineWrapperTest, ARecordingThatCannotStartIsReportedAtTheConnect)

@@ -1,10 +1,11 @@
 // Shared set-up of the window tests.
 #include "WindowFixture.h"
 
-#include "PanelSetup.h"
-
 #include <QApplication>
 #include <QTest>
+
+#include "PanelSetup.h"
+#include "TelephonyView.h"
 
 void ResetWindowRecords()
 {
@@ -17,7 +18,8 @@ void ResetWindowRecords()
         tables.vQueueList[q] = TClientSocketQueueInfo();
     tables.vPeerList.clear();
     tables.vParkinglotList.clear();
-    MyAppControl.MyCTIManagerInfo.tMainSocketClientStateMachine = MAIN_SOCKET_CLIENT_STATE_MACHINE_NONE;
+    MyAppControl.MyCTIManagerInfo.tMainSocketClientStateMachine =
+        MAIN_SOCKET_CLIENT_STATE_MACHINE_NONE;
     MyAppControl.MyCTIManagerInfo.nTotalSocketReadEvents = 0;
     MyAppControl.MyCTIManagerInfo.nTotalProcessedEvents = 0;
     MyAppControl.MyTelephonyInfo.tSIPState = STATE_ONLINE;
@@ -43,7 +45,8 @@ void ConfigurePanels(const TPanelConfig &config)
         const int number = PEER_FIRST + i;
         peers << QString::number(number);
         MyConfigInfo.MyConfigPeerInfo.sPeerSpaceName[number] =
-            config.sPeerName.isEmpty() ? QString() : config.sPeerName + QStringLiteral(" %1").arg(i + 1);
+            config.sPeerName.isEmpty() ? QString()
+                                       : config.sPeerName + QStringLiteral(" %1").arg(i + 1);
     }
     MyConfigInfo.MyConfigPeerInfo.sPeers = peers.join(QLatin1Char(','));
     MyConfigInfo.sAuthLogin = QStringLiteral("2000");
@@ -56,19 +59,83 @@ void ConfigurePanels(const TPanelConfig &config)
 bool RecordingTelephone::Dial(const QString &sNumber)
 {
     calls << QStringLiteral("Dial ") + sNumber;
-    return true;
+    return !forward || forward->Dial(sNumber);
+}
+
+bool RecordingTelephone::Answer()
+{
+    calls << QStringLiteral("Answer");
+    return !forward || forward->Answer();
+}
+
+bool RecordingTelephone::HangUp(bool bMissedCall, bool bCanceledCall, bool bRejectedCall)
+{
+    calls << QStringLiteral("HangUp %1 %2 %3")
+                 .arg(int(bMissedCall))
+                 .arg(int(bCanceledCall))
+                 .arg(int(bRejectedCall));
+    return !forward || forward->HangUp(bMissedCall, bCanceledCall, bRejectedCall);
+}
+
+bool RecordingTelephone::SendDigit(const QString &sDigit)
+{
+    calls << QStringLiteral("SendDigit ") + sDigit;
+    return !forward || forward->SendDigit(sDigit);
 }
 
 bool RecordingTelephone::AttendedOrSwappedTransfer(const QString &sDest, bool bIsPark)
 {
     calls << QStringLiteral("Transfer %1 %2").arg(sDest).arg(bIsPark ? "park" : "call");
+    if (forward)
+        return forward->AttendedOrSwappedTransfer(sDest, bIsPark);
     return transferResult;
 }
 
 bool RecordingTelephone::CancelAttendedOrSwappedTransfer()
 {
     calls << QStringLiteral("Cancel");
-    return true;
+    return !forward || forward->CancelAttendedOrSwappedTransfer();
+}
+
+bool RecordingTelephone::SetAutoAnswer(bool bForceFalse)
+{
+    calls << QStringLiteral("SetAutoAnswer %1").arg(int(bForceFalse));
+    return !forward || forward->SetAutoAnswer(bForceFalse);
+}
+
+bool RecordingTelephone::SetDoNotDisturb()
+{
+    calls << QStringLiteral("SetDoNotDisturb");
+    return !forward || forward->SetDoNotDisturb();
+}
+
+bool RecordingTelephone::SetHold()
+{
+    calls << QStringLiteral("SetHold");
+    return !forward || forward->SetHold();
+}
+
+bool RecordingTelephone::SetRec()
+{
+    calls << QStringLiteral("SetRec");
+    return !forward || forward->SetRec();
+}
+
+bool RecordingTelephone::SetMute(TAudioRow row)
+{
+    calls << QStringLiteral("SetMute %1").arg(int(row));
+    return !forward || forward->SetMute(row);
+}
+
+bool RecordingTelephone::SetVolume(TAudioRow row, int nVolume)
+{
+    calls << QStringLiteral("SetVolume %1 %2").arg(int(row)).arg(nVolume);
+    return !forward || forward->SetVolume(row, nVolume);
+}
+
+bool RecordingTelephone::BlockDialPadPanel(bool bBlock)
+{
+    return !forward || forward->BlockDialPadPanel(bBlock);
 }
 
 void WindowTest::SetUp()
@@ -87,6 +154,8 @@ void WindowTest::build(const TPanelConfig &config, int width, int height)
     ConfigurePanels(config);
     window = std::make_unique<MainWindow>();
     window->setTelephonyCommands(&telephone);
+    if (viewIsWindow)
+        SetTelephonyView(window.get());
     ASSERT_TRUE(window->SetWindowLanguage());
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));

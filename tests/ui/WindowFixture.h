@@ -2,17 +2,16 @@
 // at a chosen size, a telephone that records what the cards ask of it.
 #pragma once
 
-#include "MainWindow.h"
-#include "Records.h"
-#include "TelephonyCommands.h"
-
 #include <gtest/gtest.h>
 
 #include <QString>
 #include <QStringList>
-
 #include <memory>
 #include <ostream>
+
+#include "MainWindow.h"
+#include "Records.h"
+#include "TelephonyCommands.h"
 
 // Readable QString values in test failures.
 inline void PrintTo(const QString &text, std::ostream *os)
@@ -25,7 +24,7 @@ struct TPanelConfig {
     int nFirstAlarm = 30;
     int nSecondAlarm = 45;
     QString sQueues = QStringLiteral("10001,10002,10003");
-    int nPeers = 12;           // extensions 20001.. in order
+    int nPeers = 12;                             // extensions 20001.. in order
     QString sPeerName = QStringLiteral("User");  // names "<sPeerName> <n>"
     int nLanguage = 0;
 };
@@ -35,16 +34,32 @@ void ResetWindowRecords();
 // Configuration of the three panels, then the real set-up operations.
 void ConfigurePanels(const TPanelConfig &config);
 
-class RecordingTelephone : public TelephonyCommands {
+// Records what the window asks of the telephone ("Dial 903", "HangUp 0 1 0",
+// "SendDigit 5", "SetMute 0", ...) and hands it on to forward when set.
+class RecordingTelephone : public TelephonyCommands
+{
 public:
     bool Dial(const QString &sNumber) override;
+    bool Answer() override;
+    bool HangUp(bool bMissedCall, bool bCanceledCall, bool bRejectedCall) override;
+    bool SendDigit(const QString &sDigit) override;
     bool AttendedOrSwappedTransfer(const QString &sDest, bool bIsPark) override;
     bool CancelAttendedOrSwappedTransfer() override;
+    bool SetAutoAnswer(bool bForceFalse) override;
+    bool SetDoNotDisturb() override;
+    bool SetHold() override;
+    bool SetRec() override;
+    bool SetMute(TAudioRow row) override;
+    bool SetVolume(TAudioRow row, int nVolume) override;
+    // Not recorded: the window calls it while it is set up.
+    bool BlockDialPadPanel(bool bBlock) override;
     QStringList calls;
     bool transferResult = true;
+    TelephonyCommands *forward = nullptr;
 };
 
-class WindowTest : public ::testing::Test {
+class WindowTest : public ::testing::Test
+{
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -59,4 +74,7 @@ protected:
 
     std::unique_ptr<MainWindow> window;
     RecordingTelephone telephone;
+    // The window is the telephony controller's view from its creation on
+    // (as at start-up), not only once the controller is created.
+    bool viewIsWindow = false;
 };

@@ -302,9 +302,10 @@ void HookSipuaEvents(TSIPUserAgent &ua, const std::function<void(const QJsonObje
                          {QStringLiteral("LineNo"), nLine},
                          {QStringLiteral("Digit"), sDigit}});
     };
-    ua.OnMsgNOTIFY = [publish](const QString &sMsg) {
+    ua.OnMsgNOTIFY = [publish](const QString &sMsg, const QString &sSource) {
         publish(QJsonObject{{QStringLiteral("event"), QStringLiteral("OnMsgNOTIFY")},
-                         {QStringLiteral("Msg"), sMsg}});
+                         {QStringLiteral("Msg"), sMsg},
+                         {QStringLiteral("SourceAddress"), sSource}});
     };
     ua.OnVoiceMailMsg = [publish](bool bWaiting, int nNew, int nOld, int nNewUrgent, int nOldUrgent,
                                const QString &sAccount) {

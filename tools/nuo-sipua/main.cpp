@@ -35,7 +35,8 @@ void PrintHelp()
            "  {\"op\":\"Quit\"}\n\n"
            "Each operation answers {\"result\":\"<op>\",\"ok\":true|false,\"code\":<last error code>};\n"
            "queries add \"value\". Each event is printed as {\"event\":\"OnIncomingCall\",\"CallId\":...}\n"
-           "with its arguments by name (OnMsgNOTIFY carries the whole request in \"Msg\").\n"
+           "with its arguments by name (OnMsgNOTIFY carries the whole request in \"Msg\"\n"
+           "and the sender's IP address in \"SourceAddress\").\n"
            "A line that is not understood gives {\"error\":\"...\"}. End of input also quits.\n\n"
            "Operations:\n");
     for (const QString &s : SipuaOperationNames())

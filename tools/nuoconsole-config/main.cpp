@@ -1,22 +1,24 @@
 // nuoconsole-config: lets an administrator read, write and provision the
 // console's five configuration files (the console itself never writes the
 // four plain files nor the LOG, PANEL and OTHER_OPTIONS keys).
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStringList>
+#include <cstdio>
+#include <exception>
+
 #include "AppPaths.h"
 #include "ConfigCipher.h"
 #include "ConfigFileStore.h"
 #include "ConfigSettings.h"
 #include "ConfigValueFormat.h"
 #include "Configuration.h"
+#include "FileNameCodec.h"
 #include "IniDocument.h"
 #include "Records.h"
-
-#include <QDir>
-#include <QFileInfo>
-#include <QRegularExpression>
-#include <QStringList>
-
-#include <cstdio>
-#include <exception>
+#include "Windows1252.h"
 
 namespace {
 
@@ -162,13 +164,37 @@ bool normalise(const TSettingDef &def, const QString &value, QString *stored, QS
         return true;
     }
     case SETTING_TEXT:
-    case SETTING_PEER_NAMES:
+    case SETTING_PEER_NAMES: {
         if (value.contains(QLatin1Char('\n')) || value.contains(QLatin1Char('\r'))) {
             *error = QStringLiteral("a value must not contain line breaks");
             return false;
         }
+        // The files hold Windows-1252: anything else would be stored as "?".
+        const QString outside = CharactersOutsideWindows1252(value);
+        if (!outside.isEmpty()) {
+            QStringList named;
+            for (int i = 0; i < outside.size(); ++i) {
+                const int units = outside.at(i).isHighSurrogate() ? 2 : 1;
+                const QString c = outside.mid(i, units);
+                i += units - 1;
+                const uint code =
+                    units == 2 ? QChar::surrogateToUcs4(c.at(0), c.at(1)) : c.at(0).unicode();
+                // A byte of an undecodable argument is shown as its value.
+                const QString hex = QString::number(code, 16).toUpper();
+                named << ((code >= 0xDC80 && code <= 0xDCFF)
+                              ? QStringLiteral("byte 0x") + hex.right(2)
+                              : QStringLiteral("\"%1\" (U+%2)")
+                                    .arg(c, hex.rightJustified(4, QLatin1Char('0'))));
+            }
+            *error = QStringLiteral(
+                         "cannot be stored: the configuration files hold Windows-1252 "
+                         "text, which has no %1")
+                         .arg(named.join(QStringLiteral(", ")));
+            return false;
+        }
         *stored = value;
         return true;
+    }
     }
     return false;
 }
@@ -263,7 +289,7 @@ int commandInit()
 
 int run(const QStringList &args)
 {
-    QString appDir = qEnvironmentVariable("NUOCONSOLE_APP_DIR");
+    QString appDir = QFile::decodeName(qgetenv("NUOCONSOLE_APP_DIR"));
     QString userDir;
     QStringList words;
     for (int i = 0; i < args.size(); ++i) {
@@ -304,7 +330,10 @@ int run(const QStringList &args)
     if (words.isEmpty())
         return fail(EXIT_USAGE, QStringLiteral("no command given"));
 
-    MyAppInfo.sAppFilePath = appDir.isEmpty() ? AppFilePath() : withSlash(appDir);
+    if (appDir.isEmpty())
+        UseAppFolders(AppFolders());
+    else
+        MyAppInfo.sAppFilePath = withSlash(appDir);
     MyAppInfo.sUserHomePath = userDir.isEmpty() ? UserHomePath() : withSlash(userDir);
     if (!StartConfigCipher())
         return fail(EXIT_FAILED, QStringLiteral("the cipher of the main file cannot be started"));
@@ -346,9 +375,11 @@ int run(const QStringList &args)
 
 int main(int argc, char **argv)
 {
+    // Folder names are bytes: decoded so that they encode back to the same
+    // bytes (other text arguments are UTF-8 as usual).
+    UseByteExactFileNames();
     QStringList args;
-    for (int i = 1; i < argc; ++i)
-        args << QString::fromUtf8(argv[i]);
+    for (int i = 1; i < argc; ++i) args << QFile::decodeName(argv[i]);
     try {
         const int code = run(args);
         std::fflush(stdout);

@@ -164,7 +164,8 @@ public:
     std::function<void(int LineNo, const QString &ToRTPIP, int ToRTPPort)> OnSuccessToConnect;
     std::function<void(int LineNo)> OnDisconnectCall;
     std::function<void(int LineNo, const QString &Digit)> OnDTMFDigit;
-    std::function<void(const QString &Msg)> OnMsgNOTIFY;
+    // The whole request text, and the IP address (no port) it came from.
+    std::function<void(const QString &Msg, const QString &SourceAddress)> OnMsgNOTIFY;
     std::function<void(bool IsMsgWaiting, int NewMsgCount, int OldMsgCount,
                        int NewUrgentMsgCount, int OldUrgentMsgCount, const QString &MsgAccount)>
         OnVoiceMailMsg;

@@ -1,0 +1,44 @@
+// Main window: handing the current call on by dragging its panel and by
+// the park and transfer keys.
+#include <QComboBox>
+#include <QLabel>
+#include <QStackedWidget>
+
+#include "Catalogue.h"
+#include "CurrentCallDrag.h"
+#include "MainWindow.h"
+#include "NuoImage.h"
+#include "NuoPanel.h"
+#include "NuoScrollBox.h"
+#include "TransferKeys.h"
+
+void MainWindow::createTransferInput()
+{
+    m_currentCallDrag = new CurrentCallDrag(pnlTelephonyCurrentCall, centralWidget(),
+                                            pgcTelephonyPeer, [this] { return currentCallHome(); });
+    m_transferKeys = new TransferKeys(
+        *this, [this](int nNumber) { return m_currentCallDrag->IsShownExtension(nNumber); });
+}
+
+void MainWindow::setTransferActions(TransferActions *actions)
+{
+    m_currentCallDrag->setActions(actions);
+    m_transferKeys->setActions(actions);
+}
+
+QPoint MainWindow::currentCallHome() const
+{
+    // The panel lives in the client area, the parking column deeper down.
+    const QPoint column = pnlTelephonyParkinglot->mapTo(centralWidget(), QPoint(0, 0));
+    return QPoint(column.x() + 6,
+                  tbrMain->height() + pnlTelephonyActions->y() + cboTelephonyNumber->y());
+}
+
+void MainWindow::applyTransferHints()
+{
+    const QString hint = CatalogueText(Cat::UI_HINT_CURRENT_CALL);
+    pnlTelephonyCurrentCall->setToolTip(hint);
+    imgTelephonyCurrentCallDragBars->setToolTip(hint);
+    lblTelephonyCurrentCallDuration->setToolTip(hint);
+    cboTelephonyNumber->setToolTip(CatalogueText(Cat::UI_HINT_TRANSFER_KEYS));
+}

@@ -1,0 +1,311 @@
+// Faults of the running console found by probing it from outside: garbage
+// on its single-instance socket, a second copy started while it is busy, a
+// close save that fails, a user folder named in Latin-1, a damaged main
+// file. Each runs the real nuoconsole against a sipp registrar on loopback;
+// "still answers SIP" means a sipp caller makes it ring.
+//
+//   sipp registrar      console                    driver / second copy
+//        |<-- REGISTER --|                                |
+//        |--- 200 OK --->|  STATE_ONLINE                  |
+//        |               |<== bad blocks, garbage ========|  (local socket)
+//        |               |<----- INVITE, CANCEL ----------|  sipp caller
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QDate>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QThread>
+#include <csignal>
+
+#include "ConsoleSandbox.h"
+#include "DialRequestBlock.h"
+#include "FileNameCodec.h"
+#include "SippPeer.h"
+
+namespace
+{
+
+const QString kBin = QStringLiteral(NUO_BIN_DIR);
+
+QByteArray ReadBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Resident memory of a process in MB, -1 when it is gone.
+int ResidentMB(qint64 pid)
+{
+    const QByteArray status = ReadBytes(QStringLiteral("/proc/%1/status").arg(pid));
+    for (const QByteArray &line : status.split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toInt() / 1024;
+    return -1;
+}
+
+class ConsoleFaults : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        UseByteExactFileNames();
+        ASSERT_TRUE(box.IsValid());
+        registrar.bRtpEcho = false;
+        registrar.SetKey("busy", "20099");
+        registrar.SetKey("gone", "20098");
+        ASSERT_TRUE(registrar.StartServer()) << registrar.Report().toStdString();
+        consolePort = FreeUdpPort();
+    }
+
+    void TearDown() override
+    {
+        for (QProcess *p : {&console, &second}) {
+            if (p->state() != QProcess::NotRunning) {
+                ::kill(pid_t(p->processId()), SIGCONT);
+                p->kill();
+                p->waitForFinished(5000);
+            }
+        }
+    }
+
+    // Settings for the test account; the CTI manager is nobody (port 9).
+    void configure()
+    {
+        QList<QStringList> settings = {
+            {"init"},
+            {"set", "cti", "CTIMANAGER", "SERVERIP", "127.0.0.1"},
+            {"set", "cti", "CTIMANAGER", "SERVERPORT", "9"},
+            {"set", "queues", "QUEUE", "QUEUESLIST", "10001"},
+            {"set", "peers", "PEER", "PEERSLIST", "20001"},
+            {"set", "main", "LOG", "VERBOSE", "3"},
+        };
+        settings += ConsoleAccountSettings(registrar.nPort, consolePort);
+        QString failed;
+        ASSERT_TRUE(box.ConfigureAll(settings, &failed)) << failed.toStdString();
+    }
+
+    // Starts the console and waits until it is registered.
+    void startOnline()
+    {
+        box.Start(console);
+        ASSERT_TRUE(console.waitForStarted(5000));
+        ASSERT_TRUE(
+            WaitUntil([&] { return box.ValidateLog().contains("State: STATE_ONLINE"); }, 20000))
+            << box.ValidateLog().toStdString() << messages().toStdString();
+    }
+
+    // A sipp caller rings the console and gives up; true when it rang and
+    // went back to idle.
+    bool answersSip()
+    {
+        const int from = box.ValidateLog().size();
+        SippPeer caller(QStringLiteral("uac_call.xml"));
+        caller.bRtpEcho = false;
+        caller.SetKey("outcome", "cancel");
+        const bool called =
+            caller.StartClient("127.0.0.1:" + QString::number(consolePort)) && caller.Finish(30000);
+        m_sipReport = caller.Report();
+        if (!called)
+            return false;
+        return WaitUntil(
+            [&] {
+                const QString log = box.ValidateLog().mid(from);
+                const int ringing = log.indexOf("State: STATE_RINGING");
+                return ringing >= 0 && log.indexOf("State: STATE_ONLINE", ringing) > ringing;
+            },
+            10000);
+    }
+
+    // Every "MSG ..." line the console echoed so far.
+    QString messages()
+    {
+        m_stderr += QString::fromUtf8(console.readAllStandardError());
+        return m_stderr;
+    }
+
+    QString socketPath() const
+    {
+        return box.RuntimeDir() + QStringLiteral("/VelmoraNuoConsole.App");
+    }
+    QString mainFile() const { return box.UserDir() + QStringLiteral("/Lib/Config_Main.ht"); }
+
+    ConsoleSandbox box{kBin};
+    SippPeer registrar{QStringLiteral("../../telephony/scenarios/pbx.xml")};
+    int consolePort = 0;
+    QProcess console;
+    QProcess second;
+    QString m_stderr;
+    QString m_sipReport;  // the last caller's, for failure reports
+};
+
+TEST_F(ConsoleFaults, BadBlocksOnTheLocalSocketNeitherCrashNorPileUpBoxes)
+{
+    configure();
+    box.env.remove(QStringLiteral("NUOCONSOLE_NONINTERACTIVE"));  // real, modal boxes
+    startOnline();
+
+    // 1. One connection, thousands of blocks with a foreign identifier.
+    QByteArray blocks;
+    for (int i = 0; i < 5000; ++i)
+        blocks += FrameDialRequest(0x12345678u, BuildDialRequestData({QStringLiteral("x")}));
+    {
+        QLocalSocket socket;
+        socket.connectToServer(socketPath());
+        ASSERT_TRUE(socket.waitForConnected(3000));
+        socket.write(blocks);
+        socket.waitForBytesWritten(3000);
+        socket.waitForDisconnected(3000);
+    }
+    // 2. Many connections, one bad block each.
+    for (int i = 0; i < 100; ++i) {
+        QLocalSocket socket;
+        socket.connectToServer(socketPath());
+        if (socket.waitForConnected(1000)) {
+            socket.write(FrameDialRequest(0xBADu + i, QByteArray(16, 'x')));
+            socket.waitForBytesWritten(1000);
+        }
+    }
+    // 3. One connection streaming garbage (up to 512 MB, 10 s at most).
+    {
+        QLocalSocket socket;
+        socket.connectToServer(socketPath());
+        ASSERT_TRUE(socket.waitForConnected(3000));
+        const QByteArray garbage(1 << 20, '\xAB');
+        QElapsedTimer timer;
+        timer.start();
+        for (int i = 0;
+             i < 512 && timer.elapsed() < 10000 && socket.state() == QLocalSocket::ConnectedState;
+             ++i) {
+            socket.write(garbage);
+            socket.waitForBytesWritten(1000);
+        }
+        EXPECT_NE(socket.state(), QLocalSocket::ConnectedState)
+            << "the garbage client was not dropped";
+    }
+
+    ASSERT_EQ(console.state(), QProcess::Running) << messages().toStdString();
+    EXPECT_LT(ResidentMB(console.processId()), 400);
+    EXPECT_TRUE(answersSip()) << box.ValidateLog().toStdString() << m_sipReport.toStdString();
+    // At most one box at a time: the first is still open, none behind it.
+    EXPECT_LE(messages().count(QStringLiteral("Invalid data structure passed in WM_COPYDATA")), 1)
+        << messages().toStdString();
+    EXPECT_TRUE(ReadLatin1(box.AppDir() + "/Log/APP_" +
+                           QDate::currentDate().toString("yyyy-MM-dd") + ".log")
+                    .contains("block refused, connection dropped"));
+    EXPECT_EQ(console.state(), QProcess::Running);
+}
+
+TEST_F(ConsoleFaults, ASecondCopyNeverReplacesAStoppedConsole)
+{
+    configure();
+    startOnline();
+    ASSERT_EQ(::kill(pid_t(console.processId()), SIGSTOP), 0);
+    box.Start(second, {QStringLiteral("dial_string=tel:1234")});
+    // It waits for the busy console, says so and ends: it does not become
+    // a second console registering the same account.
+    ASSERT_TRUE(second.waitForFinished(40000)) << "the second copy went on as a console";
+    EXPECT_EQ(second.exitCode(), 1);
+    EXPECT_TRUE(QString::fromUtf8(second.readAllStandardError())
+                    .contains(QStringLiteral("MSG error 0027 - ")));
+    ASSERT_EQ(::kill(pid_t(console.processId()), SIGCONT), 0);
+    // The request it gave up on is not dialled behind its back either.
+    QThread::msleep(1500);
+    EXPECT_FALSE(box.ValidateLog().contains(QStringLiteral("STATE_DIALING")));
+
+    // The first console still owns the socket and the account.
+    box.Start(second);
+    ASSERT_TRUE(second.waitForFinished(20000));
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_TRUE(
+        QString::fromUtf8(second.readAllStandardError()).contains(QStringLiteral("0002 - ")));
+    EXPECT_TRUE(answersSip()) << box.ValidateLog().toStdString() << m_sipReport.toStdString();
+}
+
+TEST_F(ConsoleFaults, AFailedCloseSaveIsLoggedAndShown)
+{
+    configure();
+    startOnline();
+    // The settings file can no longer be written (a folder in its place:
+    // works even for root, whom file permissions do not stop).
+    ASSERT_TRUE(QFile::remove(mainFile()));
+    ASSERT_TRUE(QDir().mkpath(mainFile()));
+    ::kill(pid_t(console.processId()), SIGTERM);
+    ASSERT_TRUE(console.waitForFinished(30000));
+    EXPECT_TRUE(messages().contains(QStringLiteral("0028 - ")) &&
+                messages().contains(mainFile() + " is a folder"))
+        << messages().toStdString();
+    EXPECT_TRUE(box.ValidateLog().contains(QStringLiteral("SaveGeneralIniCloseApp")) &&
+                box.ValidateLog().contains(mainFile() + " is a folder"))
+        << box.ValidateLog().toStdString();
+}
+
+TEST_F(ConsoleFaults, UserFolderNamedInLatin1IsFoundAndUsed)
+{
+    const QByteArray folder = QFile::encodeName(box.UserDir()) + "/caf\xe9";
+    box.env.insert(QStringLiteral("NUOCONSOLE_USER_DIR"), QFile::decodeName(folder));
+    configure();
+    ASSERT_EQ(::access((folder + "/Lib/Config_Main.ht").constData(), F_OK), 0);
+    startOnline();
+    EXPECT_FALSE(messages().contains(QStringLiteral("0001 - "))) << messages().toStdString();
+    EXPECT_TRUE(answersSip()) << box.ValidateLog().toStdString() << m_sipReport.toStdString();
+}
+
+struct DamageCase {
+    const char *name;
+    QByteArray (*damage)(const QByteArray &good);
+};
+
+void PrintTo(const DamageCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class DamagedMainFileAtStart : public ConsoleFaults,
+                               public ::testing::WithParamInterface<DamageCase>
+{
+};
+
+TEST_P(DamagedMainFileAtStart, IsNamedMovedAsideAndTheConsoleDoesNotRun)
+{
+    configure();
+    const QByteArray damaged = GetParam().damage(ReadBytes(mainFile()));
+    {
+        QFile file(mainFile());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(damaged);
+    }
+    box.Start(console);
+    ASSERT_TRUE(console.waitForFinished(30000)) << "the console ran on a damaged settings file";
+    EXPECT_TRUE(messages().contains(QStringLiteral("0005 - ")) &&
+                messages().contains(mainFile() + QStringLiteral(" is damaged: ")) &&
+                messages().contains(QStringLiteral("moved aside to ")))
+        << messages().toStdString();
+    EXPECT_FALSE(QFile::exists(mainFile()));
+    const QStringList aside = QDir(box.UserDir() + "/Lib").entryList({"Config_Main.ht.damaged-*"});
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_EQ(ReadBytes(box.UserDir() + "/Lib/" + aside.first()), damaged);
+    EXPECT_FALSE(registrar.Messages().contains(QStringLiteral("REGISTER")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, DamagedMainFileAtStart,
+                         ::testing::Values(DamageCase{"RandomBytes",
+                                                      [](const QByteArray &) {
+                                                          QByteArray bytes;
+                                                          quint32 x = 777;
+                                                          for (int i = 0; i < 8192; ++i) {
+                                                              x = x * 1103515245u + 12345u;
+                                                              bytes += char(x >> 24);
+                                                          }
+                                                          return bytes;
+                                                      }},
+                                           DamageCase{"CutInHalf",
+                                                      [](const QByteArray &good) {
+                                                          return good.left(good.size() / 2 + 7);
+                                                      }}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+}  // namespace

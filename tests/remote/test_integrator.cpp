@@ -1,0 +1,166 @@
+// The call integrator: separators, and each method against a real target
+// (a file, a program that records its arguments, a stub web browser).
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include "Catalogue.h"
+#include "Integrator.h"
+#include "RecordingPresenter.h"
+#include "Records.h"
+
+namespace
+{
+
+bool WaitFor(const std::function<bool()> &done, int timeoutMs = 5000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < timeoutMs) {
+        QCoreApplication::processEvents();
+        QThread::msleep(5);
+    }
+    return done();
+}
+
+QByteArray ReadAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A program that writes its argument count and each argument, one a line.
+QString WriteRecorder(const QString &dir, const QString &out)
+{
+    const QString path = dir + QStringLiteral("/crm-recorder");
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(
+        QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '%1'\n").arg(out).toUtf8());
+    file.close();
+    file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
+    return path;
+}
+
+class IntegratorTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        config = TConfigIntegratorInfo();
+        config.bEnabled = true;
+        config.sSeparator1 = QStringLiteral("#");
+        config.sSeparator2 = QStringLiteral(":");
+        SetMessagePresenter(&presenter);
+    }
+    void TearDown() override
+    {
+        SetMessagePresenter(nullptr);
+        config = TConfigIntegratorInfo();
+    }
+
+    QTemporaryDir dir;
+    RecordingPresenter presenter;
+    TConfigIntegratorInfo &config = MyConfigFeaturesInfo.MyConfigIntegratorInfo;
+};
+
+TEST(IntegratorSeparators, AreAppliedInOrder)
+{
+    EXPECT_EQ(ApplyIntegratorSeparators(QStringLiteral("4711#Maria Souza:88"), ";", "|"),
+              QStringLiteral("4711;Maria Souza|88"));
+    EXPECT_EQ(ApplyIntegratorSeparators(QStringLiteral("a#b:c"), "#", ":"),
+              QStringLiteral("a#b:c"));
+    EXPECT_EQ(ApplyIntegratorSeparators(QStringLiteral("a#b:c"), "", ""), QStringLiteral("abc"));
+    // The second replacement also sees what the first put in.
+    EXPECT_EQ(ApplyIntegratorSeparators(QStringLiteral("a#b"), ":", "-"), QStringLiteral("a-b"));
+}
+
+TEST_F(IntegratorTest, OffOrBlankTextStartsNothing)
+{
+    const QString target = dir.filePath(QStringLiteral("crm.txt"));
+    config.nMethod = INTEGRATOR_TXT;
+    config.sTarget = target;
+    config.bEnabled = false;
+    EXPECT_TRUE(Integrator(QStringLiteral("2001")));
+    config.bEnabled = true;
+    EXPECT_TRUE(Integrator(QStringLiteral("   ")));
+    EXPECT_FALSE(WaitFor([&] { return QFile::exists(target); }, 300));
+}
+
+TEST_F(IntegratorTest, TxtCreatesTheFolderAndOverwritesInWindows1252)
+{
+    const QString target = dir.filePath(QStringLiteral("new/folder/caller.txt"));
+    config.nMethod = INTEGRATOR_TXT;
+    config.sTarget = target;
+    config.sSeparator1 = QStringLiteral(";");
+    ASSERT_TRUE(Integrator(QStringLiteral("  4711#João Ávila  ")));
+    ASSERT_TRUE(WaitFor([&] { return ReadAll(target).endsWith("\r\n"); }));
+    EXPECT_EQ(ReadAll(target), QByteArray("4711;Jo\xE3o \xC1vila\r\n"));
+
+    ASSERT_TRUE(Integrator(QStringLiteral("2002")));
+    ASSERT_TRUE(WaitFor([&] { return ReadAll(target) == "2002\r\n"; }));
+    EXPECT_TRUE(presenter.vBoxes.isEmpty());
+}
+
+TEST_F(IntegratorTest, AFileThatCannotBeWrittenShows3002)
+{
+    const QString blocker = dir.filePath(QStringLiteral("plain-file"));
+    QFile file(blocker);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    config.nMethod = INTEGRATOR_TXT;
+    config.sTarget = blocker + QStringLiteral("/caller.txt");  // a file is no folder
+    ASSERT_TRUE(Integrator(QStringLiteral("2001")));
+    ASSERT_TRUE(WaitFor([&] { return !presenter.vBoxes.isEmpty(); }));
+    EXPECT_EQ(presenter.vBoxes, QStringList({QStringLiteral("1|") + CatalogueText(Cat::MSG_3002)}));
+}
+
+TEST_F(IntegratorTest, ExeGetsTheTextAsOneArgumentWithoutAShell)
+{
+    const QString out = dir.filePath(QStringLiteral("args.txt"));
+    const QString pwned = dir.filePath(QStringLiteral("pwned"));
+    config.nMethod = INTEGRATOR_EXE;
+    config.sTarget = WriteRecorder(dir.path(), out);  // an absolute path with "/"
+    const QString callerId = QStringLiteral("1234; touch %1 $(touch %1) `touch %1` | x").arg(pwned);
+    ASSERT_TRUE(Integrator(callerId));
+    ASSERT_TRUE(WaitFor([&] { return ReadAll(out).endsWith('\n'); }));
+    EXPECT_EQ(QString::fromUtf8(ReadAll(out)),
+              QStringLiteral("1\n") + callerId + QLatin1Char('\n'));
+    EXPECT_FALSE(QFile::exists(pwned));
+    EXPECT_TRUE(presenter.vBoxes.isEmpty());
+}
+
+TEST_F(IntegratorTest, UrlGoesToTheDefaultHandlerWithTheTextAppended)
+{
+    // The test's own desktop: no desktop environment, a stub browser.
+    const QString out = dir.filePath(QStringLiteral("url.txt"));
+    const QString browser = WriteRecorder(dir.path(), out);
+    qputenv("BROWSER", browser.toUtf8());
+    qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("data")).toUtf8());
+    qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toUtf8());
+    for (const char *name : {"XDG_CURRENT_DESKTOP", "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID",
+                             "DESKTOP_SESSION", "DISPLAY", "WAYLAND_DISPLAY"})
+        qunsetenv(name);
+    config.nMethod = INTEGRATOR_URL;
+    config.sTarget = QStringLiteral("http://crm.example/caller?n=");
+    ASSERT_TRUE(Integrator(QStringLiteral("2001")));
+    ASSERT_TRUE(WaitFor([&] { return ReadAll(out).endsWith('\n'); }, 10000));
+    EXPECT_EQ(ReadAll(out), QByteArray("1\nhttp://crm.example/caller?n=2001\n"));
+}
+
+TEST_F(IntegratorTest, AnUnknownMethodDoesNothing)
+{
+    config.nMethod = 3;
+    config.sTarget = dir.filePath(QStringLiteral("x.txt"));
+    EXPECT_TRUE(Integrator(QStringLiteral("2001")));
+    EXPECT_FALSE(
+        WaitFor([&] { return !presenter.vBoxes.isEmpty() || QFile::exists(config.sTarget); }, 300));
+}
+
+}  // namespace
