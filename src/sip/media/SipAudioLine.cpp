@@ -1,15 +1,6 @@
 // One line's RTP port, call audio, DTMF and recording over mediastreamer2.
 #include "SipAudioLine.h"
 
-#include "DtmfToneDetector.h"
-#include "SipMediaEngine.h"
-#include "UdpPortProbe.h"
-#include "WavFile.h"
-
-#include <QCoreApplication>
-#include <QDateTime>
-#include <QFile>
-
 #include <mediastreamer2/dtmfgen.h>
 #include <mediastreamer2/mediastream.h>
 #include <mediastreamer2/msfactory.h>
@@ -20,9 +11,14 @@
 #include <ortp/payloadtype.h>
 #include <ortp/rtpprofile.h>
 
-#include <future>
+#include <QDateTime>
+#include <QFile>
 #include <mutex>
-#include <vector>
+
+#include "DtmfToneDetector.h"
+#include "SipMediaEngine.h"
+#include "UdpPortProbe.h"
+#include "WavFile.h"
 
 // Exported by the library but missing from its headers.
 extern "C" void ms_filter_preprocess(MSFilter *f, MSTicker *t);
@@ -84,26 +80,6 @@ qint64 NowMs() { return QDateTime::currentMSecsSinceEpoch(); }
 
 }  // namespace
 
-// The teardown of an ended call's stream, running on a worker thread.
-struct TRetiringStream {
-    std::future<void> done;
-};
-
-namespace
-{
-// Streams being torn down, of every line: a new call waits for them so that
-// it does not find the sound cards still held (UI thread only).
-std::vector<std::weak_ptr<TRetiringStream>> gRetiring;
-
-void WaitForRetiredStreams()
-{
-    for (const std::weak_ptr<TRetiringStream> &weak : gRetiring)
-        if (const std::shared_ptr<TRetiringStream> retiring = weak.lock())
-            retiring->done.wait();
-    gRetiring.clear();
-}
-}  // namespace
-
 SipAudioLine::SipAudioLine(SipMediaEngine &engine_) : engine(engine_) {}
 
 SipAudioLine::~SipAudioLine()
@@ -144,7 +120,8 @@ void SipAudioLine::Close()
 bool SipAudioLine::Start(const TAudioStartParams &params)
 {
     FinishRetiring(true);
-    WaitForRetiredStreams();
+    // Another line's ended call may still hold the sound cards.
+    engine.Teardowns().WaitForAll();
     if (!pStream || bRunning)
         return false;
     PayloadType *pBase = BasePayload(params.codec.sName);
@@ -214,34 +191,18 @@ void SipAudioLine::Stop()
     pProfile = nullptr;
     bRunning = false;
     // Hanging up must not hold the window for the milliseconds this takes.
-    auto retiring = std::make_shared<TRetiringStream>();
-    std::weak_ptr<TRetiringStream> weak = retiring;
-    QCoreApplication *app = QCoreApplication::instance();
-    retiring->done = std::async(std::launch::async, [this, pOld, pOldProfile, weak, app] {
+    nRetiring = engine.Teardowns().Post([pOld, pOldProfile] {
         audio_stream_stop(pOld);
         rtp_profile_destroy(pOldProfile);
-        // The port is held again from the UI thread; a line destroyed (or a
-        // call started) meanwhile has already waited for this and moved on.
-        if (app)
-            QMetaObject::invokeMethod(
-                app,
-                [this, weak] {
-                    const std::shared_ptr<TRetiringStream> still = weak.lock();
-                    if (still && still == pRetiring)
-                        FinishRetiring(true);
-                },
-                Qt::QueuedConnection);
     });
-    pRetiring = retiring;
-    gRetiring.push_back(retiring);
 }
 
 void SipAudioLine::FinishRetiring(bool bRebind)
 {
-    if (!pRetiring)
+    if (!nRetiring)
         return;
-    pRetiring->done.wait();
-    pRetiring.reset();
+    engine.Teardowns().WaitFor(nRetiring);
+    nRetiring = 0;
     if (!bRebind)
         return;
     // Hold the port again for the next call.
@@ -316,6 +277,8 @@ void SipAudioLine::AddDigit(QChar cDigit, bool bFromRfc2833)
 
 void SipAudioLine::Iterate()
 {
+    if (nRetiring && engine.Teardowns().IsDone(nRetiring))
+        FinishRetiring(true);  // does not wait: the port is free again
     if (!bRunning)
         return;
     audio_stream_iterate(pStream);

@@ -23,6 +23,9 @@ void SipWavPlayer::OnEof(void *pUser)
 SipWavPlayer::TResult SipWavPlayer::Play(const QString &sFileName, MSSndCard *pCard, float fGain)
 {
     Stop();
+    // A card's reference count is not atomic: an ended call's teardown may
+    // still be releasing this card.
+    engine.Teardowns().WaitForAll();
     if (!pCard)
         return PLAY_NO_CARD;
     pPlayer = ms_media_player_new(engine.Factory(), pCard, nullptr, nullptr);
@@ -47,6 +50,7 @@ void SipWavPlayer::Stop()
 {
     if (!pPlayer)
         return;
+    engine.Teardowns().WaitForAll();
     ms_media_player_close(pPlayer);
     ms_media_player_free(pPlayer);
     pPlayer = nullptr;
