@@ -2,7 +2,7 @@
 // server thread at fixed rates and as fast as it can. Prints events/s
 // applied, CPU per event, stamp-to-repaint latency, the longest event-loop
 // stall and the resident memory.
-//   nuoconsole-window-bench [seconds-per-rate]
+//   nuoconsole-window-bench [seconds-per-rate] [mode:rate]
 #include <sys/resource.h>
 
 #include <QApplication>
@@ -109,7 +109,8 @@ QByteArray MixEvent(quint64 n)
             return Block({"Event: Newstate", "Channel: SIP/" + peer + "-0000" + num,
                           (n / 10) % 2 ? "ChannelStateDesc: Up" : "ChannelStateDesc: Ringing"});
         case 7: {
-            const QByteArray queue = QByteArray::number(10001 + (n / 10) % 3);
+            // The Join and its Leave ten events later name the same queue.
+            const QByteArray queue = QByteArray::number(10001 + (n / 20) % 3);
             const QByteArray id = "1797090211." + QByteArray::number(n / 20);
             if ((n / 10) % 2 == 0)
                 return Block({"Event: Join", "Channel: SIP/trunk-00000001",
@@ -521,9 +522,19 @@ int main(int argc, char **argv)
         std::printf("SIP engine not started (code %d): no OPTIONS figure\n",
                     ua->GetLastErrorCode());
     const bool sipUp = ua->GetLastErrorCode() == 0;
+    // An optional second argument runs one mode and rate only (for a
+    // profiler), e.g. "paced:10000", "paced:max", "unpaced:burst".
+    const QString only = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
+    auto wanted = [&only](const TMode &mode, const char *rate) {
+        return only.isEmpty() ||
+               only == QLatin1String(mode.name) + QLatin1Char(':') + QLatin1String(rate);
+    };
     for (const TMode &mode : modes) {
-        for (int rate : {1000, 10000, 0}) RunRate(window, mode, rate, seconds);
-        RunRate(window, mode, -100000, seconds, sipUp ? sipPort : 0);
+        for (int rate : {1000, 10000, 0})
+            if (wanted(mode, rate ? QByteArray::number(rate).constData() : "max"))
+                RunRate(window, mode, rate, seconds);
+        if (wanted(mode, "burst"))
+            RunRate(window, mode, -100000, seconds, sipUp ? sipPort : 0);
     }
     ua->UnInitialize();
     std::printf("\npeak RSS: %ld MiB\n", StatusKiB("VmHWM:") / 1024);
