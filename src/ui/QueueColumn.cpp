@@ -166,10 +166,15 @@ void QueueColumn::placeCallerRows(int position)
     for (const auto &entry : order) {
         TTelephonyQueueCallersInfo &caller = queue.MyTelephonyQueueCallersInfo[entry.second];
         try {
-            caller.pnlInfo->setGeometry(0, top, rowWidth, kRowHeight);
+            // Rows already in place are left alone (a geometry set again
+            // still makes Qt recompute what the rows cover).
+            const QRect place(0, top, rowWidth, kRowHeight);
+            if (caller.pnlInfo->geometry() != place)
+                caller.pnlInfo->setGeometry(place);
             if (caller.lblDuration) {
-                caller.lblDuration->move(rowWidth - caller.lblDuration->width() - separatorLeft,
-                                         caller.lblDuration->y());
+                const int left = rowWidth - caller.lblDuration->width() - separatorLeft;
+                if (caller.lblDuration->x() != left)
+                    caller.lblDuration->move(left, caller.lblDuration->y());
                 fitNumberBeforeDuration(caller);
             }
             caller.pnlInfo->show();
@@ -187,8 +192,12 @@ void QueueColumn::fitNumberBeforeDuration(TTelephonyQueueCallersInfo &caller)
     auto *phone = Control<QLabel>(caller.lblPhoneNumer);
     if (!phone || !caller.lblDuration)
         return;
-    phone->setMaximumWidth(qMax(0, caller.lblDuration->x() - phone->x() - 4));
-    phone->resize(qMin(phone->sizeHint().width(), phone->maximumWidth()), phone->height());
+    const int room = qMax(0, caller.lblDuration->x() - phone->x() - 4);
+    if (phone->maximumWidth() != room)
+        phone->setMaximumWidth(room);
+    const int width = qMin(phone->sizeHint().width(), room);
+    if (phone->width() != width)
+        phone->resize(width, phone->height());
 }
 
 void QueueColumn::createCallerRow(int position, int slot)
