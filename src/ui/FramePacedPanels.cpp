@@ -22,8 +22,11 @@ void FramePacedPanels::schedule()
 {
     if (m_frame.isActive())
         return;
-    const qint64 since = m_sinceFrame.isValid() ? m_sinceFrame.elapsed() : kFrameMs;
-    m_frame.start(int(qBound<qint64>(0, kFrameMs - since, kFrameMs)));
+    const qint64 since = m_sinceFrame.isValid() ? m_sinceFrame.elapsed() : 2 * kBusyFrameMs + 1;
+    if (since > 2 * kBusyFrameMs)
+        m_busyFrames = 0;
+    const int frame = m_busyFrames >= kFramesBeforeSlowing ? kBusyFrameMs : kFrameMs;
+    m_frame.start(int(qBound<qint64>(0, frame - since, frame)));
 }
 
 bool FramePacedPanels::UpdateParkinglotInfo(int nParkinglotSpace, const QString &sPhoneNumber)
@@ -68,6 +71,7 @@ void FramePacedPanels::flush()
 {
     m_frame.stop();
     m_sinceFrame.start();
+    m_busyFrames = qMin(m_busyFrames + 1, kFramesBeforeSlowing);
     // Taken first: an update made while showing waits for the next frame.
     const auto parking = std::exchange(m_parking, {});
     const auto peers = std::exchange(m_peers, {});

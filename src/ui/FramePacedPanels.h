@@ -3,7 +3,9 @@
 // once per frame. What an event changed is only noted; the frame brings the
 // cards to what the tables hold then, which is what the same events applied
 // one by one would have shown. An update after a quiet spell is shown at
-// once, so a single event is not delayed.
+// once, so a single event is not delayed. A stream that keeps every frame
+// busy is shown at half that rate: nobody reads cards that change faster,
+// and painting them is most of what the window does under load.
 #pragma once
 
 #include <QElapsedTimer>
@@ -20,7 +22,9 @@
 class FramePacedPanels : public QObject, public CtiPanelView
 {
 public:
-    static constexpr int kFrameMs = 16;  // about 60 frames a second
+    static constexpr int kFrameMs = 16;      // about 60 frames a second
+    static constexpr int kBusyFrameMs = 33;  // about 30, once the stream keeps on
+    static constexpr int kFramesBeforeSlowing = 8;
 
     explicit FramePacedPanels(CtiPanelView &window, QObject *parent = nullptr);
 
@@ -43,6 +47,7 @@ private:
     CtiPanelView &m_window;
     QTimer m_frame;
     QElapsedTimer m_sinceFrame;
+    int m_busyFrames = 0;  // frames since the last quiet spell
     std::map<int, TParkedSpace> m_parking;
     std::set<int> m_peers;
     std::set<std::pair<int, int>> m_queueSlots;  // queue, caller slot
