@@ -25,7 +25,7 @@ void FramePacedPanels::schedule()
     const qint64 since = m_sinceFrame.isValid() ? m_sinceFrame.elapsed() : 2 * kBusyFrameMs + 1;
     if (since > 2 * kBusyFrameMs)
         m_busyFrames = 0;
-    const int frame = m_busyFrames >= kFramesBeforeSlowing ? kBusyFrameMs : kFrameMs;
+    const int frame = frameMs();
     m_frame.start(int(qBound<qint64>(0, frame - since, frame)));
 }
 

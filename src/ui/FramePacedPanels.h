@@ -36,6 +36,9 @@ public:
     // Shows everything noted so far now.
     void flush();
     bool hasPending() const;
+    // The frame length in use: kFrameMs, or kBusyFrameMs while a stream
+    // keeps every frame busy.
+    int frameMs() const { return m_busyFrames >= kFramesBeforeSlowing ? kBusyFrameMs : kFrameMs; }
 
 private:
     struct TParkedSpace {

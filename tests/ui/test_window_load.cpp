@@ -306,3 +306,60 @@ TEST_F(WindowLoadTest, UnderABurstSipIsAnsweredAndTheFinalStateShown)
 }
 
 }  // namespace
+
+namespace
+{
+
+// What the pacer hands on to the window.
+class CountingPanels : public CtiPanelView
+{
+public:
+    int nPeerUpdates = 0;
+    int nStatusUpdates = 0;
+    TCtiStatus lastStatus;
+    bool UpdateParkinglotInfo(int, const QString &) override { return true; }
+    bool UpdatePeerInfo(int) override
+    {
+        ++nPeerUpdates;
+        return true;
+    }
+    bool UpdateQueueInfo(bool, int, int) override { return true; }
+    void UpdateCTIStatusBar(const TCtiStatus &status) override
+    {
+        ++nStatusUpdates;
+        lastStatus = status;
+    }
+};
+
+}  // namespace
+
+// Many updates within a frame reach the window once, with the last text and
+// the last colour given; a stream that keeps every frame busy is shown at
+// half the frame rate, and an update after a quiet spell at the full rate.
+TEST(FramePacing, UpdatesWithinAFrameAreShownOnceAndABusyStreamAtHalfTheRate)
+{
+    CountingPanels view;
+    FramePacedPanels paced(view);
+    for (int i = 0; i < 100; ++i) paced.UpdatePeerInfo(PEER_FIRST);
+    paced.UpdateCTIStatusBar({QStringLiteral("CTI: first"), true, CTI_COLOUR_YELLOW});
+    paced.UpdateCTIStatusBar({QStringLiteral("CTI: last"), false, 0});
+    EXPECT_EQ(view.nPeerUpdates, 0);
+    QTRY_VERIFY(!paced.hasPending());
+    EXPECT_EQ(view.nPeerUpdates, 1);
+    EXPECT_EQ(view.nStatusUpdates, 1);
+    EXPECT_EQ(view.lastStatus.sText, QStringLiteral("CTI: last"));
+    EXPECT_TRUE(view.lastStatus.bHasColour);
+    EXPECT_EQ(view.lastStatus.nColour, CTI_COLOUR_YELLOW);
+
+    EXPECT_EQ(paced.frameMs(), FramePacedPanels::kFrameMs);
+    for (int frame = 0; frame < FramePacedPanels::kFramesBeforeSlowing; ++frame) {
+        paced.UpdatePeerInfo(PEER_FIRST);
+        paced.flush();
+    }
+    EXPECT_EQ(paced.frameMs(), FramePacedPanels::kBusyFrameMs);
+    QTest::qWait(3 * FramePacedPanels::kBusyFrameMs);
+    paced.UpdatePeerInfo(PEER_FIRST);
+    EXPECT_EQ(paced.frameMs(), FramePacedPanels::kFrameMs);
+    QTRY_VERIFY(!paced.hasPending());
+    EXPECT_EQ(view.nPeerUpdates, 2 + FramePacedPanels::kFramesBeforeSlowing);
+}
