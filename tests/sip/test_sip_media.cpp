@@ -237,15 +237,20 @@ TEST(MediaTeardown, JobsRunInOrderAndTicketsTellTheirEnd)
 //   INVITE A, INVITE B ------------------>  200, RTP        200, RTP
 //   (the player sounds on the calls' card, line 0 records)
 //   BYE A, BYE B ------------------------>
-//   at once: player stopped and started again, recording armed,
+//   at once: recording armed,
 //   INVITE C --------------------------------------------------------->  200, RTP
-// Both ended streams are torn down while the next call starts on the same
-// line, port and card: it connects, its audio runs (its recording fills)
-// and nothing is left behind.
+//   BYE C -------------------------------------------------------------->
+//   at once: the beep of a hang-up
+// Both ended streams are torn down while the sound goes on and the next call
+// starts on the same line, port and card: it connects and its audio runs
+// (its recording fills). The beep started while the last call is torn down
+// plays to its end, and nothing is left behind.
 TEST_F(SipMedia, CallStartedAtOnceAfterHangingUpWhileSoundsPlayAndRecord)
 {
-    const QString sBeep = dir.filePath(QStringLiteral("long.wav"));
-    ASSERT_TRUE(WriteWavFile(sBeep, 8000, SineSamples(800, 5000, 6000)));
+    const QString sLong = dir.filePath(QStringLiteral("long.wav"));
+    ASSERT_TRUE(WriteWavFile(sLong, 8000, SineSamples(800, 5000, 6000)));
+    const QString sBeep = dir.filePath(QStringLiteral("beep.wav"));
+    ASSERT_TRUE(WriteWavFile(sBeep, 8000, SineSamples(1000, 300, 6000)));
     SippPeer peerA(QStringLiteral("uas_in_call.xml"));
     SippPeer peerB(QStringLiteral("uas_in_call.xml"));
     SippPeer peerC(QStringLiteral("uas_in_call.xml"));
@@ -270,27 +275,34 @@ TEST_F(SipMedia, CallStartedAtOnceAfterHangingUpWhileSoundsPlayAndRecord)
     ASSERT_TRUE(ua->Connect(1, PeerUri(peerB), nMic, nSpeaker));
     ASSERT_TRUE(WaitEvent(QStringLiteral("OnSuccessToConnect(0")));
     ASSERT_TRUE(WaitEvent(QStringLiteral("OnSuccessToConnect(1")));
-    ASSERT_TRUE(ua->PlayerPlay(sBeep)) << ua->GetLastErrorCode();
+    ASSERT_TRUE(ua->PlayerPlay(sLong)) << ua->GetLastErrorCode();
     WaitUntil([] { return false; }, 300);
 
     ASSERT_TRUE(ua->Disconnect(0));
     ASSERT_TRUE(ua->Disconnect(1));
-    ASSERT_TRUE(ua->PlayerStop());
-    ASSERT_TRUE(ua->PlayerPlay(sBeep)) << ua->GetLastErrorCode();
+    const int nFrom = vEvents.size();
     ASSERT_TRUE(ua->ResetRecording(0));
     ASSERT_TRUE(ua->StartRecording(0, 2, false));
-    const int nFrom = vEvents.size();
     ASSERT_TRUE(ua->Connect(0, PeerUri(peerC), nMic, nSpeaker)) << ua->GetLastErrorCode();
     ASSERT_TRUE(WaitEvent(QStringLiteral("OnSuccessToConnect(0"), 10000, nFrom))
         << vEvents.join('\n').toStdString() << peerC.Report().toStdString();
+    EXPECT_TRUE(ua->PlayerIsActive());
     EXPECT_TRUE(peerA.Finish()) << peerA.Report().toStdString();
     EXPECT_TRUE(peerB.Finish()) << peerB.Report().toStdString();
     WaitUntil([] { return false; }, 600);
     ASSERT_TRUE(ua->StopRecording(0));
     const QString sWav = dir.filePath(QStringLiteral("next.wav"));
     ASSERT_TRUE(ua->SaveRecordingToWaveFile(0, sWav)) << ua->GetLastErrorCode();
-    ASSERT_TRUE(ua->Disconnect(0));
     ASSERT_TRUE(ua->PlayerStop());
+    ASSERT_TRUE(WaitUntil([this] { return !ua->PlayerIsActive(); }, 1000));
+
+    const int nBeepFrom = vEvents.size();
+    ASSERT_TRUE(ua->Disconnect(0));
+    ASSERT_TRUE(ua->PlayerPlay(sBeep)) << ua->GetLastErrorCode();
+    EXPECT_TRUE(ua->PlayerIsActive());
+    EXPECT_TRUE(WaitEvent(QStringLiteral("OnPlayerDeactivate"), 5000, nBeepFrom))
+        << vEvents.join('\n').toStdString();
+    EXPECT_FALSE(ua->PlayerIsActive());
     EXPECT_TRUE(peerC.Finish()) << peerC.Report().toStdString();
 
     const TWavAudio wav = ReadWavFile(sWav);
