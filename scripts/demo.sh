@@ -52,7 +52,11 @@ check_started() {
 }
 
 # The CTI manager with the demo scenario, on a free port it announces.
+# What the operator does with the demo's calls reaches the panels through
+# the followed file (scripts/demo-handover.sh writes to it).
+: >"$DEMO/run/cti-follow.txt"
 "$BIN/nuo-ctimanager" --script data/demo/pbx.cti --loop --rate 20 --port 0 \
+  --follow "$DEMO/run/cti-follow.txt" \
   >"$DEMO/run/ctimanager.out" 2>"$DEMO/run/ctimanager.log" &
 CTI_PID=$!
 PIDS+=("$CTI_PID")
@@ -102,6 +106,7 @@ CALLER_MEDIA_PORT=$(free_port udp "$SIP_PORT" "$MEDIA_PORT" "$CONSOLE_SIP_PORT" 
   no_free_port
 (cd "$DEMO/run" && exec sipp -sf "$ROOT/data/demo/caller.xml" -inf "$DEMO/run/callers.csv" \
   -i 127.0.0.1 -p "$CALLER_PORT" -mp "$CALLER_MEDIA_PORT" -rtp_echo -s 2001 -key pbx 127.0.0.1 \
+  -key handover "$ROOT/scripts/demo-handover.sh" -key cti_follow "$DEMO/run/cti-follow.txt" \
   -l 1 -r 1 -nostdin -trace_err -error_file "$DEMO/run/caller-errors.log" \
   -trace_logs -log_file "$DEMO/run/caller-calls.log" "127.0.0.1:$CONSOLE_SIP_PORT" \
   >/dev/null 2>>"$DEMO/run/caller.log") &
