@@ -135,8 +135,8 @@ PHONES_RING="20007"
 # tried three times (a busy machine may have it retransmitted, and the
 # duplicate answer ends sipp's attempt).
 register() {
-  local port attempt
-  for attempt in 1 2 3; do
+  local port
+  for _ in 1 2 3; do
     port=$(free_port udp "${TAKEN[@]}") || no_free_port
     (cd "$DEMO/run" && sipp -sf "$ROOT/tests/pbx/scenarios/register.xml" -i 127.0.0.1 -p "$port" \
       -s "$1" -au "$1" -ap "pw$1" -key contact_port "$2" -key expires 3600 -m 1 -timeout 10s \
