@@ -25,11 +25,9 @@ mkdir -p "$PREFIX/bin" "$PREFIX/share/nuoconsole/Lib" "$T/home"
 cp "$BUILD/bin/nuoconsole" "$BUILD/bin/nuoconsole-config" "$PREFIX/bin/"
 cp "$BUILD"/bin/Lib/*.asz "$BUILD"/bin/Lib/*.wav "$PREFIX/share/nuoconsole/Lib/"
 # A user of this machine: no overrides of the folders.
-as_user() {
-  env -u NUOCONSOLE_APP_DIR -u NUOCONSOLE_USER_DIR -u XDG_DATA_HOME HOME="$T/home" \
-    QT_QPA_PLATFORM=offscreen "$@"
-}
-config() { as_user "$PREFIX/bin/nuoconsole-config" "$@" >/dev/null || fail "nuoconsole-config $*"; }
+AS_USER=(env -u NUOCONSOLE_APP_DIR -u NUOCONSOLE_USER_DIR -u XDG_DATA_HOME HOME="$T/home"
+  QT_QPA_PLATFORM=offscreen)
+config() { "${AS_USER[@]}" "$PREFIX/bin/nuoconsole-config" "$@" >/dev/null || fail "nuoconsole-config $*"; }
 config set cti CTIMANAGER SERVERIP 127.0.0.1
 [ -f "$PREFIX/etc/nuoconsole/Config_CTI.ini" ] || fail "the administrator's file is not in PREFIX/etc/nuoconsole"
 config init
@@ -37,13 +35,14 @@ config set queues QUEUE QUEUESLIST 10001
 config set peers PEER PEERSLIST 20001,20002
 
 MAP=$T/widgets
-as_user NUOCONSOLE_MESSAGE_ECHO=1 NUOCONSOLE_NONINTERACTIVE=1 NUOCONSOLE_WIDGET_MAP="$MAP" \
+"${AS_USER[@]}" NUOCONSOLE_MESSAGE_ECHO=1 NUOCONSOLE_NONINTERACTIVE=1 NUOCONSOLE_WIDGET_MAP="$MAP" \
   "$PREFIX/bin/nuoconsole" >"$OUT" 2>&1 &
 CONSOLE=$!
 stop_console() {
   kill -TERM "$CONSOLE" 2>/dev/null || true
   wait_gone "$CONSOLE" 20 || kill -KILL "$CONSOLE" 2>/dev/null || true
 }
+# (env hands its process over to the console: CONSOLE is the console.)
 trap stop_console EXIT
 
 said_0007() { grep -q "^MSG info 0007 " "$OUT"; }
@@ -61,5 +60,6 @@ if grep -q "^MSG error" "$OUT"; then fail "the console showed an error: $(grep '
 
 trap - EXIT
 stop_console
+alive "$CONSOLE" && fail "the console did not close on SIGTERM"
 echo "PASS: an installed console without a SIP account said 0007 and opened its configuration dialog"
 rm -rf "$T"
