@@ -58,9 +58,11 @@ DEMO_PREPARED=1
 
 # One user of the test Asterisk at a time (the pbx tests take the same
 # lock): a small root process holds it until this script's end of the pipe
-# closes, however the script ends.
+# closes, however the script ends. It ignores Ctrl+C, so that the lock
+# outlasts "pbx.sh down" in the clean-up.
 coproc PBX_LOCK {
-  "${SUDO[@]}" sh -c 'exec 9>>/run/nuoconsole-pbx.lock
+  "${SUDO[@]}" sh -c 'trap "" INT HUP
+    exec 9>>/run/nuoconsole-pbx.lock
     flock -n 9 || { echo busy; flock 9; }
     echo locked
     exec cat >/dev/null'
