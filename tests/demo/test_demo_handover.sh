@@ -81,6 +81,11 @@ widget() {
 }
 
 wait_for_child "$DEMO_PID" 60 count_above STATE_ONLINE 0 || fail "the console did not register"
+# Keys go to the window with the focus; there is no window manager to give it.
+widget cboTelephonyNumber
+xdotool mousemove "$x" "$y"
+eval "$(xdotool getmouselocation --shell)"
+xdotool windowfocus --sync "$WINDOW" || fail "the console's window did not take the focus"
 
 # 1. Ctrl+5 parks the call in space 705.
 next_call
