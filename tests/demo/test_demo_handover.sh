@@ -4,7 +4,7 @@
 # drag of the current call onto space 708 parks another. Each call then
 # leaves the console, and the demo's panels show it where it went (the
 # console's own CTI log). Runs scripts/demo.sh on its own virtual screen
-# (Xvfb) with auto-answer on and drives it with xdotool.
+# (Xvfb) and drives it with xdotool, answering each call with Enter.
 # Usage: test_demo_handover.sh BUILD_DIR
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -28,7 +28,7 @@ fail() {
 # The demo makes its own virtual screen when it finds no display.
 (unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
  BUILD_DIR=$BUILD NUO_DEMO_DIR=$DEMO NUO_DEMO_CALL_EVERY=1-2 NUOCONSOLE_MESSAGE_ECHO=1 \
-   NUOCONSOLE_AUTO_ANSWER=1 NUOCONSOLE_WIDGET_MAP=$MAP exec bash scripts/demo.sh) \
+   NUOCONSOLE_WIDGET_MAP=$MAP exec bash scripts/demo.sh) \
   >"$DEMO/out.txt" 2>&1 &
 DEMO_PID=$!
 stop_demo() {
@@ -48,12 +48,18 @@ calls_logged() { grep -cs "^$1" "$DEMO/run/caller-calls.log" || true; }
 logged_above() { [ "$(calls_logged "$1")" -gt "$2" ]; }
 cti_logged() { grep -qs -- "$1" "$DEMO"/app/Log/GENERAL_*.log; }
 
-# next_call: waits until the console has answered one more call (the
-# caller's own log says so) and sets number to its caller's number.
+# next_call: waits for the next call to ring, answers it as an operator
+# does (a click in the number box, Enter), waits until the caller sees the
+# answer and sets number to its caller's number.
 answered=0 number=
 next_call() {
-  wait_for_child "$DEMO_PID" 60 logged_above "answered" "$answered" ||
-    fail "no new call was answered within 60 s"
+  # Every call that rang so far was answered.
+  wait_for_child "$DEMO_PID" 60 count_above STATE_RINGING "$answered" ||
+    fail "no call rang within 60 s"
+  widget cboTelephonyNumber
+  xdotool mousemove "$x" "$y" click 1 sleep 0.2 key Return
+  wait_for_child "$DEMO_PID" 10 logged_above "answered" "$answered" ||
+    fail "Enter in the number box did not answer the call"
   answered=$((answered + 1))
   number=$(grep "^answered" "$DEMO/run/caller-calls.log" | sed -n "${answered}p" | cut -d' ' -f2)
   online_before=$(states STATE_ONLINE)
