@@ -49,15 +49,19 @@ make_chroot() {
     say "mmdebstrap is missing (scripts/deps.sh installs it)"
     exit 3
   fi
-  say "making the Asterisk chroot in $CHROOT (once; about a minute)"
+  say "making the Asterisk chroot in $CHROOT (once; a few minutes, depending on the mirror)"
   mkdir -p "$(dirname "$CHROOT")"
   rm -rf "$CHROOT.tmp"
   # The mirror's Release files may look expired to this machine's clock.
-  if ! mmdebstrap --quiet --variant=apt \
-      --aptopt='Acquire::Check-Valid-Until "false"' \
-      --aptopt='APT::Install-Recommends "false"' \
-      --include=asterisk,asterisk-modules,asterisk-config \
-      sid "$CHROOT.tmp" "$MIRROR" >"$(dirname "$CHROOT")/mmdebstrap.log" 2>&1; then
+  mmdebstrap --quiet --variant=apt \
+    --aptopt='Acquire::Check-Valid-Until "false"' \
+    --aptopt='APT::Install-Recommends "false"' \
+    --include=asterisk,asterisk-modules,asterisk-config \
+    sid "$CHROOT.tmp" "$MIRROR" >"$(dirname "$CHROOT")/mmdebstrap.log" 2>&1 &
+  local maker=$! status=0
+  show_progress "$maker" "$CHROOT.tmp"
+  wait "$maker" || status=$?
+  if [ "$status" -ne 0 ]; then
     say "cannot make the chroot (see $(dirname "$CHROOT")/mmdebstrap.log)"
     rm -rf "$CHROOT.tmp"
     touch "$CHROOT.failed"
@@ -65,6 +69,22 @@ make_chroot() {
   fi
   mv "$CHROOT.tmp" "$CHROOT"
   rm -f "$CHROOT.failed"
+}
+
+# show_progress PID DIR: while PID runs, the time so far and the size of
+# DIR: one line rewritten in place on a terminal, else a line every 30 s.
+show_progress() {
+  local pid=$1 dir=$2 start=$SECONDS tick=0 line
+  while alive "$pid"; do
+    sleep 1
+    tick=$((tick + 1))
+    [ -t 2 ] || [ $((tick % 30)) -eq 0 ] || continue
+    line="making the Asterisk chroot: $(((SECONDS - start) / 60))m$(printf '%02d' $(((SECONDS - start) % 60)))s,"
+    line+=" $(du -sm "$dir" 2>/dev/null | cut -f1) MB so far"
+    if [ -t 2 ]; then printf '\rpbx.sh: %s ' "$line" >&2; else say "$line"; fi
+  done
+  [ -t 2 ] && printf '\n' >&2
+  return 0
 }
 
 write_config() {

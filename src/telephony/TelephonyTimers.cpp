@@ -90,8 +90,10 @@ void MainTimerTick()
                      QString::number(control.nKeepAliveInterval) + QStringLiteral(" seconds..."),
                  LOG_INTENSIVE);
         // Only an idle registered phone refreshes; a call must not be disturbed.
+        // A refresh, not an un-register first: without its contact the PBX
+        // would turn away the calls arriving in between, every period.
         if (Tel().tSIPState == STATE_ONLINE)
-            ReRegister();
+            TelephonyController::RegisterToProxy();
     });
 
     RunStep(kSource, [&] {

@@ -81,6 +81,9 @@ QString MainWindow::NumberText()
 void MainWindow::SetNumberText(const QString &text)
 {
     cboTelephonyNumber->setEditText(text);
+    // The hint is longer than the box: show its start, not its end.
+    if (text == CatalogueText(Cat::UI_cboTelephonyNumber_Placeholder))
+        cboTelephonyNumber->lineEdit()->setCursorPosition(0);
 }
 
 int MainWindow::NumberCaret()

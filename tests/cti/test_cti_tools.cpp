@@ -212,6 +212,46 @@ TEST_F(CtiManagerTogether, ReplayedStreamInALoopReachesEveryConsole)
     EXPECT_TRUE(server.log().contains(QStringLiteral("console 2 running")));
 }
 
+// Lines appended to a followed file reach the consoles while the main
+// script plays: each as a scenario of its own, whole lines only, a bad line
+// named in the log and left out.
+TEST_F(CtiManagerTogether, LinesAppendedToAFollowedFileArePlayedAsTheyCome)
+{
+    QTemporaryFile script;
+    WriteTemp(script, "peer 20001 registered\n");
+    QTemporaryFile followed;
+    WriteTemp(followed, "park 709 1 written before the start, never played\n");
+    CtiManagerProcess server;
+    ASSERT_TRUE(server.start({QStringLiteral("--script"), script.fileName(),
+                              QStringLiteral("--follow"), followed.fileName()}));
+    ASSERT_TRUE(startConsole(server.port()));
+    ASSERT_TRUE(WaitFor([this] { return info().nTotalProcessedEvents == 1; }));
+    const auto &tables = info().MyClientSocketInfo;
+    auto parked = [&](int space) {
+        return tables.vParkinglotList[space].tParkinglotState == PARKINGLOT_STATE_INUSE;
+    };
+
+    auto append = [&](const QByteArray &text) {
+        QFile file(followed.fileName());
+        ASSERT_TRUE(file.open(QIODevice::Append));
+        file.write(text);
+    };
+    append("park 705 11987650011 Mariana Souza; peer 20002 ringing\n"
+           "fly 1\n"
+           "park 706 4130305050; wait 300; unpark 706\n"
+           "unpark 705");
+    ASSERT_TRUE(WaitFor([&] { return parked(705) && parked(706); }));
+    EXPECT_EQ(tables.vPeerList[20002].nPeerState, PEER_STATE_RINGING);
+    EXPECT_TRUE(WaitFor([&] { return !parked(706); }));
+    EXPECT_TRUE(parked(705)) << "a line is played only once it is whole";
+    EXPECT_FALSE(parked(709));
+    append("\n");
+    EXPECT_TRUE(WaitFor([&] { return !parked(705); }));
+    EXPECT_TRUE(server.log().contains(QStringLiteral(
+        "line 2 left out (line 1: unknown command 'fly'): fly 1")))
+        << qPrintable(server.log());
+}
+
 // A console that stops reading is dropped once far behind; the others go on
 // at full speed meanwhile.
 TEST_F(CtiManagerTogether, AStalledConsoleHoldsUpNobody)

@@ -43,15 +43,19 @@ protected:
     int ReRegistrations() const { return engine.CountCalls("RegisterToProxy"); }
 };
 
-TEST_F(TimerTest, KeepAliveReRegistersAnIdlePhoneEverySevenTicks)
+// The refresh never un-registers first: the PBX keeps the operator's
+// contact, so no call is turned away while it runs.
+TEST_F(TimerTest, KeepAliveRefreshesAnIdlePhoneEverySevenTicks)
 {
     MainTimerTicks(6);
     EXPECT_EQ(ReRegistrations(), 0);
+    engine.Reset();
     MainTimerTicks(1);
-    EXPECT_TRUE(ContainsInOrder(engine.vCalls, {"UnRegisterToProxy()", "RegisterToProxy(300)"}));
-    EXPECT_EQ(nPauses, 1);
+    EXPECT_EQ(engine.vCalls, QStringList{"RegisterToProxy(300)"});
+    EXPECT_EQ(nPauses, 0);
     MainTimerTicks(7);
     EXPECT_EQ(ReRegistrations(), 2);
+    EXPECT_EQ(engine.CountCalls("UnRegisterToProxy"), 0);
 }
 
 TEST_F(TimerTest, KeepAliveLeavesACallAlone)

@@ -216,6 +216,8 @@ TEST_F(OperatorTest, TypedNumberIsDialledWithEnterAndTheCallHungUpWithTheButton)
     click("imgTelephonyDialHangup");
     EXPECT_EQ(engine.CountCalls(QStringLiteral("Disconnect")), 1);
     EXPECT_EQ(numberBox()->currentText(), Placeholder());
+    // The hint is read from its start, however narrow the box.
+    EXPECT_EQ(numberBox()->lineEdit()->cursorPosition(), 0);
 }
 
 TEST_F(OperatorTest, IncomingCallIsAnsweredWithEnterAndAnotherRejectedWithEscape)

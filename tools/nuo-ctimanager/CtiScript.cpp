@@ -145,10 +145,13 @@ QByteArray NoiseBlock(int n, TScriptState &state)
 
 }  // namespace
 
-bool ParseCtiScript(const QString &text, QVector<TCtiScriptStep> *steps, QString *error)
+bool ParseCtiScript(const QString &text, QVector<TCtiScriptStep> *steps, QString *error,
+                    int nNumbering)
 {
     steps->clear();
     TScriptState state;
+    state.nChannel = nNumbering;
+    state.nUniqueid = nNumbering;
     const QStringList lines = text.split(QLatin1Char('\n'));
     for (int n = 0; n < lines.size(); ++n) {
         const QString line = lines[n].trimmed();

@@ -18,7 +18,10 @@ struct TCtiScriptStep {
 };
 
 // Parses and expands a script. False with "line N: reason" in *error.
-bool ParseCtiScript(const QString &text, QVector<TCtiScriptStep> *steps, QString *error);
+// Channel names and unique ids are numbered from nNumbering + 1, so scripts
+// played side by side can be kept apart.
+bool ParseCtiScript(const QString &text, QVector<TCtiScriptStep> *steps, QString *error,
+                    int nNumbering = 0);
 
 // The command summary shown by --help.
 QString CtiScriptHelp();

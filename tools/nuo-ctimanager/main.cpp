@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "AmiEventSource.h"
+#include "CtiFollowedScripts.h"
 #include "CtiManagerServer.h"
 #include "CtiPacedSource.h"
 #include "CtiReplayFile.h"
@@ -93,6 +94,12 @@ int main(int argc, char *argv[])
         QStringLiteral("script"),
         QStringLiteral("Play a scenario written in the script commands above."),
         QStringLiteral("FILE"));
+    const QCommandLineOption followOption(
+        QStringLiteral("follow"),
+        QStringLiteral("With --script or --replay: also play every line appended to FILE "
+                       "(created when missing) as a scenario of its own, its commands "
+                       "separated by ';', as soon as it is written."),
+        QStringLiteral("FILE"));
     const QCommandLineOption rateOption(
         QStringLiteral("rate"),
         QStringLiteral("Blocks per second (default 0: as fast as the consoles take them)."),
@@ -117,8 +124,9 @@ int main(int argc, char *argv[])
                                            QStringLiteral("AMI user name."), QStringLiteral("U"));
     const QCommandLineOption amiSecretOption(QStringLiteral("ami-secret"),
                                              QStringLiteral("AMI secret."), QStringLiteral("S"));
-    parser.addOptions({listenOption, portOption, replayOption, scriptOption, rateOption, loopOption,
-                       versionOption, greetingOption, amiOption, amiUserOption, amiSecretOption});
+    parser.addOptions({listenOption, portOption, replayOption, scriptOption, followOption,
+                       rateOption, loopOption, versionOption, greetingOption, amiOption,
+                       amiUserOption, amiSecretOption});
     parser.process(app);
 
     if (int(parser.isSet(replayOption)) + int(parser.isSet(scriptOption)) +
@@ -141,6 +149,8 @@ int main(int argc, char *argv[])
     options.sVersion = parser.value(versionOption);
     options.bWelcomeAfterGreeting = parser.isSet(greetingOption);
     QTextStream log(stderr);
+    if (parser.isSet(amiOption) && parser.isSet(followOption))
+        return Fail(QStringLiteral("--follow goes with --script or --replay, not with --ami"));
     if (parser.isSet(amiOption))
         return RunWithAmi(app, parser.value(amiOption), parser.value(amiUserOption),
                           parser.value(amiSecretOption), address, quint16(port), options, &log);
@@ -169,6 +179,14 @@ int main(int argc, char *argv[])
         return Fail(path + QStringLiteral(": no event blocks in it"));
 
     CtiPacedSource source(steps, rate, parser.isSet(loopOption));
+    CtiFollowedScripts followed(parser.value(followOption), &log);
+    if (parser.isSet(followOption)) {
+        QString error;
+        if (!followed.start(&error))
+            return Fail(error);
+        QObject::connect(&followed, &CtiFollowedScripts::eventBlocks, &source,
+                         &CtiEventSource::eventBlocks);
+    }
     CtiManagerServer server(options, &source, &log);
     return Serve(app, server, address, static_cast<quint16>(port));
 }
