@@ -90,6 +90,9 @@ SipAudioLine::~SipAudioLine()
 bool SipAudioLine::Open(const QString &sIP_, int nPort_)
 {
     Close();
+    // Media objects are made only while no teardown runs (they share the
+    // factory with it); after a hang-up this waits a few milliseconds.
+    engine.Teardowns().WaitForAll();
     if (!CanBindUdp(sIP_, nPort_) || !CanBindUdp(sIP_, nPort_ + 1))
         return false;
     const QByteArray ip = (sIP_.isEmpty() ? QStringLiteral("0.0.0.0") : sIP_).toLatin1();
@@ -277,8 +280,8 @@ void SipAudioLine::AddDigit(QChar cDigit, bool bFromRfc2833)
 
 void SipAudioLine::Iterate()
 {
-    if (nRetiring && engine.Teardowns().IsDone(nRetiring))
-        FinishRetiring(true);  // does not wait: the port is free again
+    if (nRetiring && !engine.Teardowns().IsBusy())
+        FinishRetiring(true);  // does not wait: every teardown is done
     if (!bRunning)
         return;
     audio_stream_iterate(pStream);
