@@ -68,7 +68,9 @@ for tool in nuoconsole-config nuo-ctimanager nuo-sipua nuoconsole-cti-replay; do
   grep -q "Usage" <<<"$out" || fail "$tool --help shows no usage: $out"
 done
 [ -f "$ROOT/usr/share/nuoconsole/Lib/SkinNuo.asz" ] || fail "no skin in /usr/share/nuoconsole/Lib"
-[ -f "$ROOT/etc/nuoconsole/Config_CTI.ini" ] || fail "no /etc/nuoconsole/Config_CTI.ini"
+for name in Config_CTI.ini Config_Queues.ini Config_Peers.ini Config_Parkinglot.ini; do
+  [ -f "$ROOT/etc/nuoconsole/$name" ] || fail "no /etc/nuoconsole/$name"
+done
 [ -f "$ROOT/usr/share/applications/nuoconsole.desktop" ] || fail "no menu entry"
 
 # A plain user provisions the console and starts it.
