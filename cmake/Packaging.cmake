@@ -1,27 +1,40 @@
 # Installation and the Debian package (scripts/package.sh): the console and
 # its tools in PREFIX/bin, the skin and sounds in PREFIX/share/nuoconsole/Lib
 # (where an installed console looks for them), the administrator's
-# Config_CTI.ini in /etc/nuoconsole, a menu entry and its icon. Dependencies
-# come from the libraries the programs link (dpkg-shlibdeps).
+# Config_CTI.ini and the lists new users start with in /etc/nuoconsole, a
+# menu entry and its icon. Dependencies come from the libraries the programs
+# link (dpkg-shlibdeps).
 include(GNUInstallDirs)
 
 install(TARGETS nuoconsole nuoconsole-config nuo-ctimanager nuo-sipua nuoconsole-cti-replay
         RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${NUO_DATA_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/nuoconsole/Lib)
 
-# The CTI file a fresh configuration has, written by the provisioning tool.
-set(NUO_DEFAULT_CTI ${CMAKE_BINARY_DIR}/package/etc/Config_CTI.ini)
+# The administrator's files a fresh configuration has, written by the
+# provisioning tool: Config_CTI.ini, and the queue, extension and parking-lot
+# files every new user's own copies are made from (empty lists until the
+# administrator fills them in).
+set(NUO_PACKAGE_ETC ${CMAKE_BINARY_DIR}/package/etc)
+set(NUO_PACKAGE_INIT ${CMAKE_BINARY_DIR}/package/init)
+set(NUO_ADMIN_FILES
+  ${NUO_PACKAGE_ETC}/Config_CTI.ini
+  ${NUO_PACKAGE_ETC}/Config_Queues.ini
+  ${NUO_PACKAGE_ETC}/Config_Peers.ini
+  ${NUO_PACKAGE_ETC}/Config_Parkinglot.ini)
 add_custom_command(
-  OUTPUT ${NUO_DEFAULT_CTI}
-  COMMAND ${CMAKE_COMMAND} -E rm -rf ${CMAKE_BINARY_DIR}/package/init
-  COMMAND $<TARGET_FILE:nuoconsole-config> --app-dir ${CMAKE_BINARY_DIR}/package/init/app
-          --user-dir ${CMAKE_BINARY_DIR}/package/init/user init
-  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_BINARY_DIR}/package/init/app/Lib/Config_CTI.ini
-          ${NUO_DEFAULT_CTI}
+  OUTPUT ${NUO_ADMIN_FILES}
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${NUO_PACKAGE_INIT}
+  COMMAND $<TARGET_FILE:nuoconsole-config> --app-dir ${NUO_PACKAGE_INIT}/app
+          --user-dir ${NUO_PACKAGE_INIT}/user init
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${NUO_PACKAGE_ETC}
+  COMMAND ${CMAKE_COMMAND} -E copy ${NUO_PACKAGE_INIT}/app/Lib/Config_CTI.ini
+          ${NUO_PACKAGE_INIT}/user/Lib/Config_Queues.ini
+          ${NUO_PACKAGE_INIT}/user/Lib/Config_Peers.ini
+          ${NUO_PACKAGE_INIT}/user/Lib/Config_Parkinglot.ini ${NUO_PACKAGE_ETC}/
   DEPENDS nuoconsole-config
-  COMMENT "Default Config_CTI.ini for the package")
-add_custom_target(nuo_package_files DEPENDS ${NUO_DEFAULT_CTI})
-install(FILES ${NUO_DEFAULT_CTI} DESTINATION /etc/nuoconsole)
+  COMMENT "Default administrator's files for the package")
+add_custom_target(nuo_package_files DEPENDS ${NUO_ADMIN_FILES})
+install(FILES ${NUO_ADMIN_FILES} DESTINATION /etc/nuoconsole)
 
 install(FILES ${PROJECT_SOURCE_DIR}/data/desktop/nuoconsole.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

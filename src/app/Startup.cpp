@@ -272,6 +272,7 @@ int RunConsole(int argc, char **argv)
     hooks.StartSocketClient = [](const QString &ip, int port) {
         return CtiClient::StartSocketClient(ip, port);
     };
+    hooks.SeedNewUserFiles = [] { return SeedNewUserConfig(); };
     StartupChecks::Create(hooks);
 
     NotifyCommandService notifyCommands(NotifyCommandHooksFor(window));

@@ -64,6 +64,15 @@ int deviceCount(const std::function<int()> &hook, bool output,
     return output ? platform->nPlayback : platform->nCapture;
 }
 
+// A new user's files are worth a line at the default log level; a failure
+// leaves the files missing, which the checks then report.
+void logUserConfigSeed(const TUserConfigSeed &seed)
+{
+    const QString line = DescribeUserConfigSeed(seed);
+    if (!line.isEmpty())
+        WriteLog(kSource, LOG_APP, line, seed.sError.isEmpty() ? LOG_WARNING : LOG_ERROR);
+}
+
 void checkConfigFilesExist()
 {
     for (int file = 0; file < CONFIG_FILE_COUNT; ++file) {
@@ -160,6 +169,9 @@ bool Create(const TStartupHooks &hooks)
         if (!StartConfigCipher())
             report(CatalogueText(Cat::MSG_0013), LOG_WARNING);
 
+        TUserConfigSeed seed;
+        if (hooks.SeedNewUserFiles)
+            seed = hooks.SeedNewUserFiles();
         QDir().mkpath(MyAppInfo.sUserHomePath + QStringLiteral("Lib/"));
         checkConfigFilesExist();
 
@@ -175,6 +187,7 @@ bool Create(const TStartupHooks &hooks)
                        (why.isEmpty() ? QString() : QLatin1Char('\r') + why),
                    LOG_ERROR);
         }
+        logUserConfigSeed(seed);
 
         std::optional<TAudioDeviceCounts> platform;
         if (deviceCount(hooks.CountAudioOutputDevices, true, platform) <= 0)

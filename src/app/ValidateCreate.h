@@ -3,8 +3,9 @@
 #pragma once
 
 #include <QString>
-
 #include <functional>
+
+#include "UserConfigSeed.h"
 
 // What the checks call on the window and on later subsystems. Every hook
 // may be left empty; an empty hook counts as success.
@@ -16,6 +17,10 @@ struct TStartupHooks {
     std::function<bool(const QString &, int)> StartSocketClient;  // CTI client
     std::function<int()> CountAudioOutputDevices;      // -1: use the platform count
     std::function<int()> CountAudioInputDevices;       // -1: use the platform count
+    // Run before the configuration files are looked for, once the cipher
+    // is started: makes a new user's files (SeedNewUserConfig); what it did
+    // is logged once the log level has been read.
+    std::function<TUserConfigSeed()> SeedNewUserFiles;
 };
 
 namespace StartupChecks {

@@ -186,9 +186,14 @@ QString ConfigFileName(int file)
     }
 }
 
+bool IsUserConfigFile(int file)
+{
+    return file != CONFIG_FILE_CTI;
+}
+
 QString ConfigFileFolder(int file)
 {
-    if (file == CONFIG_FILE_CTI)
+    if (!IsUserConfigFile(file))
         return AdminConfigFolder();
     return MyAppInfo.sUserHomePath + QStringLiteral("Lib/");
 }

@@ -64,5 +64,9 @@ const TSettingDef *FindConfigSetting(TConfigFile_OPT file, const QString &sectio
 // File name and full path of a file index (any other index is the main file).
 QString ConfigFileName(int file);
 QString ConfigFilePath(int file);
-// The folder a file lives in: sUserHomePath + "Lib/" or sAppFilePath + "Lib/".
+// The folder a file lives in: sUserHomePath + "Lib/" for a per-user file,
+// AdminConfigFolder() for Config_CTI.ini.
 QString ConfigFileFolder(int file);
+// True for the files each operator has in the per-user folder (all but
+// Config_CTI.ini, which the administrator keeps for every user).
+bool IsUserConfigFile(int file);

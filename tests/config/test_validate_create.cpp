@@ -189,6 +189,26 @@ TEST_F(ValidateCreate, FreshUserFolderListsEveryMissingFileInOrder)
     expectEndedWithoutNetwork();
 }
 
+// The console's own wiring: a new user whose administrator left copies of
+// the per-user files starts as if the files had always been there.
+TEST_F(ValidateCreate, NewUsersFilesAreMadeBeforeTheChecks)
+{
+    for (int file :
+         {CONFIG_FILE_MAIN, CONFIG_FILE_QUEUES, CONFIG_FILE_PEERS, CONFIG_FILE_PARKINGLOT})
+        ASSERT_TRUE(QFile::rename(ConfigFilePath(file), sandbox.appDir() + QStringLiteral("Lib/") +
+                                                            ConfigFileName(file)));
+    hooks.SeedNewUserFiles = [] { return SeedNewUserConfig(); };
+    ASSERT_TRUE(StartupChecks::Create(hooks));
+    EXPECT_TRUE(presenter.boxes.isEmpty());
+    EXPECT_EQ(MyAppControl.MyTelephonyPeerInfo.nTotalPeer, 2);
+    EXPECT_TRUE(
+        logged(QStringLiteral("WARNING[001] TValidate.Create: Settings of a new user created in ") +
+               sandbox.userDir() +
+               QStringLiteral("Lib/: Config_Main.ht, Config_Queues.ini, "
+                              "Config_Peers.ini, Config_Parkinglot.ini copied from ") +
+               sandbox.appDir() + QStringLiteral("Lib/")));
+}
+
 struct PortCase {
     const char *stored;
     int used;
@@ -406,8 +426,10 @@ TEST_F(ValidateCreate, FilesWrittenByTheToolStartTheConsole)
     EXPECT_EQ(MyAppControl.MyTelephonyQueueInfo.nTotalQueue, 2);
 }
 
-// The real console on a fresh user folder: one box (seen through the echo),
-// then a clean exit without waiting for anyone.
+// The real console for a new user whose administrator provisioned nothing:
+// the user's files are made with their defaults, the administrator's are
+// still missing, all said in one box (seen through the echo), then a clean
+// exit without waiting for anyone.
 TEST(ConsoleStartup, FreshUserFolderShowsTheCollectedBoxAndExits)
 {
     QTemporaryDir root;
@@ -432,9 +454,17 @@ TEST(ConsoleStartup, FreshUserFolderShowsTheCollectedBoxAndExits)
     const QString err = QString::fromUtf8(console.readAllStandardError());
     const QString header = QStringLiteral("MSG error Os seguintes erros foram encontrados: \\r\\n\\r\\n");
     EXPECT_EQ(err.count(QStringLiteral("MSG error ")), 1) << err.toStdString();
-    EXPECT_TRUE(err.contains(header + QStringLiteral("0001 - Arquivo de configura\u00E7\u00E3o n\u00E3o "
-                                                     "encontrado (") +
-                             root.path() + QStringLiteral("/user/Lib/Config_Main.ht).")))
+    EXPECT_TRUE(err.contains(header +
+                             QStringLiteral("0001 - Arquivo de configura\u00E7\u00E3o n\u00E3o "
+                                            "encontrado (") +
+                             root.path() + QStringLiteral("/app/Lib/Config_CTI.ini).")))
         << err.toStdString();
-    EXPECT_TRUE(QFileInfo(root.path() + QStringLiteral("/user/Lib")).isDir());
+    for (const char *message : {"\\n0021 - ", "\\n0022 - ", "\\n0023 - "})
+        EXPECT_TRUE(err.contains(QLatin1String(message))) << message << err.toStdString();
+    EXPECT_EQ(err.count(QStringLiteral("0001 - ")), 1) << err.toStdString();
+    for (const char *name :
+         {"Config_Main.ht", "Config_Queues.ini", "Config_Peers.ini", "Config_Parkinglot.ini"})
+        EXPECT_TRUE(
+            QFileInfo(root.path() + QStringLiteral("/user/Lib/") + QLatin1String(name)).isFile())
+            << name;
 }

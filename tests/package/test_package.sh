@@ -68,15 +68,20 @@ for tool in nuoconsole-config nuo-ctimanager nuo-sipua nuoconsole-cti-replay; do
   grep -q "Usage" <<<"$out" || fail "$tool --help shows no usage: $out"
 done
 [ -f "$ROOT/usr/share/nuoconsole/Lib/SkinNuo.asz" ] || fail "no skin in /usr/share/nuoconsole/Lib"
-[ -f "$ROOT/etc/nuoconsole/Config_CTI.ini" ] || fail "no /etc/nuoconsole/Config_CTI.ini"
+for name in Config_CTI.ini Config_Queues.ini Config_Peers.ini Config_Parkinglot.ini; do
+  [ -f "$ROOT/etc/nuoconsole/$name" ] || fail "no /etc/nuoconsole/$name"
+done
 [ -f "$ROOT/usr/share/applications/nuoconsole.desktop" ] || fail "no menu entry"
 
 # A plain user provisions the console and starts it.
 in_root useradd -m ana
-as_ana() {
-  chroot --userspec=ana:ana "$ROOT" env -i PATH=/usr/bin:/bin HOME=/home/ana \
+as_user() {
+  local who=$1
+  shift
+  chroot --userspec="$who:$who" "$ROOT" env -i PATH=/usr/bin:/bin HOME="/home/$who" \
     QT_QPA_PLATFORM=offscreen NUOCONSOLE_MESSAGE_ECHO=1 NUOCONSOLE_NONINTERACTIVE=1 "$@"
 }
+as_ana() { as_user ana "$@"; }
 # The administrator names the CTI manager; the operator sets the rest.
 in_root nuoconsole-config set cti CTIMANAGER SERVERIP 127.0.0.1 >/dev/null ||
   fail "the administrator cannot write /etc/nuoconsole/Config_CTI.ini"
@@ -106,6 +111,22 @@ ls "$USER_DIR"/Log/*.log >/dev/null 2>&1 ||
 grep -q "SERVERIP=127.0.0.1" "$ROOT/etc/nuoconsole/Config_CTI.ini" ||
   fail "the CTI setting is not in /etc/nuoconsole/Config_CTI.ini"
 echo "package: the console logged in ~/.local/share/Velmora/NuoConsole/Log: $(ls "$USER_DIR/Log")"
+
+# A new operator without settings of her own: they are made from the
+# administrator's files in /etc/nuoconsole (lists empty as shipped, so the
+# console names the missing queues and extensions and ends by itself).
+in_root useradd -m bea
+BEA_DIR="$ROOT/home/bea/.local/share/Velmora/NuoConsole"
+as_user bea timeout 60 nuoconsole >"$ROOT/bea.out" 2>&1 || true
+for name in Config_Queues.ini Config_Peers.ini Config_Parkinglot.ini; do
+  cmp -s "$ROOT/etc/nuoconsole/$name" "$BEA_DIR/Lib/$name" ||
+    fail "a new user's $name is not the administrator's; the console said: $(tail -n 5 "$ROOT/bea.out")"
+done
+[ -f "$BEA_DIR/Lib/Config_Main.ht" ] || fail "no Config_Main.ht was made for a new user"
+grep -q "^MSG error .*0022 - " "$ROOT/bea.out" ||
+  fail "a new user with empty lists was not told (0022): $(tail -n 5 "$ROOT/bea.out")"
+grep -qF "Settings of a new user created in /home/bea/" "$BEA_DIR"/Log/APP_*.log ||
+  fail "the APP log of a new user does not say which files were made"
 
 in_root dpkg -r nuoconsole >"$ROOT/dpkg.log" 2>&1 || fail "dpkg -r failed: $(cat "$ROOT/dpkg.log")"
 for f in usr/bin/nuoconsole usr/bin/nuoconsole-config usr/share/nuoconsole \
