@@ -22,6 +22,7 @@
 #include "CtiManagerSocket.h"
 #include "DialRequest.h"
 #include "FileNameCodec.h"
+#include "FramePacedPanels.h"
 #include "EngineAdapter.h"
 #include "Integrator.h"
 #include "Log.h"
@@ -258,7 +259,9 @@ int RunConsole(int argc, char **argv)
 
     CtiManagerSocket ctiSocket;
     CtiClient::AttachSocketClient(&ctiSocket);
-    CtiClient::AttachPanelView(&window);
+    // The cards and the CTI status follow the stream at most once a frame.
+    FramePacedPanels ctiPanels(window);
+    CtiClient::AttachPanelView(&ctiPanels);
     ConsoleTimers timers(window);
 
     TStartupHooks hooks;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <climits>
 #include <exception>
+#include <utility>
 
 namespace {
 
@@ -47,8 +48,8 @@ bool SetParkinglotInfo()
 {
     try {
         auto &table = MyAppControl.MyCTIManagerInfo.MyClientSocketInfo.vParkinglotList;
-        for (int k = PARKING_FIRST; k <= PARKING_LAST; ++k)
-            table[k].bParkinglotUsed = false;
+        table.forEachStored(
+            [](int, TClientSocketParkinglotInfo &space) { space.bParkinglotUsed = false; });
         const TConfigParkinglotInfo &config = MyConfigInfo.MyConfigParkinglotInfo;
         TTelephonyParkinglotInfo &lot = MyAppControl.MyTelephonyParkinglotInfo;
         lot.nTotalParkinglot = PARKING_CARDS;
@@ -83,8 +84,7 @@ bool SetQueueInfo()
         const TConfigQueueInfo &config = MyConfigInfo.MyConfigQueueInfo;
         const QStringList entries = SplitDelimited(QLatin1Char(','), config.sQueues);
         auto &table = MyAppControl.MyCTIManagerInfo.MyClientSocketInfo.vQueueList;
-        for (int n = QUEUE_FIRST; n <= QUEUE_LAST; ++n)
-            table[n].bQueueUsed = false;
+        table.forEachStored([](int, TClientSocketQueueInfo &queue) { queue.bQueueUsed = false; });
         TTelephonyQueueInfo &queues = MyAppControl.MyTelephonyQueueInfo;
         queues.nTotalQueue = 0;
         for (int i = 0; i < QUEUE_CARDS; ++i) {
@@ -122,14 +122,13 @@ bool SetPeerInfo()
         const TConfigPeerInfo &config = MyConfigInfo.MyConfigPeerInfo;
         auto &table = MyAppControl.MyCTIManagerInfo.MyClientSocketInfo.vPeerList;
         TTelephonyPeerInfo &peers = MyAppControl.MyTelephonyPeerInfo;
-        for (int n = PEER_FIRST; n <= PEER_LAST; ++n) {
-            table[n].bPeerUsed = false;
-            TTelephonyPeerSpaceInfo &space = peers.MyTelephonyPeerSpaceInfo[n];
+        table.forEachStored([](int, TClientSocketPeerInfo &peer) { peer.bPeerUsed = false; });
+        peers.MyTelephonyPeerSpaceInfo.forEachStored([](int, TTelephonyPeerSpaceInfo &space) {
             space.bInUse = false;
             space.bFeatured = false;
             space.nPeerPos = 0;
             space.nTabPos = 0;
-        }
+        });
         peers.nTotalPeer = 0;
         for (const QString &entry : SplitDelimited(QLatin1Char(','), config.sPeers)) {
             if (peers.nTotalPeer >= PEERS_MAX)
@@ -139,7 +138,8 @@ bool SetPeerInfo()
             int number = 0;
             if (!entryNumber(entry, operation, &number))
                 continue;
-            if (number < PEER_FIRST || number > PEER_LAST || peers.MyTelephonyPeerSpaceInfo[number].bInUse)
+            if (number < PEER_FIRST || number > PEER_LAST ||
+                std::as_const(peers.MyTelephonyPeerSpaceInfo)[number].bInUse)
                 continue;
             ++peers.nTotalPeer;
             TTelephonyPeerSpaceInfo &space = peers.MyTelephonyPeerSpaceInfo[number];

@@ -24,8 +24,15 @@ CtiManagerSocket::CtiManagerSocket(QObject *parent) : QObject(parent)
             });
     connect(&socManagerClient, &QAbstractSocket::connected, this,
             &CtiManagerSocket::socManagerClientConnect);
-    connect(&socManagerClient, &QIODevice::readyRead, this,
-            &CtiManagerSocket::socManagerClientRead);
+    m_nextSlice.setSingleShot(true);
+    m_nextSlice.setInterval(0);
+    connect(&m_nextSlice, &QTimer::timeout, this, &CtiManagerSocket::socManagerClientRead);
+    socManagerClient.setReadBufferSize(kCtiReadBuffer);
+    // While a slice is due, new data waits for it: one slice per turn.
+    connect(&socManagerClient, &QIODevice::readyRead, this, [this] {
+        if (!m_nextSlice.isActive())
+            socManagerClientRead();
+    });
     connect(&socManagerClient, &QAbstractSocket::disconnected, this,
             &CtiManagerSocket::socManagerClientDisconnect);
     connect(&socManagerClient, &QAbstractSocket::errorOccurred, this,
@@ -87,7 +94,20 @@ void CtiManagerSocket::tmrStartSocketTimer()
 void CtiManagerSocket::socManagerClientRead()
 {
     try {
-        const QByteArray data = socManagerClient.readAll();
+        m_nextSlice.stop();
+        const QByteArray data =
+            m_readSlice > 0 ? socManagerClient.read(m_readSlice) : socManagerClient.readAll();
+        if (data.isEmpty())
+            return;
+        if (socManagerClient.bytesAvailable() > 0) {
+            m_nextSlice.start();
+        } else {
+            // A full buffer emptied by whole slices never went back to the
+            // socket, which stopped reading when the buffer filled: a read
+            // past the end (it finds nothing) makes it read again.
+            char none = 0;
+            socManagerClient.read(&none, 1);
+        }
         TCTIManagerInfo &info = MyAppControl.MyCTIManagerInfo;
         info.nTotalSocketReadEvents =
             static_cast<int>(static_cast<unsigned>(info.nTotalSocketReadEvents) + 1u);
@@ -101,6 +121,10 @@ void CtiManagerSocket::socManagerClientRead()
 void CtiManagerSocket::socManagerClientDisconnect()
 {
     try {
+        // What the server sent before closing is still applied.
+        while (m_nextSlice.isActive() && socManagerClient.bytesAvailable() > 0)
+            socManagerClientRead();
+        m_nextSlice.stop();
         WriteLog(QStringLiteral("TfrmPrincipal.socManagerClientDisconnect"), LOG_APP,
                  CatalogueText(Cat::CTI_DISCONNECTED) + m_host + QLatin1Char(')'), LOG_VERBOSE);
         CtiClient::StopSocketClient(false);

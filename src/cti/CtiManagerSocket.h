@@ -8,6 +8,13 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+// The stream is read in slices of at most this many bytes, one slice per
+// event-loop turn, so that SIP, timers and input are served between slices
+// whatever arrives; the socket buffers at most kCtiReadBuffer bytes, the rest
+// waits in the system (and the server) until the console catches up.
+constexpr qint64 kCtiReadSlice = 64 * 1024;
+constexpr qint64 kCtiReadBuffer = 1024 * 1024;
+
 class CtiManagerSocket : public QObject
 {
     Q_OBJECT
@@ -28,6 +35,9 @@ public:
     QTimer &greetingTimer() { return tmrStartSocket; }
     // Single shot, CTI_HANDSHAKE_TIMEOUT_MS unless changed: the handshake time limit.
     QTimer &handshakeTimer() { return tmrHandshake; }
+    // Bytes read per slice; 0 reads everything buffered at once (as a
+    // benchmark's reference only).
+    void setReadSlice(qint64 bytes) { m_readSlice = bytes; }
     QTcpSocket &socket() { return socManagerClient; }
 
 public slots:
@@ -42,6 +52,9 @@ private:
     QTcpSocket socManagerClient;
     QTimer tmrStartSocket;
     QTimer tmrHandshake;
+    // Zero-interval: the next slice once the loop has served everything else.
+    QTimer m_nextSlice;
+    qint64 m_readSlice = kCtiReadSlice;
     QString m_host;
     int m_port = 0;
 };

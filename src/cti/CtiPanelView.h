@@ -21,4 +21,8 @@ public:
     virtual bool UpdateQueueInfo(bool bEnterQueue, int nQueueNumber, int nQueueCallerPos) = 0;
     // The CTI status panel shows a new text and, when given, colour.
     virtual void UpdateCTIStatusBar(const TCtiStatus &status) = 0;
+    // A run of updates shown together begins and ends: the view may lay out
+    // once at the end what they changed, instead of after each one.
+    virtual void BeginPanelUpdates() {}
+    virtual void EndPanelUpdates() {}
 };

@@ -12,8 +12,8 @@ constexpr int kMaxPeers = 150;
 void MarkCtiTablesFromLists(TClientSocketInfo &tables, const QString &sQueues,
                             const QString &sPeers, int nParkinglotEXT)
 {
-    for (int space = PARKING_FIRST; space <= PARKING_LAST; ++space)
-        tables.vParkinglotList[space].bParkinglotUsed = false;
+    tables.vParkinglotList.forEachStored(
+        [](int, TClientSocketParkinglotInfo &space) { space.bParkinglotUsed = false; });
     for (int i = 0; i < PARKING_CARDS; ++i) {
         const qint64 space = qint64(nParkinglotEXT) + i + 1;
         if (space < PARKING_FIRST || space > PARKING_LAST)
@@ -22,8 +22,8 @@ void MarkCtiTablesFromLists(TClientSocketInfo &tables, const QString &sQueues,
         tables.vParkinglotList[int(space)].tParkinglotState = PARKINGLOT_STATE_NOTINUSE;
     }
 
-    for (int queue = QUEUE_FIRST; queue <= QUEUE_LAST; ++queue)
-        tables.vQueueList[queue].bQueueUsed = false;
+    tables.vQueueList.forEachStored(
+        [](int, TClientSocketQueueInfo &queue) { queue.bQueueUsed = false; });
     const QStringList queues = SplitDelimited(QLatin1Char(','), sQueues);
     for (int i = 0; i < kMaxQueues && i < queues.size() && !queues[i].isEmpty(); ++i) {
         bool ok = false;
@@ -34,7 +34,8 @@ void MarkCtiTablesFromLists(TClientSocketInfo &tables, const QString &sQueues,
         tables.vQueueList[queue].nLastInsertCounter = 0;
     }
 
-    for (int peer = PEER_FIRST; peer <= PEER_LAST; ++peer) tables.vPeerList[peer].bPeerUsed = false;
+    tables.vPeerList.forEachStored(
+        [](int, TClientSocketPeerInfo &peer) { peer.bPeerUsed = false; });
     int accepted = 0;
     for (const QString &entry : SplitDelimited(QLatin1Char(','), sPeers)) {
         if (accepted >= kMaxPeers)

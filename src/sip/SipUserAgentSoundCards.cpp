@@ -10,9 +10,9 @@
 void SipUserAgent::ReloadCardsWhenIdle()
 {
     // Cards come and go (headsets); rescan at most every three seconds and only
-    // while no call or local sound holds one.
+    // while no call, ended call still being torn down or local sound holds one.
     const qint64 nNow = QDateTime::currentMSecsSinceEpoch();
-    if (nNow - nCardsLoadedMs < 3000 || pPlayer->IsActive())
+    if (nNow - nCardsLoadedMs < 3000 || pPlayer->IsActive() || pMedia->Teardowns().IsBusy())
         return;
     for (const TLine &line : vLines)
         if (line.pAudio && line.pAudio->IsRunning())

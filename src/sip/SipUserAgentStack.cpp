@@ -299,6 +299,7 @@ void SipUserAgent::Pump()
             Raise(OnDTMFDigit, int(i), QString(c));
         }
     }
+    pPlayer->Iterate();
     if (pPlayer->TakeEnded())
         Raise(OnPlayerDeactivate);
 }

@@ -17,6 +17,7 @@
 #include <QStackedWidget>
 
 #include <exception>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -151,7 +152,7 @@ bool ExtensionColumn::placeExtensionCards(bool bCreate)
     const int total = qMax(0, peers.nTotalPeer);
     std::vector<int> byPosition(total + 1, 0);
     for (int number = PEER_FIRST; number <= PEER_LAST; ++number) {
-        const int position = peers.MyTelephonyPeerSpaceInfo[number].nPeerPos;
+        const int position = std::as_const(peers.MyTelephonyPeerSpaceInfo)[number].nPeerPos;
         if (position >= 1 && position <= total && byPosition[position] == 0)
             byPosition[position] = number;
     }

@@ -71,6 +71,8 @@ public:
     bool UpdateParkinglotInfo(int nParkinglotSpace, const QString &sPhoneNumber) override;
     bool UpdatePeerInfo(int nPeerNumber) override;
     bool UpdateQueueInfo(bool bEnterQueue, int nQueueNumber, int nQueueCallerPos) override;
+    void BeginPanelUpdates() override;
+    void EndPanelUpdates() override;
     // The one-second tick of the panels: waiting times and alarm colours.
     void UpdateParkinglotDuration(TDateTime now);
     void UpdateQueueDuration(TDateTime now);

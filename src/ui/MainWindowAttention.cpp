@@ -156,6 +156,16 @@ bool MainWindow::UpdateQueueInfo(bool bEnterQueue, int nQueueNumber, int nQueueC
     return m_queues->UpdateQueueInfo(bEnterQueue, nQueueNumber, nQueueCallerPos);
 }
 
+void MainWindow::BeginPanelUpdates()
+{
+    m_queues->beginBatch();
+}
+
+void MainWindow::EndPanelUpdates()
+{
+    m_queues->endBatch();
+}
+
 void MainWindow::UpdateParkinglotDuration(TDateTime now)
 {
     m_parking->UpdateParkinglotDuration(now);

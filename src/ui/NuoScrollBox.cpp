@@ -22,6 +22,8 @@ NuoScrollBox::NuoScrollBox(QWidget *parent, const QString &name, const QColor &c
 
 void NuoScrollBox::setColor(const QColor &color)
 {
+    if (m_color == color && viewport()->autoFillBackground())
+        return;
     m_color = color;
     QPalette palette = m_content->palette();
     palette.setColor(QPalette::Window, color);
@@ -48,8 +50,11 @@ bool NuoScrollBox::showsVerticalBar() const
 
 void NuoScrollBox::updateRange()
 {
-    const int bar = showsVerticalBar() ? kBarWidth : 0;
-    m_content->resize(qMax(0, width() - bar), qMax(range(), height()));
+    const int bottom = range();
+    const int bar = height() < bottom ? kBarWidth : 0;
+    const QSize size(qMax(0, width() - bar), qMax(bottom, height()));
+    if (m_content->size() != size)
+        m_content->resize(size);
 }
 
 void NuoScrollBox::resizeEvent(QResizeEvent *event)

@@ -129,16 +129,20 @@ bool ParkingColumn::layoutParkingCards()
 void ParkingColumn::restackBelow(int index)
 {
     auto &spaces = Parking().MyTelephonyParkinglotSpaceInfo;
+    // A move to where a card already is still makes Qt work out again what
+    // the column covers: only cards whose place changed are moved.
+    auto place = [](QWidget *widget, int y) {
+        if (widget->y() != y)
+            widget->move(widget->x(), y);
+    };
     for (int i = index + 1; i < PARKING_CARDS; ++i) {
         QWidget *previous = spaces[i - 1].pnlMain;
         if (spaces[i].pnlMain && previous)
-            spaces[i].pnlMain->move(spaces[i].pnlMain->x(),
-                                    previous->y() + previous->height() + kCardGap);
+            place(spaces[i].pnlMain, previous->y() + previous->height() + kCardGap);
     }
     QWidget *last = spaces[PARKING_CARDS - 1].pnlMain;
     if (Parking().pnlSpaceBottom && last)
-        Parking().pnlSpaceBottom->move(Parking().pnlSpaceBottom->x(),
-                                       last->y() + last->height() + 1);
+        place(Parking().pnlSpaceBottom, last->y() + last->height() + 1);
 }
 
 void ParkingColumn::followVerticalBar()
@@ -179,12 +183,14 @@ bool ParkingColumn::UpdateParkinglotInfo(int nParkinglotSpace, const QString &sP
         const bool parked = state == PARKINGLOT_STATE_INUSE;
         if (parked) {
             card->setColor(UiColor::AlarmNone);
-            card->resize(card->width(), kCardHeightParked);
+            if (card->height() != kCardHeightParked)
+                card->resize(card->width(), kCardHeightParked);
             SetLabelColor(desc, UiColor::Text);
             SetLabelText(phone, sPhoneNumber);
         } else {
             card->setColor(UiColor::CardIdle);
-            card->resize(card->width(), kCardHeightFree);
+            if (card->height() != kCardHeightFree)
+                card->resize(card->width(), kCardHeightFree);
             SetLabelColor(desc, UiColor::TextMuted);
         }
         smile->setItem(Artwork::PIC_SMILE);

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 namespace {
 
@@ -165,10 +166,15 @@ void QueueColumn::placeCallerRows(int position)
     for (const auto &entry : order) {
         TTelephonyQueueCallersInfo &caller = queue.MyTelephonyQueueCallersInfo[entry.second];
         try {
-            caller.pnlInfo->setGeometry(0, top, rowWidth, kRowHeight);
+            // Rows already in place are left alone (a geometry set again
+            // still makes Qt recompute what the rows cover).
+            const QRect place(0, top, rowWidth, kRowHeight);
+            if (caller.pnlInfo->geometry() != place)
+                caller.pnlInfo->setGeometry(place);
             if (caller.lblDuration) {
-                caller.lblDuration->move(rowWidth - caller.lblDuration->width() - separatorLeft,
-                                         caller.lblDuration->y());
+                const int left = rowWidth - caller.lblDuration->width() - separatorLeft;
+                if (caller.lblDuration->x() != left)
+                    caller.lblDuration->move(left, caller.lblDuration->y());
                 fitNumberBeforeDuration(caller);
             }
             caller.pnlInfo->show();
@@ -186,16 +192,43 @@ void QueueColumn::fitNumberBeforeDuration(TTelephonyQueueCallersInfo &caller)
     auto *phone = Control<QLabel>(caller.lblPhoneNumer);
     if (!phone || !caller.lblDuration)
         return;
-    phone->setMaximumWidth(qMax(0, caller.lblDuration->x() - phone->x() - 4));
-    phone->resize(qMin(phone->sizeHint().width(), phone->maximumWidth()), phone->height());
+    const int room = qMax(0, caller.lblDuration->x() - phone->x() - 4);
+    if (phone->maximumWidth() != room)
+        phone->setMaximumWidth(room);
+    const int width = qMin(phone->sizeHint().width(), room);
+    if (phone->width() != width)
+        phone->resize(width, phone->height());
 }
 
 void QueueColumn::createCallerRow(int position, int slot)
 {
     TTelephonyQueueSpaceInfo &queue = QueueAt(position);
     TTelephonyQueueCallersInfo &caller = queue.MyTelephonyQueueCallersInfo[slot];
-    auto *callers = Control<NuoScrollBox>(queue.pnlCallerInQueue);
     const int tag = slot + 100 * position;
+    std::vector<TSpareRow> &spares = m_spareRows[size_t(position)];
+    if (!spares.empty()) {
+        // A row of a caller who left is reused rather than built again.
+        const TSpareRow spare = spares.back();
+        spares.pop_back();
+        spare.pnlInfo->setObjectName(QStringLiteral("pnlCaller%1").arg(slot));
+        spare.pnlInfo->setGeometry(0, 0, queue.imgSeparator->width(), kRowHeight);
+        auto *phone = static_cast<QLabel *>(spare.lblPhoneNumer);
+        SetLabelText(phone, caller.sPhoneNumber);
+        phone->setToolTip(caller.sPhoneNumber);
+        phone->setMaximumWidth(QWIDGETSIZE_MAX);
+        SetLabelText(static_cast<QLabel *>(spare.lblDuration), QStringLiteral("00:00:00"));
+        spare.lblDuration->move(
+            spare.pnlInfo->width() - spare.lblDuration->width() - queue.imgSeparator->x(),
+            spare.lblDuration->y());
+        SetTags({spare.pnlInfo, spare.imgSmile, spare.lblPhoneNumer, spare.lblDuration}, tag);
+        caller.pnlInfo = spare.pnlInfo;
+        caller.imgSmile = spare.imgSmile;
+        caller.lblPhoneNumer = spare.lblPhoneNumer;
+        caller.lblDuration = spare.lblDuration;
+        fitNumberBeforeDuration(caller);
+        return;
+    }
+    auto *callers = Control<NuoScrollBox>(queue.pnlCallerInQueue);
     auto *row = new NuoPanel(callers->content(), QStringLiteral("pnlCaller%1").arg(slot),
                              UiColor::CardInfo);
     row->setGeometry(0, 0, queue.imgSeparator->width(), kRowHeight);
@@ -252,7 +285,11 @@ bool QueueColumn::leaveCaller(int position, int slot)
     caller.sPhoneNumber.clear();
     caller.sPhoneDescription.clear();
     caller.tStartTime = 0;
-    delete static_cast<QWidget *>(caller.pnlInfo);
+    if (caller.pnlInfo) {
+        caller.pnlInfo->hide();
+        m_spareRows[size_t(position)].push_back(
+            {caller.pnlInfo, caller.imgSmile, caller.lblPhoneNumer, caller.lblDuration});
+    }
     caller.pnlInfo = nullptr;
     caller.imgSmile = nullptr;
     caller.lblPhoneNumer = nullptr;
@@ -302,12 +339,25 @@ bool QueueColumn::UpdateQueueInfo(bool bEnterQueue, int nQueueNumber, int nQueue
                 joinCaller(position, nQueueCallerPos);
             else
                 leaveCaller(position, nQueueCallerPos);
-            refreshCard(position);
+            if (!m_batching)
+                refreshCard(position);
+            else if (std::find(m_touched.begin(), m_touched.end(), position) == m_touched.end())
+                m_touched.push_back(position);
         }
         return true;
     } catch (const std::exception &e) {
         LogFailure("UpdateQueueInfo", e);
         return false;
+    }
+}
+
+void QueueColumn::endBatch()
+{
+    m_batching = false;
+    try {
+        for (int position : std::exchange(m_touched, {})) refreshCard(position);
+    } catch (const std::exception &e) {
+        LogFailure("UpdateQueueInfo", e);
     }
 }
 

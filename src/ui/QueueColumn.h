@@ -26,6 +26,10 @@ public:
     // A caller joined (bEnterQueue) or left queue nQueueNumber in caller slot
     // nQueueCallerPos. Queues and slots without a card are ignored.
     bool UpdateQueueInfo(bool bEnterQueue, int nQueueNumber, int nQueueCallerPos);
+    // Between these, UpdateQueueInfo changes the rows at once and lays out
+    // each card it touched once, at endBatch.
+    void beginBatch() { m_batching = true; }
+    void endBatch();
     // The one-second tick: waiting times at `now`.
     void UpdateQueueDuration(TDateTime now);
 
@@ -43,6 +47,18 @@ private:
     void refreshCard(int position);
     void placeCallerRows(int position);
     static void fitNumberBeforeDuration(TTelephonyQueueCallersInfo &caller);
+
+    // A caller row kept for reuse once its caller left.
+    struct TSpareRow {
+        QWidget *pnlInfo;
+        QWidget *imgSmile;
+        QWidget *lblPhoneNumer;
+        QWidget *lblDuration;
+    };
+    std::vector<std::vector<TSpareRow>> m_spareRows =
+        std::vector<std::vector<TSpareRow>>(QUEUE_CARDS);
+    bool m_batching = false;
+    std::vector<int> m_touched;  // positions to lay out at endBatch
 
     PanelHost &m_host;
     NuoScrollBox *m_area;

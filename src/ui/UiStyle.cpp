@@ -75,7 +75,11 @@ void SetLabelColor(QLabel *label, const QColor &color)
 {
     if (!label)
         return;
+    // A palette set again repaints the label even when nothing changed.
     QPalette palette = label->palette();
+    if (palette.color(QPalette::WindowText) == color &&
+        palette.color(QPalette::Disabled, QPalette::WindowText) == color)
+        return;
     palette.setColor(QPalette::WindowText, color);
     palette.setColor(QPalette::Disabled, QPalette::WindowText, color);
     label->setPalette(palette);

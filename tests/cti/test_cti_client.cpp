@@ -161,6 +161,46 @@ TEST_F(Client, ServerClosingTheConnectionStopsAndArmsReconnection)
     EXPECT_EQ(info().MyClientSocketInfo.vPeerList[20001].nPeerState, PEER_STATE_AVAILABLE);
 }
 
+// A burst far larger than one read slice (and than the socket's buffer) is
+// read over several event-loop turns and applied whole, also when the
+// server closes right after sending it.
+TEST_F(Client, ABurstIsReadInSlicesAndAppliedWhole)
+{
+    for (const bool bServerCloses : {false, true}) {
+        SCOPED_TRACE(bServerCloses ? "server closes" : "server stays");
+        if (bServerCloses) {
+            TearDown();
+            SetUp();
+        }
+        ASSERT_TRUE(connectClient());
+        ASSERT_TRUE(runHandshake());
+        QByteArray burst;
+        for (int i = 0; i < 12000; ++i)
+            burst += "Event: Newstate\r\nChannel: SIP/20001-0000" + QByteArray::number(i) +
+                     "\r\nChannelStateDesc: Ringing\r\n\r\n"
+                     "Event: Newstate\r\nChannel: SIP/20002-0000" +
+                     QByteArray::number(i) + "\r\nChannelStateDesc: Up\r\n\r\n";
+        burst +=
+            "Event: PeerStatus\r\nPeer: SIP/20001\r\nPeerStatus: Registered\r\n\r\n"
+            "Event: Newstate\r\nChannel: SIP/20002-00009\r\nChannelStateDesc: Ringing\r\n\r\n";
+        ASSERT_GT(burst.size(), kCtiReadBuffer + 4 * kCtiReadSlice);
+        const int readsBefore = info().nTotalSocketReadEvents;
+        const int appliedBefore = info().nTotalProcessedEvents;
+        m_peer->write(burst);
+        if (bServerCloses) {
+            m_peer->disconnectFromHost();
+            ASSERT_TRUE(WaitFor([this] { return info().bReconnecting; }, 60000));
+        } else {
+            ASSERT_TRUE(WaitFor(
+                [&] { return info().nTotalProcessedEvents - appliedBefore == 24002; }, 60000));
+            EXPECT_GE(info().nTotalSocketReadEvents - readsBefore, burst.size() / kCtiReadSlice);
+        }
+        const TClientSocketInfo &tables = info().MyClientSocketInfo;
+        EXPECT_EQ(tables.vPeerList[20001].nPeerState, PEER_STATE_AVAILABLE);
+        EXPECT_EQ(tables.vPeerList[20002].nPeerState, PEER_STATE_RINGING);
+    }
+}
+
 TEST_F(Client, ASocketErrorOnALiveConnectionRunsTheStopTwice)
 {
     ASSERT_TRUE(connectClient());

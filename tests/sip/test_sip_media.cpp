@@ -1,14 +1,20 @@
 // The real engine's media against sipp and the private PulseAudio: sound
 // cards by name, a recording holding the far end's audio, in-band keys from
 // another generator, the local player, codec order and settings checks.
-#include "EngineFixture.h"
-#include "RtpCapture.h"
-#include "WavFile.h"
-
 #include <QFile>
 #include <QTemporaryDir>
-
+#include <chrono>
 #include <cmath>
+#include <future>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "EngineFixture.h"
+#include "MediaTeardownQueue.h"
+#include "RtpCapture.h"
+#include "UdpPortProbe.h"
+#include "WavFile.h"
 
 namespace {
 
@@ -187,6 +193,127 @@ TEST_F(SipMedia, LocalPlayerPlaysOnChosenCardAndTellsTheEnd)
     EXPECT_FALSE(ua->PlayerIsActive());
     WaitUntil([] { return false; }, 500);
     EXPECT_EQ(CountEvents(QStringLiteral("OnPlayerDeactivate")), 1);
+}
+
+// The teardown worker runs jobs one at a time in the order posted, tells
+// each ticket's end, and runs what is still queued before it ends.
+TEST(MediaTeardown, JobsRunInOrderAndTicketsTellTheirEnd)
+{
+    std::vector<int> vRan;
+    std::mutex ranLock;
+    std::promise<void> release;
+    std::shared_future<void> gate = release.get_future().share();
+    {
+        MediaTeardownQueue queue;
+        EXPECT_FALSE(queue.IsBusy());
+        const auto nFirst = queue.Post([&] {
+            gate.wait();
+            std::lock_guard<std::mutex> guard(ranLock);
+            vRan.push_back(1);
+        });
+        const auto nSecond = queue.Post([&] {
+            std::lock_guard<std::mutex> guard(ranLock);
+            vRan.push_back(2);
+        });
+        EXPECT_TRUE(queue.IsBusy());
+        EXPECT_FALSE(queue.IsDone(nFirst));
+        EXPECT_FALSE(queue.IsDone(nSecond));
+        release.set_value();
+        queue.WaitFor(nFirst);
+        EXPECT_TRUE(queue.IsDone(nFirst));
+        queue.WaitForAll();
+        EXPECT_TRUE(queue.IsDone(nSecond));
+        EXPECT_FALSE(queue.IsBusy());
+        queue.Post([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            std::lock_guard<std::mutex> guard(ranLock);
+            vRan.push_back(3);
+        });
+    }  // ended with a job queued: it still runs
+    EXPECT_EQ(vRan, (std::vector<int>{1, 2, 3}));
+}
+
+//  engine                                  sipp A (line 0)  sipp B (line 1)  sipp C (line 0)
+//   INVITE A, INVITE B ------------------>  200, RTP        200, RTP
+//   (the player sounds on the calls' card, line 0 records)
+//   BYE A, BYE B ------------------------>
+//   at once: recording armed,
+//   INVITE C --------------------------------------------------------->  200, RTP
+//   BYE C -------------------------------------------------------------->
+//   at once: the beep of a hang-up
+// Both ended streams are torn down while the sound goes on and the next call
+// starts on the same line, port and card: it connects and its audio runs
+// (its recording fills). The beep started while the last call is torn down
+// plays to its end, and nothing is left behind.
+TEST_F(SipMedia, CallStartedAtOnceAfterHangingUpWhileSoundsPlayAndRecord)
+{
+    const QString sLong = dir.filePath(QStringLiteral("long.wav"));
+    ASSERT_TRUE(WriteWavFile(sLong, 8000, SineSamples(800, 5000, 6000)));
+    const QString sBeep = dir.filePath(QStringLiteral("beep.wav"));
+    ASSERT_TRUE(WriteWavFile(sBeep, 8000, SineSamples(1000, 300, 6000)));
+    SippPeer peerA(QStringLiteral("uas_in_call.xml"));
+    SippPeer peerB(QStringLiteral("uas_in_call.xml"));
+    SippPeer peerC(QStringLiteral("uas_in_call.xml"));
+    ASSERT_TRUE(peerA.StartServer()) << peerA.Report().toStdString();
+    ASSERT_TRUE(peerB.StartServer()) << peerB.Report().toStdString();
+    ASSERT_TRUE(peerC.StartServer()) << peerC.Report().toStdString();
+    ASSERT_TRUE(Start(Proxy(peerA)));
+    int nSpeaker = -1, nMic = -1;
+    for (int i = 0; i < ua->GetAudioOutDevTotal(); ++i)
+        if (ua->GetAudioOutDevName(i) == QStringLiteral("PulseAudio Unknown: Headset_Speaker"))
+            nSpeaker = i;
+    for (int i = 0; i < ua->GetAudioInDevTotal(); ++i)
+        if (ua->GetAudioInDevName(i) == QStringLiteral("PulseAudio Unknown: Headset_Mic"))
+            nMic = i;
+    ASSERT_GE(nSpeaker, 0);
+    ASSERT_GE(nMic, 0);
+    ASSERT_TRUE(ua->PlayerSetDevice(nSpeaker));
+
+    ASSERT_TRUE(ua->ResetRecording(0));
+    ASSERT_TRUE(ua->StartRecording(0, 2, false));
+    ASSERT_TRUE(ua->Connect(0, PeerUri(peerA), nMic, nSpeaker));
+    ASSERT_TRUE(ua->Connect(1, PeerUri(peerB), nMic, nSpeaker));
+    ASSERT_TRUE(WaitEvent(QStringLiteral("OnSuccessToConnect(0")));
+    ASSERT_TRUE(WaitEvent(QStringLiteral("OnSuccessToConnect(1")));
+    ASSERT_TRUE(ua->PlayerPlay(sLong)) << ua->GetLastErrorCode();
+    WaitUntil([] { return false; }, 300);
+
+    ASSERT_TRUE(ua->Disconnect(0));
+    ASSERT_TRUE(ua->Disconnect(1));
+    const int nFrom = vEvents.size();
+    ASSERT_TRUE(ua->ResetRecording(0));
+    ASSERT_TRUE(ua->StartRecording(0, 2, false));
+    ASSERT_TRUE(ua->Connect(0, PeerUri(peerC), nMic, nSpeaker)) << ua->GetLastErrorCode();
+    ASSERT_TRUE(WaitEvent(QStringLiteral("OnSuccessToConnect(0"), 10000, nFrom))
+        << vEvents.join('\n').toStdString() << peerC.Report().toStdString();
+    EXPECT_TRUE(ua->PlayerIsActive());
+    EXPECT_TRUE(peerA.Finish()) << peerA.Report().toStdString();
+    EXPECT_TRUE(peerB.Finish()) << peerB.Report().toStdString();
+    WaitUntil([] { return false; }, 600);
+    ASSERT_TRUE(ua->StopRecording(0));
+    const QString sWav = dir.filePath(QStringLiteral("next.wav"));
+    ASSERT_TRUE(ua->SaveRecordingToWaveFile(0, sWav)) << ua->GetLastErrorCode();
+    ASSERT_TRUE(ua->PlayerStop());
+    ASSERT_TRUE(WaitUntil([this] { return !ua->PlayerIsActive(); }, 1000));
+
+    const int nBeepFrom = vEvents.size();
+    ASSERT_TRUE(ua->Disconnect(0));
+    ASSERT_TRUE(ua->PlayerPlay(sBeep)) << ua->GetLastErrorCode();
+    EXPECT_TRUE(ua->PlayerIsActive());
+    EXPECT_TRUE(WaitEvent(QStringLiteral("OnPlayerDeactivate"), 5000, nBeepFrom))
+        << vEvents.join('\n').toStdString();
+    EXPECT_FALSE(ua->PlayerIsActive());
+    EXPECT_TRUE(peerC.Finish()) << peerC.Report().toStdString();
+
+    const TWavAudio wav = ReadWavFile(sWav);
+    ASSERT_TRUE(wav.bValid);
+    // 0.6 s of a running call; a loaded machine may lose some of it.
+    EXPECT_GT(wav.vSamples.size(), size_t(8000 / 5));
+    // The ports are held again for the next calls once the teardowns are done.
+    for (const int nPort : vRtpPort)
+        EXPECT_TRUE(
+            WaitUntil([&] { return !CanBindUdp(QStringLiteral("127.0.0.1"), nPort); }, 2000))
+            << "RTP port " << nPort << " not held again";
 }
 
 // The selected codecs are offered in the order chosen; processing, QoS and

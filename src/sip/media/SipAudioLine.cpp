@@ -1,14 +1,6 @@
 // One line's RTP port, call audio, DTMF and recording over mediastreamer2.
 #include "SipAudioLine.h"
 
-#include "DtmfToneDetector.h"
-#include "SipMediaEngine.h"
-#include "UdpPortProbe.h"
-#include "WavFile.h"
-
-#include <QDateTime>
-#include <QFile>
-
 #include <mediastreamer2/dtmfgen.h>
 #include <mediastreamer2/mediastream.h>
 #include <mediastreamer2/msfactory.h>
@@ -19,7 +11,14 @@
 #include <ortp/payloadtype.h>
 #include <ortp/rtpprofile.h>
 
+#include <QDateTime>
+#include <QFile>
 #include <mutex>
+
+#include "DtmfToneDetector.h"
+#include "SipMediaEngine.h"
+#include "UdpPortProbe.h"
+#include "WavFile.h"
 
 // Exported by the library but missing from its headers.
 extern "C" void ms_filter_preprocess(MSFilter *f, MSTicker *t);
@@ -91,6 +90,9 @@ SipAudioLine::~SipAudioLine()
 bool SipAudioLine::Open(const QString &sIP_, int nPort_)
 {
     Close();
+    // Media objects are made only while no teardown runs (they share the
+    // factory with it); after a hang-up this waits a few milliseconds.
+    engine.Teardowns().WaitForAll();
     if (!CanBindUdp(sIP_, nPort_) || !CanBindUdp(sIP_, nPort_ + 1))
         return false;
     const QByteArray ip = (sIP_.isEmpty() ? QStringLiteral("0.0.0.0") : sIP_).toLatin1();
@@ -111,6 +113,7 @@ bool SipAudioLine::Open(const QString &sIP_, int nPort_)
 void SipAudioLine::Close()
 {
     Stop();
+    FinishRetiring(false);
     if (pStream) {
         audio_stream_stop(pStream);  // frees a stream that never started, too
         pStream = nullptr;
@@ -119,6 +122,9 @@ void SipAudioLine::Close()
 
 bool SipAudioLine::Start(const TAudioStartParams &params)
 {
+    FinishRetiring(true);
+    // Another line's ended call may still hold the sound cards.
+    engine.Teardowns().WaitForAll();
     if (!pStream || bRunning)
         return false;
     PayloadType *pBase = BasePayload(params.codec.sName);
@@ -182,11 +188,26 @@ void SipAudioLine::Stop()
     rtp_session_unregister_event_queue(pSession, pEvents);
     ortp_ev_queue_destroy(pEvents);
     pEvents = nullptr;
-    audio_stream_stop(pStream);
+    _AudioStream *pOld = pStream;
+    _RtpProfile *pOldProfile = pProfile;
     pStream = nullptr;
-    rtp_profile_destroy(pProfile);
     pProfile = nullptr;
     bRunning = false;
+    // Hanging up must not hold the window for the milliseconds this takes.
+    nRetiring = engine.Teardowns().Post([pOld, pOldProfile] {
+        audio_stream_stop(pOld);
+        rtp_profile_destroy(pOldProfile);
+    });
+}
+
+void SipAudioLine::FinishRetiring(bool bRebind)
+{
+    if (!nRetiring)
+        return;
+    engine.Teardowns().WaitFor(nRetiring);
+    nRetiring = 0;
+    if (!bRebind)
+        return;
     // Hold the port again for the next call.
     const QString sKeepIP = sIP;
     const int nKeepPort = nPort;
@@ -259,6 +280,8 @@ void SipAudioLine::AddDigit(QChar cDigit, bool bFromRfc2833)
 
 void SipAudioLine::Iterate()
 {
+    if (nRetiring && !engine.Teardowns().IsBusy())
+        FinishRetiring(true);  // does not wait: every teardown is done
     if (!bRunning)
         return;
     audio_stream_iterate(pStream);

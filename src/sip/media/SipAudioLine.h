@@ -2,11 +2,11 @@
 // mediastreamer2 audio stream of a call, DTMF both ways and the mixed recording.
 #pragma once
 
-#include "SipSdp.h"
-
 #include <QString>
-
 #include <memory>
+
+#include "MediaTeardownQueue.h"
+#include "SipSdp.h"
 
 class SipMediaEngine;
 struct _AudioStream;
@@ -37,13 +37,16 @@ public:
     // Binds the RTP (nPort) and RTCP (nPort + 1) ports; False when either is taken.
     bool Open(const QString &sIP, int nPort);
     void Close();
-    bool IsOpen() const { return pStream != nullptr; }
+    bool IsOpen() const { return pStream != nullptr || nRetiring != 0; }
     int Port() const { return nPort; }
     QString Address() const { return sIP; }
 
     // Starts the call audio; False when the codec cannot be used.
     bool Start(const TAudioStartParams &params);
-    // Stops the call audio and binds the port again for the next call.
+    // Stops the call audio and binds the port again for the next call. The
+    // stream is torn down on the engine's teardown worker (it joins the media
+    // ticker and closes the sound cards); the port is bound again when that
+    // is done (seen by Iterate, or waited for by Start, Open and Close).
     void Stop();
     bool IsRunning() const { return bRunning; }
 
@@ -77,6 +80,7 @@ private:
     OrtpEvQueue *pEvents = nullptr;
     _MSFilter *pToneFilter = nullptr;
     std::unique_ptr<struct TToneDetectorState> pDetector;
+    MediaTeardownQueue::TTicket nRetiring = 0;  // the last call's teardown, 0 none
     QString sIP;
     int nPort = 0;
     bool bRunning = false;
@@ -91,6 +95,9 @@ private:
     qint64 nLastRfcDigitMs = 0;
     QChar cLastRfcDigit;
 
+    // Waits for the stream of the last call to be torn down, then binds the
+    // port again (bRebind) or leaves it closed.
+    void FinishRetiring(bool bRebind);
     void AttachToneDetector(int nSampleRate);
     void DetachToneDetector();
     void BeginRecorder();

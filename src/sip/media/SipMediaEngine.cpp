@@ -55,6 +55,7 @@ SipMediaEngine::SipMediaEngine()
 
 SipMediaEngine::~SipMediaEngine()
 {
+    teardowns.WaitForAll();
     if (pFactory)
         ms_factory_destroy(pFactory);
 }
@@ -91,6 +92,11 @@ bool SipMediaEngine::IsCodecSupported(const char *pMime) const
 
 void SipMediaEngine::PumpEvents()
 {
+    // The queue hands out a filter's pointer before running its callbacks:
+    // a filter destroyed meanwhile on the teardown worker would be used
+    // after it is freed. Its events are dropped by the teardown itself.
+    if (teardowns.IsBusy())
+        return;
     if (MSEventQueue *pQueue = ms_factory_get_event_queue(pFactory))
         ms_event_queue_pump(pQueue);
 }

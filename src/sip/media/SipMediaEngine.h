@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "MediaTeardownQueue.h"
+
 struct _MSFactory;
 struct _MSSndCard;
 
@@ -28,9 +30,14 @@ public:
 
     bool IsCodecSupported(const char *pMime) const;
 
-    // Delivers pending filter notifications (runs their callbacks here).
+    // Delivers pending filter notifications (runs their callbacks here);
+    // nothing while a teardown runs, which may be destroying their filters.
     void PumpEvents();
+
+    // Where ended streams are torn down, off the UI thread.
+    MediaTeardownQueue &Teardowns() { return teardowns; }
 
 private:
     _MSFactory *pFactory = nullptr;
+    MediaTeardownQueue teardowns;
 };

@@ -25,16 +25,29 @@ SipWavPlayer::TResult SipWavPlayer::Play(const QString &sFileName, MSSndCard *pC
     Stop();
     if (!pCard)
         return PLAY_NO_CARD;
-    pPlayer = ms_media_player_new(engine.Factory(), pCard, nullptr, nullptr);
+    if (!QFile::exists(sFileName))
+        return PLAY_CANNOT_OPEN;
+    // A card's reference count is not atomic: an ended call's teardown may
+    // still be releasing this card. Start when it is done.
+    if (engine.Teardowns().IsBusy()) {
+        pending = TPendingPlay{sFileName, pCard, fGain};
+        return PLAY_OK;
+    }
+    return Start({sFileName, pCard, fGain});
+}
+
+SipWavPlayer::TResult SipWavPlayer::Start(const TPendingPlay &play)
+{
+    pPlayer = ms_media_player_new(engine.Factory(), play.pCard, nullptr, nullptr);
     if (!pPlayer)
         return PLAY_NO_CARD;
     ms_media_player_set_eof_callback(pPlayer, OnEof, this);
-    const QByteArray file = QFile::encodeName(sFileName);
-    if (!QFile::exists(sFileName) || !ms_media_player_open(pPlayer, file.constData())) {
+    const QByteArray file = QFile::encodeName(play.sFileName);
+    if (!QFile::exists(play.sFileName) || !ms_media_player_open(pPlayer, file.constData())) {
         Stop();
         return PLAY_CANNOT_OPEN;
     }
-    ms_media_player_set_volume_gain(pPlayer, fGain);
+    ms_media_player_set_volume_gain(pPlayer, play.fGain);
     bEnded = false;
     if (!ms_media_player_start(pPlayer)) {
         Stop();
@@ -43,10 +56,24 @@ SipWavPlayer::TResult SipWavPlayer::Play(const QString &sFileName, MSSndCard *pC
     return PLAY_OK;
 }
 
+void SipWavPlayer::Iterate()
+{
+    if (!pending || engine.Teardowns().IsBusy())
+        return;
+    const TPendingPlay play = *pending;
+    pending.reset();
+    // Whoever asked was told it plays: a failure now is its end.
+    if (Start(play) != PLAY_OK)
+        bFailedLate = true;
+}
+
 void SipWavPlayer::Stop()
 {
+    pending.reset();
+    bFailedLate = false;
     if (!pPlayer)
         return;
+    engine.Teardowns().WaitForAll();
     ms_media_player_close(pPlayer);
     ms_media_player_free(pPlayer);
     pPlayer = nullptr;
@@ -55,13 +82,20 @@ void SipWavPlayer::Stop()
 
 void SipWavPlayer::SetGain(float fGain)
 {
+    if (pending)
+        pending->fGain = fGain;
     if (pPlayer)
         ms_media_player_set_volume_gain(pPlayer, fGain);
 }
 
 bool SipWavPlayer::TakeEnded()
 {
-    if (!pPlayer || !bEnded.exchange(false))
+    if (bFailedLate) {
+        bFailedLate = false;
+        return true;
+    }
+    // Closing waits for a teardown that runs: the end is taken a turn later.
+    if (!pPlayer || engine.Teardowns().IsBusy() || !bEnded.exchange(false))
         return false;
     Stop();
     return true;
