@@ -105,7 +105,7 @@ int CurrentCallDrag::shownPage() const
     const TTelephonyPeerInfo &peers = MyAppControl.MyTelephonyPeerInfo;
     for (int page = 1; page <= PEER_PAGES; ++page) {
         if (peers.tabTelephonyUser[page] &&
-            peers.tabTelephonyUser[page] == m_pages->currentWidget())
+            peers.tabTelephonyUser[page].object() == m_pages->currentWidget())
             return page;
     }
     return 0;
