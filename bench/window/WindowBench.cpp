@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 #include <QUdpSocket>
@@ -27,6 +28,7 @@
 #include "CtiConnection.h"
 #include "CtiManagerSocket.h"
 #include "FramePacedPanels.h"
+#include "Log.h"
 #include "MainWindow.h"
 #include "PanelSetup.h"
 #include "Records.h"
@@ -493,6 +495,18 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const double seconds = argc > 1 ? std::atof(argv[1]) : 5.0;
     MyAppInfo.bIsRunning = true;
+    // NUO_BENCH_LOG_VERBOSE=N: the logs written at that level (3 writes every
+    // event block received), into a throw-away folder.
+    QTemporaryDir logRoot;
+    const int verbose = qEnvironmentVariableIntValue("NUO_BENCH_LOG_VERBOSE");
+    if (verbose > 0) {
+        MyConfigInfo.nLogVerbose = verbose;
+        MyAppInfo.sAppFilePath = logRoot.path() + QLatin1Char('/');
+        if (!StartLogging())
+            std::printf("the logs could not be started in %s\n", qPrintable(logRoot.path()));
+        else
+            std::printf("logging at level %d into %s\n", verbose, qPrintable(logRoot.path()));
+    }
     std::printf("RSS before the window: %ld MiB\n", StatusKiB("VmRSS:") / 1024);
     ConfigurePanels();
     NoTelephone telephone;
