@@ -137,8 +137,9 @@ TEST_F(AmiTranslation, CaptureStepsReachTheConsoleTablesTruthfully)
     int from = 0;
     for (int end; (end = m_stream.indexOf("\r\n\r\n", from)) >= 0; from = end + 4) {
         const QByteArray block = m_stream.mid(from, end - from);
-        if (block.contains("Event: ParkedCall") || block.contains("Event: UnParkedCall"))
+        if (block.contains("Event: ParkedCall") || block.contains("Event: UnParkedCall")) {
             EXPECT_EQ(block.count("Exten: "), 1) << block.toStdString();
+        }
         EXPECT_LE(block.count("Channel: SIP/2"), 1) << block.toStdString();
         EXPECT_LE(block.count("CallerIDNum: "), 1) << block.toStdString();
     }

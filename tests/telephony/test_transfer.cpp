@@ -186,8 +186,9 @@ TEST_P(ConsultationFailure, ShowsItsBalloonAndReturnsToA)
     if (!row.sBalloon.isEmpty())
         expected << row.sBalloon;
     EXPECT_EQ(BalloonTexts(), expected);
-    if (!row.sBalloon.isEmpty())
+    if (!row.sBalloon.isEmpty()) {
         EXPECT_EQ(view.vBalloons.last().tType, row.tType);
+    }
     ExpectBackToA();
 }
 

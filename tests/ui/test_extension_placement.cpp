@@ -106,9 +106,10 @@ TEST_F(ExtensionPlacementTest, ColumnCountFollowsTheSeparatorWidth)
         }
         for (int number = 20001; number <= 20030; ++number) {
             QWidget *c = card(number);
-            if (row.columns > 0)
+            if (row.columns > 0) {
                 EXPECT_LE(c->x() + c->width(), row.separatorWidth + separator()->x())
                     << row.separatorWidth << " " << number;
+            }
         }
         TearDown();
         SetUp();
