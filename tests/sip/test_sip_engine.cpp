@@ -42,8 +42,9 @@ TEST_P(SipRegistration, DigestChallengeThenRefresh)
     ASSERT_TRUE(WaitEvent(QStringLiteral("OnSuccessToRegister"))) << vEvents.join('\n').toStdString()
                                                                  << peer.Report().toStdString();
     const int nFirst = vEvents.size();
-    if (row.bRefreshByHand)
+    if (row.bRefreshByHand) {
         ASSERT_TRUE(ua->RegisterToProxy(row.nExpires));
+    }
     EXPECT_TRUE(peer.Finish()) << peer.Report().toStdString();
     const QStringList vExpected =
         QString::fromLatin1(row.pLastEvents).split('|', Qt::SkipEmptyParts);

@@ -118,8 +118,10 @@ TEST_P(SipBlindTransfer, ReferToPlainUser)
     EXPECT_TRUE(peer.Finish()) << peer.Report().toStdString();
     EXPECT_TRUE(peer.Messages().contains(QStringLiteral("Refer-To: <sip:2002@127.0.0.1>")))
         << peer.Messages().toStdString();
-    if (!*row.pFailure)
-        EXPECT_EQ(CountEvents(QStringLiteral("OnFailToTransfer")), 0) << vEvents.join('\n').toStdString();
+    if (!*row.pFailure) {
+        EXPECT_EQ(CountEvents(QStringLiteral("OnFailToTransfer")), 0)
+            << vEvents.join('\n').toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
