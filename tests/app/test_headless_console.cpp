@@ -39,14 +39,7 @@ TEST(HeadlessConsole, RegistersRingsAndSurvivesTheCallerGivingUp)
     ASSERT_TRUE(registrar.StartServer()) << registrar.Report().toStdString();
 
     const int consolePort = FreeUdpPort();
-    QList<QStringList> settings = {
-        {"init"},
-        {"set", "cti", "CTIMANAGER", "SERVERIP", "127.0.0.1"},
-        {"set", "cti", "CTIMANAGER", "SERVERPORT", "9"},
-        {"set", "queues", "QUEUE", "QUEUESLIST", "10001"},
-        {"set", "peers", "PEER", "PEERSLIST", "20001"},
-        {"set", "main", "LOG", "VERBOSE", "3"},
-    };
+    QList<QStringList> settings = ConsoleAloneSettings();
     settings += ConsoleAccountSettings(registrar.nPort, consolePort);
     QString failed;
     ASSERT_TRUE(box.ConfigureAll(settings, &failed)) << failed.toStdString();
@@ -98,14 +91,8 @@ TEST(HeadlessConsole, KeepsStderrQuietWhenTheProxyRefuses)
 {
     ConsoleSandbox box(kBin);
     ASSERT_TRUE(box.IsValid());
-    QList<QStringList> settings = {
-        {"init"},
-        {"set", "cti", "CTIMANAGER", "SERVERIP", "127.0.0.1"},
-        {"set", "cti", "CTIMANAGER", "SERVERPORT", "9"},
-        {"set", "queues", "QUEUE", "QUEUESLIST", "10001"},
-        {"set", "peers", "PEER", "PEERSLIST", "20001"},
-        {"set", "main", "LOG", "VERBOSE", "99"},
-    };
+    QList<QStringList> settings = ConsoleAloneSettings();
+    settings.append({"set", "main", "LOG", "VERBOSE", "99"});
     settings += ConsoleAccountSettings(FreeUdpPort(), FreeUdpPort());
     QString failed;
     ASSERT_TRUE(box.ConfigureAll(settings, &failed)) << failed.toStdString();

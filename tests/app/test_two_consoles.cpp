@@ -39,13 +39,7 @@ protected:
         ASSERT_TRUE(box.IsValid());
         // Nobody listens on this CTI port: the console keeps retrying quietly.
         QString failed;
-        ASSERT_TRUE(box.ConfigureAll({{"init"},
-                                      {"set", "cti", "CTIMANAGER", "SERVERIP", "127.0.0.1"},
-                                      {"set", "cti", "CTIMANAGER", "SERVERPORT", "9"},
-                                      {"set", "queues", "QUEUE", "QUEUESLIST", "10001"},
-                                      {"set", "peers", "PEER", "PEERSLIST", "20001"},
-                                      {"set", "main", "LOG", "VERBOSE", "3"}},
-                                     &failed))
+        ASSERT_TRUE(box.ConfigureAll(ConsoleAloneSettings(), &failed))
             << failed.toStdString();
     }
 

@@ -75,14 +75,7 @@ protected:
     // Settings for the test account; the CTI manager is nobody (port 9).
     void configure()
     {
-        QList<QStringList> settings = {
-            {"init"},
-            {"set", "cti", "CTIMANAGER", "SERVERIP", "127.0.0.1"},
-            {"set", "cti", "CTIMANAGER", "SERVERPORT", "9"},
-            {"set", "queues", "QUEUE", "QUEUESLIST", "10001"},
-            {"set", "peers", "PEER", "PEERSLIST", "20001"},
-            {"set", "main", "LOG", "VERBOSE", "3"},
-        };
+        QList<QStringList> settings = ConsoleAloneSettings();
         settings += ConsoleAccountSettings(registrar.nPort, consolePort);
         QString failed;
         ASSERT_TRUE(box.ConfigureAll(settings, &failed)) << failed.toStdString();

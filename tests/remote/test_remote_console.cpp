@@ -53,14 +53,7 @@ protected:
 
     void StartConsole(const QList<QStringList> &extra = {})
     {
-        QList<QStringList> settings = {
-            {"init"},
-            {"set", "cti", "CTIMANAGER", "SERVERIP", "127.0.0.1"},
-            {"set", "cti", "CTIMANAGER", "SERVERPORT", "9"},
-            {"set", "queues", "QUEUE", "QUEUESLIST", "10001"},
-            {"set", "peers", "PEER", "PEERSLIST", "20001"},
-            {"set", "main", "LOG", "VERBOSE", "3"},
-        };
+        QList<QStringList> settings = ConsoleAloneSettings();
         settings += ConsoleAccountSettings(registrar.nPort, nConsolePort);
         settings += extra;
         QString failed;

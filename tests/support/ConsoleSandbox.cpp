@@ -54,6 +54,18 @@ QList<QStringList> ConsoleAccountSettings(int proxyPort, int consolePort)
     };
 }
 
+QList<QStringList> ConsoleAloneSettings()
+{
+    return {
+        {"init"},
+        {"set", "cti", "CTIMANAGER", "SERVERIP", "127.0.0.1"},
+        {"set", "cti", "CTIMANAGER", "SERVERPORT", "9"},
+        {"set", "queues", "QUEUE", "QUEUESLIST", "10001"},
+        {"set", "peers", "PEER", "PEERSLIST", "20001"},
+        {"set", "main", "LOG", "VERBOSE", "3"},
+    };
+}
+
 bool ConsoleSandbox::ConfigureAll(const QList<QStringList> &list, QString *failed) const
 {
     for (const QStringList &args : list) {

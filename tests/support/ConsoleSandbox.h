@@ -16,7 +16,13 @@ QString ReadLatin1(const QString &path);
 // (password pw2001, G.711 u-law) behind a proxy on this machine.
 QList<QStringList> ConsoleAccountSettings(int proxyPort, int consolePort);
 
-class ConsoleSandbox {
+// A console of its own for a test: fresh settings, queue 10001, extension
+// 20001, every log line, and a CTI manager nobody runs (port 9, so the
+// console keeps retrying quietly).
+QList<QStringList> ConsoleAloneSettings();
+
+class ConsoleSandbox
+{
 public:
     // binDir: the folder holding nuoconsole, nuoconsole-config and Lib/.
     explicit ConsoleSandbox(const QString &binDir);
