@@ -13,6 +13,7 @@
 #include "CtiPacedSource.h"
 #include "CtiReplayFile.h"
 #include "CtiScript.h"
+#include "CtiStepReader.h"
 
 namespace
 {
@@ -156,32 +157,16 @@ int main(int argc, char *argv[])
                           parser.value(amiSecretOption), address, quint16(port), options, &log);
 
     const QString path = parser.value(parser.isSet(replayOption) ? replayOption : scriptOption);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return Fail(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
-    const QByteArray text = file.readAll();
+    QString error;
+    std::unique_ptr<CtiStepReader> steps = parser.isSet(replayOption)
+                                               ? CtiReplayReader::open(path, &error)
+                                               : OpenCtiScriptFile(path, &error);
+    if (!steps)
+        return Fail(error);
 
-    QVector<TCtiPacedStep> steps;
-    if (parser.isSet(replayOption)) {
-        for (const QByteArray &block : ParseCtiReplayFile(text))
-            steps.append(TCtiPacedStep{0, block});
-    } else {
-        QVector<TCtiScriptStep> script;
-        QString error;
-        if (!ParseCtiScript(QString::fromUtf8(text), &script, &error))
-            return Fail(path + QLatin1Char(':') + QLatin1Char(' ') + error);
-        for (const TCtiScriptStep &step : script)
-            steps.append(TCtiPacedStep{step.nWaitMs, step.sBlock});
-    }
-    bool anyBlock = false;
-    for (const TCtiPacedStep &step : steps) anyBlock = anyBlock || !step.sBlock.isEmpty();
-    if (!anyBlock)
-        return Fail(path + QStringLiteral(": no event blocks in it"));
-
-    CtiPacedSource source(steps, rate, parser.isSet(loopOption));
+    CtiPacedSource source(std::move(steps), rate, parser.isSet(loopOption));
     CtiFollowedScripts followed(parser.value(followOption), &log);
     if (parser.isSet(followOption)) {
-        QString error;
         if (!followed.start(&error))
             return Fail(error);
         QObject::connect(&followed, &CtiFollowedScripts::eventBlocks, &source,
