@@ -11,6 +11,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "SocketAddress.h"
+
 namespace
 {
 
@@ -46,23 +48,9 @@ int64_t CtiLoadClients::NowUs()
 
 bool CtiLoadClients::start(QString *error)
 {
-    const QHostAddress host(m_options.sHost);
-    sockaddr_storage address{};
+    sockaddr_storage address;
     socklen_t length;
-    if (host.protocol() == QAbstractSocket::IPv6Protocol) {
-        auto &in6 = reinterpret_cast<sockaddr_in6 &>(address);
-        in6.sin6_family = AF_INET6;
-        in6.sin6_port = htons(m_options.nPort);
-        const Q_IPV6ADDR bytes = host.toIPv6Address();
-        std::memcpy(&in6.sin6_addr, bytes.c, sizeof bytes.c);
-        length = sizeof in6;
-    } else if (host.protocol() == QAbstractSocket::IPv4Protocol) {
-        auto &in4 = reinterpret_cast<sockaddr_in &>(address);
-        in4.sin_family = AF_INET;
-        in4.sin_port = htons(m_options.nPort);
-        in4.sin_addr.s_addr = htonl(host.toIPv4Address());
-        length = sizeof in4;
-    } else {
+    if (!ToSocketAddress(QHostAddress(m_options.sHost), m_options.nPort, &address, &length)) {
         *error = QStringLiteral("not an IP address: ") + m_options.sHost;
         return false;
     }

@@ -11,6 +11,7 @@
 
 #include "CtiLoadClients.h"
 #include "ProcessSample.h"
+#include "SocketAddress.h"
 
 namespace
 {
@@ -19,16 +20,6 @@ int Fail(const QString &text)
 {
     QTextStream(stderr) << "nuo-cti-load: " << text << '\n';
     return 2;
-}
-
-// A thousand clients need more descriptors than a shell usually gives.
-void RaiseDescriptorLimit()
-{
-    rlimit limit{};
-    if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
-        limit.rlim_cur = limit.rlim_max;
-        setrlimit(RLIMIT_NOFILE, &limit);
-    }
 }
 
 double PercentileMs(std::vector<int64_t> &values, double fraction)

@@ -9,6 +9,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "SocketAddress.h"
+
 namespace
 {
 
@@ -23,21 +25,11 @@ QString GroupKey(const TCtiConsoleRequest &request)
 // has one on the same port. -1 with the reason in *error.
 int ListenSocket(const QHostAddress &address, quint16 port, QString *error)
 {
-    sockaddr_storage storage{};
+    sockaddr_storage storage;
     socklen_t length;
-    if (address.protocol() == QAbstractSocket::IPv6Protocol) {
-        auto &in6 = reinterpret_cast<sockaddr_in6 &>(storage);
-        in6.sin6_family = AF_INET6;
-        in6.sin6_port = htons(port);
-        const Q_IPV6ADDR bytes = address.toIPv6Address();
-        std::memcpy(&in6.sin6_addr, bytes.c, sizeof bytes.c);
-        length = sizeof in6;
-    } else {
-        auto &in4 = reinterpret_cast<sockaddr_in &>(storage);
-        in4.sin_family = AF_INET;
-        in4.sin_port = htons(port);
-        in4.sin_addr.s_addr = htonl(address.toIPv4Address());
-        length = sizeof in4;
+    if (!ToSocketAddress(address, port, &storage, &length)) {
+        *error = QStringLiteral("not an IP address");
+        return -1;
     }
     const int fd = ::socket(storage.ss_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     const int on = 1;
@@ -53,14 +45,12 @@ int ListenSocket(const QHostAddress &address, quint16 port, QString *error)
     return fd;
 }
 
-quint16 PortOf(int fd)
+quint16 BoundPort(int fd)
 {
     sockaddr_storage storage{};
     socklen_t length = sizeof storage;
     ::getsockname(fd, reinterpret_cast<sockaddr *>(&storage), &length);
-    return storage.ss_family == AF_INET6
-               ? ntohs(reinterpret_cast<const sockaddr_in6 &>(storage).sin6_port)
-               : ntohs(reinterpret_cast<const sockaddr_in &>(storage).sin_port);
+    return PortOf(storage);
 }
 
 }  // namespace
@@ -85,6 +75,7 @@ CtiManagerServer::~CtiManagerServer()
 
 bool CtiManagerServer::listen(const QHostAddress &address, quint16 port, QString *error)
 {
+    RaiseDescriptorLimit();
     TCtiWorkerCalls calls;
     // Everything a thread reports is handled on this object's thread, in
     // the order each thread reported it.
@@ -111,7 +102,7 @@ bool CtiManagerServer::listen(const QHostAddress &address, quint16 port, QString
             return false;
         }
         if (i == 0)
-            m_port = PortOf(fd);
+            m_port = BoundPort(fd);
         auto worker = std::make_unique<CtiServeWorker>(i, &m_shared, calls);
         if (!worker->start(fd, error)) {
             m_workers.clear();

@@ -14,6 +14,8 @@
 #include <sys/uio.h>
 #include <unistd.h>
 
+#include "SocketAddress.h"
+
 namespace
 {
 
@@ -258,10 +260,7 @@ void CtiServeWorker::acceptAll()
         c.nId = quint64(m_shared->nextId.fetch_add(1));
         c.fd = fd;
         const QHostAddress peer(reinterpret_cast<const sockaddr *>(&address));
-        const quint16 peerPort =
-            address.ss_family == AF_INET6
-                ? ntohs(reinterpret_cast<const sockaddr_in6 &>(address).sin6_port)
-                : ntohs(reinterpret_cast<const sockaddr_in &>(address).sin_port);
+        const quint16 peerPort = PortOf(address);
         // Each batch goes out at once rather than waiting for the previous
         // one's acknowledgement.
         const int on = 1;
