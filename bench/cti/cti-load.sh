@@ -4,11 +4,13 @@
 # one row per count with the delivered events/s, the delay from the server to
 # the clients and the server's CPU and memory. Then the same with a large
 # replay file (MiB given by REPLAY_MIB, default 37) and 1,000 clients, for
-# the server's memory beyond the file.
+# the server's memory beyond the file (REPLAY_MIB=0 leaves it out).
 #   bench/cti/cti-load.sh BIN_DIR [CLIENTS...]   (default 100 500 1000 2000)
 # ROUNDS (default 1) repeats every count, interleaved; DURATION (default 10)
-# is the seconds measured per run. The load tool shares the machine with the
-# server: on a busy machine the delays are mostly waiting for a core.
+# is the seconds measured per run; SERVER names another nuo-ctimanager to
+# measure (default BIN_DIR's), for comparing builds. The load tool shares the
+# machine with the server: on a busy machine the delays are mostly waiting
+# for a core.
 set -euo pipefail
 bin=$(cd "$1" && pwd)
 shift
@@ -22,7 +24,7 @@ server=
 trap '[ -n "$server" ] && kill "$server" 2>/dev/null; rm -rf "$root"' EXIT
 
 start_server() {  # ARGS...
-    "$bin/nuo-ctimanager" --port 0 "$@" >"$root/out" 2>"$root/log" &
+    "${SERVER:-$bin/nuo-ctimanager}" --port 0 "$@" >"$root/out" 2>"$root/log" &
     server=$!
     for _ in $(seq 100); do grep -q listening "$root/out" 2>/dev/null && break; sleep 0.1; done
     port=$(sed -n 's/.*://p' "$root/out")
@@ -37,7 +39,7 @@ row() {  # LABEL CLIENTS, the load tool's output in $root/load
         /^delivered/ {ev = $2}
         /^event to client/ {p50 = $5; p99 = $8; max = $11}
         /^server:/ {cpu = $2; rss = $8}
-        /^nuo-cti-load itself/ {self = $4}
+        /^nuo-cti-load itself/ {self = $3}
         END {printf "| %s | %s | %s | %s | %s | %s | %s %% | %s MiB | %s %% |\n",
                     label, n, ev, p50, p99, max, cpu, rss, self}' "$root/load"
 }
@@ -55,8 +57,10 @@ for round in $(seq "$rounds"); do
     done
 done
 
-# A capture of REPLAY_MIB MiB: stamped events among noise, played in a loop.
+# A capture of REPLAY_MIB MiB of events the console does not follow, played
+# in a loop (no stamps: the delays are not measured).
 mib=${REPLAY_MIB:-37}
+[ "$mib" -gt 0 ] || exit 0
 python3 - "$root/big.replay" "$mib" <<'PY'
 import sys
 path, mib = sys.argv[1], int(sys.argv[2])

@@ -59,7 +59,7 @@ measure() {  # NAME PID
 }
 
 sip_port=$(free_port)
-sipp -sf "$here/registrar.xml" -i 127.0.0.1 -p "$sip_port" -m 1000000 -nostdin \
+sipp -sf "$here/../sip/registrar.xml" -i 127.0.0.1 -p "$sip_port" -m 1000000 -nostdin \
     -trace_msg -message_file "$root/sipp.msg" >/dev/null 2>"$root/sipp.err" &
 pids+=($!)
 
