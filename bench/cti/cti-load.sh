@@ -10,7 +10,7 @@
 # is the seconds measured per run; SERVER names another nuo-ctimanager to
 # measure (default BIN_DIR's), for comparing builds. The load tool shares the
 # machine with the server: on a busy machine the delays are mostly waiting
-# for a core.
+# for a core; NICE=-10 (as root) runs both ahead of the rest of the machine.
 set -euo pipefail
 bin=$(cd "$1" && pwd)
 shift
@@ -24,7 +24,7 @@ server=
 trap '[ -n "$server" ] && kill "$server" 2>/dev/null; rm -rf "$root"' EXIT
 
 start_server() {  # ARGS...
-    "${SERVER:-$bin/nuo-ctimanager}" --port 0 "$@" >"$root/out" 2>"$root/log" &
+    ${NICE:+nice -n "$NICE"} "${SERVER:-$bin/nuo-ctimanager}" --port 0 "$@" >"$root/out" 2>"$root/log" &
     server=$!
     for _ in $(seq 100); do grep -q listening "$root/out" 2>/dev/null && break; sleep 0.1; done
     port=$(sed -n 's/.*://p' "$root/out")
@@ -50,7 +50,7 @@ echo "|---|---|---|---|---|---|---|---|---|"
 for round in $(seq "$rounds"); do
     for n in "${counts[@]}"; do
         start_server --script "$root/stamp.cti" --loop --rate "$rate"
-        "$bin/nuo-cti-load" --port "$port" --clients "$n" --duration "$duration" \
+        ${NICE:+nice -n "$NICE"} "$bin/nuo-cti-load" --port "$port" --clients "$n" --duration "$duration" \
             --server-pid "$server" >"$root/load" 2>&1 || cat "$root/load" >&2
         stop_server
         row "script, $rate/s" "$n"
@@ -73,7 +73,7 @@ with open(path, "w") as f:
         n += 1
 PY
 start_server --replay "$root/big.replay" --loop --rate "$rate"
-"$bin/nuo-cti-load" --port "$port" --clients 1000 --duration "$duration" \
+${NICE:+nice -n "$NICE"} "$bin/nuo-cti-load" --port "$port" --clients 1000 --duration "$duration" \
     --server-pid "$server" >"$root/load" 2>&1 || cat "$root/load" >&2
 stop_server
 row "replay ${mib} MiB, $rate/s" 1000
