@@ -21,8 +21,18 @@ QString GroupKey(const TCtiConsoleRequest &request)
            request.sParkinglots;
 }
 
-// A listening socket bound with SO_REUSEPORT, so that every serving thread
-// has one on the same port. -1 with the reason in *error.
+// Why listening failed, in the words the server always used (Qt's).
+QString ListenError(int error)
+{
+    switch (error) {
+    case EADDRINUSE: return QStringLiteral("The bound address is already in use");
+    case EACCES: return QStringLiteral("The address is protected");
+    case EADDRNOTAVAIL: return QStringLiteral("The address is not available");
+    default: return QString::fromLocal8Bit(std::strerror(error));
+    }
+}
+
+// The listening socket. -1 with the reason in *error.
 int ListenSocket(const QHostAddress &address, quint16 port, QString *error)
 {
     sockaddr_storage storage;
@@ -34,10 +44,9 @@ int ListenSocket(const QHostAddress &address, quint16 port, QString *error)
     const int fd = ::socket(storage.ss_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     const int on = 1;
     if (fd < 0 || ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) != 0 ||
-        ::setsockopt(fd, SOL_SOCKET, SO_REUSEPORT, &on, sizeof on) != 0 ||
         ::bind(fd, reinterpret_cast<sockaddr *>(&storage), length) != 0 ||
         ::listen(fd, SOMAXCONN) != 0) {
-        *error = QString::fromLocal8Bit(std::strerror(errno));
+        *error = ListenError(errno);
         if (fd >= 0)
             ::close(fd);
         return -1;
@@ -71,6 +80,8 @@ CtiManagerServer::CtiManagerServer(TCtiServerOptions options, CtiEventSource *so
 CtiManagerServer::~CtiManagerServer()
 {
     m_workers.clear();  // stops and joins the threads, closes the consoles
+    if (m_listen >= 0)
+        ::close(m_listen);
 }
 
 bool CtiManagerServer::listen(const QHostAddress &address, quint16 port, QString *error)
@@ -87,6 +98,9 @@ bool CtiManagerServer::listen(const QHostAddress &address, quint16 port, QString
             this, [this, worker, id, request] { startConsole(worker, id, request); },
             Qt::QueuedConnection);
     };
+    calls.handOver = [this](int worker, int id, int fd, const sockaddr_storage &peer) {
+        m_workers[size_t(worker)]->adopt(id, fd, peer);
+    };
     calls.left = [this](int group) {
         QMetaObject::invokeMethod(
             this, [this, group] { --m_groupConsoles[size_t(group)]; }, Qt::QueuedConnection);
@@ -95,20 +109,19 @@ bool CtiManagerServer::listen(const QHostAddress &address, quint16 port, QString
         if (!m_flowCheckPosted.exchange(true))
             QMetaObject::invokeMethod(this, [this] { updateFlow(); }, Qt::QueuedConnection);
     };
-    for (int i = 0; i < m_threads; ++i) {
-        const int fd = ListenSocket(address, i == 0 ? port : m_port, error);
-        if (fd < 0) {
+    m_listen = ListenSocket(address, port, error);
+    if (m_listen < 0)
+        return false;
+    m_port = BoundPort(m_listen);
+    m_shared.nThreads = m_threads;
+    // All threads exist before the first one accepts and hands consoles on.
+    for (int i = 0; i < m_threads; ++i)
+        m_workers.push_back(std::make_unique<CtiServeWorker>(i, &m_shared, calls));
+    for (int i = m_threads - 1; i >= 0; --i) {
+        if (!m_workers[size_t(i)]->start(i == 0 ? m_listen : -1, error)) {
             m_workers.clear();
             return false;
         }
-        if (i == 0)
-            m_port = BoundPort(fd);
-        auto worker = std::make_unique<CtiServeWorker>(i, &m_shared, calls);
-        if (!worker->start(fd, error)) {
-            m_workers.clear();
-            return false;
-        }
-        m_workers.push_back(std::move(worker));
     }
     return true;
 }

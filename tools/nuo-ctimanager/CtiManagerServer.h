@@ -2,7 +2,8 @@
 // accepts any number of consoles, runs the handshake with each, logs what
 // each asked for, and streams the source's event blocks to every console
 // that finished its handshake. The consoles are served by a thread per core
-// (CtiServeWorker); the source and the log stay on this object's thread.
+// (CtiServeWorker, the first one accepting and dealing consoles out in turn);
+// the source and the log stay on this object's thread.
 #pragma once
 
 #include <QHash>
@@ -44,6 +45,7 @@ private:
     CtiEventSource *m_source;
     QTextStream *m_log;
     int m_threads;
+    int m_listen = -1;
     quint16 m_port = 0;
     std::vector<std::unique_ptr<CtiServeWorker>> m_workers;
     // Consoles asking for the same things share one copy of their blocks.

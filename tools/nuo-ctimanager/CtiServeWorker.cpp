@@ -34,13 +34,15 @@ QString ErrorText(int error)
 }  // namespace
 
 struct CtiServeWorker::TMessage {
-    enum TKind { BATCH, ACTIVATE, STOP } tKind = BATCH;
+    enum TKind { BATCH, ACTIVATE, ADOPT, STOP } tKind = BATCH;
     std::shared_ptr<const std::vector<TCtiSharedBytes>> batch;
     int nCount = 0;
     qint64 nBytes = 0;
     int nId = 0;
     int nGroup = 0;
     TCtiSharedBytes initial;
+    int fd = -1;  // ADOPT
+    sockaddr_storage peer{};
 };
 
 struct CtiServeWorker::Console {
@@ -76,7 +78,10 @@ CtiServeWorker::~CtiServeWorker()
         m_thread.join();
     }
     for (auto &entry : m_consoles) ::close(entry.second->fd);
-    for (int fd : {m_epoll, m_wake, m_listen})
+    for (TMessage &m : m_inbox)
+        if (m.tKind == TMessage::ADOPT)
+            ::close(m.fd);  // handed over as the server stopped
+    for (int fd : {m_epoll, m_wake})
         if (fd >= 0)
             ::close(fd);
 }
@@ -96,7 +101,7 @@ bool CtiServeWorker::start(int listenFd, QString *error)
     epoll_event wakeEvent{};
     wakeEvent.events = EPOLLIN;
     wakeEvent.data.u64 = kWakeKey;
-    if (epoll_ctl(m_epoll, EPOLL_CTL_ADD, m_listen, &listenEvent) != 0 ||
+    if ((m_listen >= 0 && epoll_ctl(m_epoll, EPOLL_CTL_ADD, m_listen, &listenEvent) != 0) ||
         epoll_ctl(m_epoll, EPOLL_CTL_ADD, m_wake, &wakeEvent) != 0) {
         *error = ErrorText(errno);
         return false;
@@ -136,6 +141,16 @@ void CtiServeWorker::activate(int id, int group, TCtiSharedBytes initial)
     message.nId = id;
     message.nGroup = group;
     message.initial = std::move(initial);
+    post(std::move(message));
+}
+
+void CtiServeWorker::adopt(int id, int fd, const sockaddr_storage &peer)
+{
+    TMessage message;
+    message.tKind = TMessage::ADOPT;
+    message.nId = id;
+    message.fd = fd;
+    message.peer = peer;
     post(std::move(message));
 }
 
@@ -189,7 +204,14 @@ void CtiServeWorker::takeMessages()
         switch (m.tKind) {
         case TMessage::STOP:
             m_stopping = true;
+            for (TMessage &left : messages)
+                if (left.tKind == TMessage::ADOPT && left.fd >= 0)
+                    ::close(left.fd);
             return;
+        case TMessage::ADOPT:
+            serve(m.nId, m.fd, m.peer);
+            m.fd = -1;
+            break;
         case TMessage::ACTIVATE: {
             const auto it = m_consoles.find(quint64(m.nId));
             if (it == m_consoles.end()) {
@@ -255,35 +277,47 @@ void CtiServeWorker::acceptAll()
                 m_calls.log(QStringLiteral("cannot accept a console: ") + ErrorText(errno));
             return;
         }
-        auto console = std::make_unique<Console>(m_shared->options);
-        Console &c = *console;
-        c.nId = quint64(m_shared->nextId.fetch_add(1));
-        c.fd = fd;
-        const QHostAddress peer(reinterpret_cast<const sockaddr *>(&address));
-        const quint16 peerPort = PortOf(address);
-        // Each batch goes out at once rather than waiting for the previous
-        // one's acknowledgement.
-        const int on = 1;
-        ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-        epoll_event event{};
-        event.events = EPOLLIN | EPOLLOUT | EPOLLRDHUP | EPOLLET;
-        event.data.u64 = c.nId;
-        if (epoll_ctl(m_epoll, EPOLL_CTL_ADD, fd, &event) != 0) {
-            m_calls.log(QStringLiteral("cannot serve a console: ") + ErrorText(errno));
-            ::close(fd);
-            continue;
-        }
-        m_consoles.emplace(c.nId, std::move(console));
-        m_calls.log(QStringLiteral("console %1 connected from %2:%3")
-                        .arg(c.nId)
-                        .arg(peer.toString())
-                        .arg(peerPort));
-        const TCtiHandshakeStep step = c.handshake.connected();
-        if (!step.sReply.isEmpty())
-            enqueue(c, std::make_shared<const QByteArray>(step.sReply));
-        flush(c);
-        checkBacklog(c);
+        // Numbered in the order of arrival, dealt out in turn.
+        const int id = m_shared->nextId.fetch_add(1);
+        const int thread = m_nextThread;
+        m_nextThread = (m_nextThread + 1) % m_shared->nThreads;
+        if (thread == m_index)
+            serve(id, fd, address);
+        else
+            m_calls.handOver(thread, id, fd, address);
     }
+}
+
+void CtiServeWorker::serve(int id, int fd, const sockaddr_storage &address)
+{
+    auto console = std::make_unique<Console>(m_shared->options);
+    Console &c = *console;
+    c.nId = quint64(id);
+    c.fd = fd;
+    const QHostAddress peer(reinterpret_cast<const sockaddr *>(&address));
+    const quint16 peerPort = PortOf(address);
+    // Each batch goes out at once rather than waiting for the previous
+    // one's acknowledgement.
+    const int on = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    epoll_event event{};
+    event.events = EPOLLIN | EPOLLOUT | EPOLLRDHUP | EPOLLET;
+    event.data.u64 = c.nId;
+    if (epoll_ctl(m_epoll, EPOLL_CTL_ADD, fd, &event) != 0) {
+        m_calls.log(QStringLiteral("cannot serve a console: ") + ErrorText(errno));
+        ::close(fd);
+        return;
+    }
+    m_consoles.emplace(c.nId, std::move(console));
+    m_calls.log(QStringLiteral("console %1 connected from %2:%3")
+                    .arg(c.nId)
+                    .arg(peer.toString())
+                    .arg(peerPort));
+    const TCtiHandshakeStep step = c.handshake.connected();
+    if (!step.sReply.isEmpty())
+        enqueue(c, std::make_shared<const QByteArray>(step.sReply));
+    flush(c);
+    checkBacklog(c);
 }
 
 void CtiServeWorker::readFrom(Console &c)
