@@ -158,7 +158,7 @@ TEST(CatalogueEntries, NumberedMessagesStartWithTheirCodeInEveryLanguage)
 
 TEST(CatalogueEntries, SecondHalvesCarryNoCode)
 {
-    for (const TCatalogueEntry *half : {&Cat::MSG_0001_END, &Cat::MSG_0006_END, &Cat::MSG_2001_END})
+    for (const TCatalogueEntry *half : {&Cat::MSG_0001_END, &Cat::MSG_0006_END, &Cat::MSG_0029_END, &Cat::MSG_2001_END})
         EXPECT_FALSE(QString::fromUtf8(half->sText[0]).contains(QRegularExpression("^\\d{4} ")));
 }
 
