@@ -50,7 +50,7 @@ set(NUO_MAN_DIR ${CMAKE_BINARY_DIR}/package/man)
 set(NUO_MAN_NAMES
   "nuoconsole|SIP softphone and attendant console for Asterisk-style PBXs"
   "nuoconsole-config|read and write the configuration files of Nuo Console"
-  "nuo-ctimanager|CTI manager server feeding Nuo Console with the PBX's state"
+  "nuo-ctimanager|CTI manager server feeding Nuo Console with the PBX state"
   "nuo-sipua|drive Nuo Console's SIP user agent from JSON lines"
   "nuoconsole-cti-replay|run Nuo Console's CTI stream code over a recorded stream"
   "nuoconsole-dial|dial a tel: or callto: link in the running Nuo Console")
@@ -75,7 +75,8 @@ foreach(entry ${NUO_MAN_NAMES})
             --output=${NUO_MAN_DIR}/${program}.1 ${executable}
     COMMAND gzip -9nf ${NUO_MAN_DIR}/${program}.1
     DEPENDS ${depends}
-    COMMENT "Manual page of ${program}")
+    COMMENT "Manual page of ${program}"
+    VERBATIM)
   list(APPEND NUO_MAN_PAGES ${page})
 endforeach()
 
