@@ -22,8 +22,9 @@ int CheckConsoleCommandLine(int argc, char **argv)
         "When a console already runs, a second start hands its dial requests over to\n"
         "it and ends."));
     parser.addPositionalArgument(
-        QStringLiteral("dial_string=tel:NUMBER"),
-        QStringLiteral("Dial NUMBER (also dial_string=callto:NUMBER); see nuoconsole-dial(1)."),
+        QStringLiteral("dial_string"),
+        QStringLiteral("dial_string=tel:NUMBER or dial_string=callto:NUMBER dials NUMBER in the "
+                       "running console (see nuoconsole-dial(1))."),
         QStringLiteral("[dial_string=tel:NUMBER...]"));
     for (const char *name : {"platform", "style", "stylesheet", "qwindowgeometry", "qwindowtitle",
                              "qwindowicon", "display"}) {

@@ -54,7 +54,8 @@ int ParseCommandLine(QCommandLineParser &parser, const QStringList &arguments,
     if (!parser.parse(arguments))
         return RefuseCommandLine(programName,
                                  parser.errorText() + QStringLiteral(" (see --help)"));
-    if (parser.isSet(help)) {
+    // --help-all, which Qt adds beside --help, says the same here.
+    if (parser.isSet(help) || parser.optionNames().contains(QStringLiteral("help-all"))) {
         // The help text names the program from the application object: a
         // short-lived one when the program has not made its own yet.
         std::unique_ptr<QCoreApplication> app;

@@ -35,6 +35,9 @@ for program in "${PROGRAMS[@]}"; do
   grep -q -- "--version" <<<"$out" || fail "$program --help does not list --version"
   [ -z "$err" ] || fail "$program --help wrote on stderr: $err"
 
+  run "$program" --help-all
+  [ "$rc" = 0 ] && grep -q "^Usage: $program " <<<"$out" || fail "$program --help-all: exit status $rc: $out"
+
   run "$program" --version
   [ "$rc" = 0 ] || fail "$program --version: exit status $rc"
   [ "$out" = "$program $VERSION" ] || fail "$program --version printed '$out', not '$program $VERSION'"

@@ -2,6 +2,8 @@
 // copies or at their defaults; a user with some files is left alone.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -43,6 +45,12 @@ QByteArray defaultText(int file)
 QString adminPath(int file)
 {
     return AdminConfigFolder() + ConfigFileName(file);
+}
+
+mode_t ModeOf(const QString &path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? (st.st_mode & 07777) : 0;
 }
 
 struct SeedCase {
@@ -114,9 +122,8 @@ TEST_P(UserConfigSeed, MakesANewUsersFilesAndLeavesOthersAlone)
     if (c.newUser) {
         EXPECT_TRUE(ReadConfig()) << LastConfigError().toStdString();
         // The copy with the SIP password is the user's alone, in a folder of theirs alone.
-        const QFile::Permissions owner = QFile::ReadOwner | QFile::WriteOwner;
-        EXPECT_EQ(QFile::permissions(ConfigFilePath(CONFIG_FILE_MAIN)) & 0x0FFF, owner);
-        EXPECT_EQ(QFile::permissions(MyAppInfo.sUserHomePath) & 0x0FFF, owner | QFile::ExeOwner);
+        EXPECT_EQ(ModeOf(ConfigFilePath(CONFIG_FILE_MAIN)), 0600u);
+        EXPECT_EQ(ModeOf(MyAppInfo.sUserHomePath), 0700u);
         for (int file : c.adminHas)
             EXPECT_TRUE(QFile::permissions(adminPath(file)) & QFile::ReadOther)
                 << "the administrator's copy lost its mode";

@@ -150,7 +150,13 @@ start_sound() {
   done
   fail "PulseAudio did not start for $who: $(tail -n 5 "$ROOT/pulse-$who.log")"
 }
-sound() { local who=$1; shift; as_user "$who" PULSE_SERVER="unix:/tmp/pulse-$who/native" "$@"; }
+# The command line of a user's program with that sound server (an array, not
+# a function: run in the background, $! is then the program itself).
+with_sound() {
+  SOUND=(chroot --userspec="$1:$1" "$ROOT" env -i PATH=/usr/bin:/bin HOME="/home/$1"
+    QT_QPA_PLATFORM=offscreen NUOCONSOLE_MESSAGE_ECHO=1 NUOCONSOLE_NONINTERACTIVE=1
+    PULSE_SERVER="unix:/tmp/pulse-$1/native")
+}
 # The administrator names the CTI manager; the operator sets the rest.
 in_root nuoconsole-config set cti CTIMANAGER SERVERIP 127.0.0.1 >/dev/null ||
   fail "the administrator cannot write /etc/nuoconsole/Config_CTI.ini"
@@ -175,7 +181,8 @@ if as_user eve cat /home/ana/.local/share/Velmora/NuoConsole/Lib/Config_Main.ht 
 fi
 
 start_sound ana
-sound ana nuoconsole >"$ROOT/console.out" 2>&1 &
+with_sound ana
+"${SOUND[@]}" nuoconsole >"$ROOT/console.out" 2>&1 &
 CONSOLE=$!
 for _ in $(seq 1 300); do
   ls "$USER_DIR"/Log/*.log >/dev/null 2>&1 && break
@@ -201,14 +208,16 @@ in_root useradd -m bea
 BEA_DIR="$ROOT/home/bea/.local/share/Velmora/NuoConsole"
 start_sound bea
 bea_starts() {  # OUT: runs the console offscreen for a few seconds, then closes it
-  sound bea LANG=es_ES.UTF-8 nuoconsole >"$ROOT/$1" 2>&1 &
+  with_sound bea
+  "${SOUND[@]}" LANG=es_ES.UTF-8 nuoconsole >"$ROOT/$1" 2>&1 &
   local console=$! i
   for i in $(seq 1 200); do
     grep -q "^MSG info 0007 " "$ROOT/$1" && break
     kill -0 "$console" 2>/dev/null || break
     sleep 0.1
   done
-  kill -0 "$console" 2>/dev/null || fail "the console of a new user ended: $(tail -n 5 "$ROOT/$1")"
+  kill -0 "$console" 2>/dev/null ||
+    fail "the console of a new user ended ($1): $(tail -n 5 "$ROOT/$1"; ls -la "$ROOT/tmp")"
   kill -TERM "$console" 2>/dev/null || true
   wait "$console" || true
 }

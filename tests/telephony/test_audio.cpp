@@ -24,7 +24,8 @@ TEST_F(AudioTest, TheDefaultNameIsTheSystemDefaultInEveryLanguage)
 {
     for (int nLanguage = 0; nLanguage < 3; ++nLanguage) {
         const QString sDefault = CatalogueText(Cat::UI_DEFAULT_DEVICE, nLanguage);
-        Tel().nAudioDeviceIn = Tel().nAudioDeviceOut = Tel().nAudioDeviceRing = 0;
+        ASSERT_TRUE(TelephonyController::ValidateAudioDevices("Headset_Mic", "Headset_Speaker",
+                                                              "Ringer_Speaker"));
         EXPECT_TRUE(TelephonyController::ValidateAudioDevices(sDefault, sDefault, sDefault))
             << sDefault.toStdString();
         EXPECT_EQ(Tel().nAudioDeviceIn, -1);
