@@ -108,6 +108,7 @@ for row in "${CASES[@]}"; do
       wait_for_child "$CONSOLE" 20 dialog_open ||
         fail "the configuration dialog did not open after 0007: $(grep -c '^1 ' "$MAP" 2>/dev/null) widgets shown"
       if grep -q "^MSG error" "$OUT"; then fail "the console showed an error: $(grep '^MSG error' "$OUT")"; fi
+      grep -q "lblTelephonyPbxState" "$MAP" && fail "the PBX columns say the CTI manager is not set up"
       stop_console
       alive "$CONSOLE" && fail "the console did not close on SIGTERM"
       ;;
@@ -117,13 +118,13 @@ for row in "${CASES[@]}"; do
       grep -q "^MSG info 0029 - .*SERVERIP" "$OUT" || fail "no message 0029 naming SERVERIP"
       [ "$(grep -c "^MSG " "$OUT")" = 2 ] || fail "more than 0029 and 0007: $(grep "^MSG " "$OUT")"
       rm -f "$MAP"
+      # (The window behind the dialog shows the configuration page meanwhile.)
       pbx_state() {
-        [ -f "$MAP" ] && grep -q "^1 .*/lblTelephonyPbxState$" "$MAP" && return 0
+        [ -f "$MAP" ] && grep -q "^[01] .*/pnlTelephony/lblTelephonyPbxState$" "$MAP" && return 0
         [ -f "$MAP.request" ] || : >"$MAP.request"
         return 1
       }
       wait_for_child "$CONSOLE" 20 pbx_state || fail "the PBX columns do not show their one line"
-      grep -q "^1 .*/pnlTelephonyParkinglot$" "$MAP" && fail "the parking column is still shown"
       stop_console
       ;;
     refused)

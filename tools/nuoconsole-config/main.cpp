@@ -292,11 +292,11 @@ int commandInit()
     return EXIT_OK;
 }
 
-// True for a tool installed with the package (its administrator's folder is
-// not the program's own Lib/).
-bool installed()
+// True for the tool the package installs in /usr/bin (its administrator's
+// folder is /etc/nuoconsole).
+bool installedSystemWide()
 {
-    return AdminConfigFolder() != MyAppInfo.sAppFilePath + QStringLiteral("Lib/");
+    return AdminConfigFolder() == QLatin1String("/etc/nuoconsole/");
 }
 
 int run(const QStringList &args)
@@ -336,7 +336,7 @@ int run(const QStringList &args)
     else
         MyAppInfo.sAppFilePath = withSlash(appDir);
     MyAppInfo.sUserHomePath = userDir.isEmpty() ? UserHomePath() : withSlash(userDir);
-    if (geteuid() == 0 && installed() && userDir.isEmpty() && qgetenv("NUOCONSOLE_USER_DIR").isEmpty())
+    if (geteuid() == 0 && installedSystemWide() && userDir.isEmpty() && qgetenv("NUOCONSOLE_USER_DIR").isEmpty())
         UseUserConfigFolder(AdminConfigFolder());
     QStringList words = parser.positionalArguments();
     if (words.isEmpty())
