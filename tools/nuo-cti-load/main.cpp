@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <sys/resource.h>
 
+#include "CommandLine.h"
 #include "CtiLoadClients.h"
 #include "ProcessSample.h"
 #include "SocketAddress.h"
@@ -16,10 +17,11 @@
 namespace
 {
 
+const QString kProgram = QStringLiteral("nuo-cti-load");
+
 int Fail(const QString &text)
 {
-    QTextStream(stderr) << "nuo-cti-load: " << text << '\n';
-    return 2;
+    return RefuseCommandLine(kProgram, text);
 }
 
 double PercentileMs(std::vector<int64_t> &values, double fraction)
@@ -37,7 +39,6 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("nuo-cti-load"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(NUO_TOOL_VERSION));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
@@ -50,8 +51,6 @@ int main(int argc, char *argv[])
         "With --expect-blocks it instead waits until every client has that many blocks\n"
         "and says whether each got exactly that many (exit status 1 when not).\n"
         "Prints \"running N\" once all clients finished their handshake."));
-    parser.addHelpOption();
-    parser.addVersionOption();
     const QCommandLineOption hostOption(QStringLiteral("host"),
                                         QStringLiteral("Server address (default 127.0.0.1)."),
                                         QStringLiteral("ADDRESS"), QStringLiteral("127.0.0.1"));
@@ -81,15 +80,11 @@ int main(int argc, char *argv[])
         QStringLiteral("N"));
     parser.addOptions({hostOption, portOption, clientsOption, connectOption, warmOption,
                        durationOption, pidOption, expectOption});
-    if (!parser.parse(app.arguments()))
-        return Fail(parser.errorText() + QStringLiteral(" (see --help)"));
-    if (parser.isSet(QStringLiteral("help")))
-        parser.showHelp(0);
-    if (parser.isSet(QStringLiteral("version")))
-        parser.showVersion();
-    if (!parser.positionalArguments().isEmpty())
-        return Fail(QStringLiteral("unexpected argument '%1' (see --help)")
-                        .arg(parser.positionalArguments().first()));
+    if (const int code = ParseCommandLine(parser, app.arguments(), kProgram); code >= 0)
+        return code;
+    if (const int code = RefuseArguments(parser, kProgram, QStringLiteral("see --help"));
+        code >= 0)
+        return code;
 
     auto number = [&](const QCommandLineOption &option, double lowest, double *value) {
         bool ok = false;
@@ -124,8 +119,10 @@ int main(int argc, char *argv[])
     load.runUntil(CtiLoadClients::NowUs() + seconds(connectTime),
                   [&] { return load.running() + load.lost() >= options.nClients; });
     out << "running " << load.running() << Qt::endl;
-    if (load.running() == 0)
-        return Fail(QStringLiteral("no client finished its handshake"));
+    if (load.running() == 0) {
+        QTextStream(stderr) << kProgram << ": no client finished its handshake\n";
+        return 1;
+    }
 
     if (parser.isSet(expectOption)) {
         load.runUntil(CtiLoadClients::NowUs() + seconds(duration), [&] {
