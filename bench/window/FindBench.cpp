@@ -15,6 +15,7 @@
 
 #include "ExtensionFind.h"
 #include "MainWindow.h"
+#include "NoTelephone.h"
 #include "NuoScrollBox.h"
 #include "PanelSetup.h"
 #include "Records.h"
@@ -22,24 +23,6 @@
 
 namespace
 {
-
-class NoTelephone : public TelephonyCommands
-{
-public:
-    bool Dial(const QString &) override { return true; }
-    bool Answer() override { return true; }
-    bool HangUp(bool, bool, bool) override { return true; }
-    bool SendDigit(const QString &) override { return true; }
-    bool AttendedOrSwappedTransfer(const QString &, bool) override { return true; }
-    bool CancelAttendedOrSwappedTransfer() override { return true; }
-    bool SetAutoAnswer(bool) override { return true; }
-    bool SetDoNotDisturb() override { return true; }
-    bool SetHold() override { return true; }
-    bool SetRec() override { return true; }
-    bool SetMute(TAudioRow) override { return true; }
-    bool SetVolume(TAudioRow, int) override { return true; }
-    bool BlockDialPadPanel(bool) override { return true; }
-};
 
 // When the watched widgets last painted.
 class PaintProbe : public QObject
@@ -134,11 +117,13 @@ int main(int argc, char **argv)
 
     // One key as the desktop sends it, then the event loop until the window
     // has been quiet for 30 ms: the time to the last paint.
+    std::vector<double> filterMs;  // the key handled, before any paint
     auto press = [&](Qt::Key key, const QString &text) {
         probe.nLastPaintNs = -1;
         const qint64 start = probe.clock.nsecsElapsed();
         QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
         QApplication::sendEvent(field, &down);
+        filterMs.push_back(double(probe.clock.nsecsElapsed() - start) / 1e6);
         QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, text);
         QApplication::sendEvent(field, &up);
         qint64 lastSeen = -1;
@@ -181,5 +166,7 @@ int main(int argc, char **argv)
                 Median(first), *std::max_element(first.begin(), first.end()));
     std::printf("  later keys, Escape:   median %.2f  max %.2f\n", Median(later),
                 *std::max_element(later.begin(), later.end()));
+    std::printf("  the key handled (filter and cards placed, before painting): median %.2f  max %.2f\n",
+                Median(filterMs), *std::max_element(filterMs.begin(), filterMs.end()));
     return 0;
 }

@@ -122,7 +122,7 @@ TEST_F(ExtensionFindTest, QueriesShowTheMatchingCardsOfEveryPageAndEscapeGivesTh
         {"upper case with accents", "RECEPÇÃO", {20001, 20004}},
         {"a name on both pages", "joao", {20003, 20035}},
         {"two words", "pedro joão", {20035}},
-        {"a number fragment across the pages", "2003", fragment},
+        {"a number fragment across the pages", "003", fragment},
         {"the end of a number", "0035", {20035}},
         {"name and number", "user 2002", {20020, 20021, 20022, 20023, 20024, 20025, 20026,
                                            20027, 20028, 20029}},

@@ -32,6 +32,9 @@ constexpr int kFieldMinWidth = 60;
 constexpr int kMargin = 11;
 constexpr int kCardGap = 17;
 constexpr int kFrame = 3;  // the selection frame around the card
+// Cards shown at most (four screens): a first letter may match a thousand
+// extensions, and lending each card costs; "+N" says how many more match.
+constexpr int kMaxShown = 48;
 
 TTelephonyPeerInfo &Peers()
 {
@@ -149,7 +152,9 @@ void ExtensionFind::moveSelection(int delta)
 {
     if (m_matches.empty())
         return;
-    m_selected = qBound(0, m_selected + delta, int(m_matches.size()) - 1);
+    // Among the cards shown.
+    const int shown = std::min(int(m_matches.size()), kMaxShown);
+    m_selected = qBound(0, m_selected + delta, shown - 1);
     showSelection();
 }
 
@@ -203,7 +208,7 @@ void ExtensionFind::filter(const QString &text)
         }
         // The selection stays on its extension while it still matches.
         m_selected = m_matches.empty() ? -1 : 0;
-        for (size_t i = 0; i < m_matches.size(); ++i) {
+        for (size_t i = 0; i < m_matches.size() && i < size_t(kMaxShown); ++i) {
             if (m_matches[i] == previous)
                 m_selected = int(i);
         }
@@ -227,7 +232,8 @@ void ExtensionFind::showMatches()
     // get every card back when the filter ends.
     for (QWidget *card : m_moved)
         card->hide();
-    for (size_t i = 0; i < m_matches.size(); ++i) {
+    const size_t shown = std::min(m_matches.size(), size_t(kMaxShown));
+    for (size_t i = 0; i < shown; ++i) {
         QWidget *card = Peers().MyTelephonyPeerSpaceInfo[m_matches[i]].pnlInfo;
         if (!card)
             continue;
@@ -241,7 +247,16 @@ void ExtensionFind::showMatches()
                    kMargin + row * (ExtensionColumn::kCardHeight + kCardGap));
         card->show();
     }
-    m_none->setVisible(m_matches.empty());
+    // No match, or how many more than shown.
+    if (m_matches.empty()) {
+        SetLabelText(m_none, CatalogueText(Cat::UI_lblTelephonyPeerFindNone_Caption));
+        m_none->move(kMargin, kMargin);
+    } else if (m_matches.size() > shown) {
+        SetLabelText(m_none, QStringLiteral("+%1").arg(m_matches.size() - shown));
+        const int rows = int(shown + columns - 1) / columns;
+        m_none->move(kMargin, kMargin + rows * (ExtensionColumn::kCardHeight + kCardGap));
+    }
+    m_none->setVisible(m_matches.empty() || m_matches.size() > shown);
     showSelection();
     m_results->updateRange();
     m_results->show();

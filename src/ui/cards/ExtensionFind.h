@@ -55,7 +55,8 @@ public:
 
     QLineEdit *field() const { return m_field; }
     bool isFiltering() const { return m_filtering; }
-    // The extension numbers shown, in the column's order.
+    // The extensions that match, in the column's order; the first 48 are
+    // shown, with "+N" for the others.
     const std::vector<int> &matches() const { return m_matches; }
     // The selected extension, 0 when none.
     int selectedExtension() const;
