@@ -15,6 +15,7 @@
 //      |  <-- REFER (Refer-To 20003) |  blind transfer → STATE_ONLINE
 #include <gtest/gtest.h>
 
+#include "DesktopCalls.h"
 #include "DesktopSession.h"
 #include "SippPeer.h"
 
@@ -32,24 +33,6 @@ void NameTheExtensions(DesktopSession &s)
 {
     for (const QStringList &line : kNames)
         s.options.settings << line;
-}
-
-int ConsolePort(DesktopSession &s)
-{
-    QString output;
-    if (!s.Sandbox().Configure({"get", "main", "NETWORK", "SIPPort"}, &output))
-        return 0;
-    return output.trimmed().toInt();
-}
-
-bool ReferTo(const SipRequest &refer, const QString &target)
-{
-    for (const QString &line : refer.sText.split(QLatin1Char('\n'))) {
-        if (line.startsWith(QStringLiteral("Refer-To:"), Qt::CaseInsensitive) ||
-            line.startsWith(QStringLiteral("r:"), Qt::CaseInsensitive))
-            return line.contains(QStringLiteral("sip:") + target + QLatin1Char('@'));
-    }
-    return false;
 }
 
 }  // namespace
@@ -110,13 +93,7 @@ TEST(DesktopCallers, CtrlFPartOfANameAndEnterDialsWhenIdleAndTransfersInACall)
     ASSERT_TRUE(s.WaitForLog(QStringLiteral("State: STATE_ONLINE"), mark)) << s.Report();
 
     // In a call: the call is handed to the found extension.
-    ASSERT_TRUE(s.Focus()) << s.Report();
-    ASSERT_TRUE(s.Type(QStringLiteral("5551234"))) << s.Report();
-    mark = s.Now();
-    ASSERT_TRUE(s.Key({QStringLiteral("Return")})) << s.Report();
-    ASSERT_TRUE(s.WaitForPeerRequest(QStringLiteral("INVITE"), QStringLiteral("5551234"), mark))
-        << s.Report();
-    ASSERT_TRUE(s.WaitForLog(QStringLiteral("State: STATE_INCALL"), mark)) << s.Report();
+    ASSERT_TRUE(CallUp(s, QStringLiteral("5551234"))) << s.Report();
     mark = s.Now();
     ASSERT_TRUE(s.Key({QStringLiteral("ctrl+f")})) << s.Report();
     ASSERT_TRUE(s.Type(QStringLiteral("financ"))) << s.Report();
