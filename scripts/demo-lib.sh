@@ -91,6 +91,14 @@ start_ctimanager() {
   check_started nuo-ctimanager "$pid" "$DEMO/run/ctimanager.log" "$result"
 }
 
+# The demo company's extensions, by number.
+declare -gA DEMO_PEER_NAMES=(
+  [20001]="Recepção" [20002]="Comercial - Beatriz" [20003]="Financeiro - João"
+  [20004]="Suporte - Carlos" [20005]="Diretoria - Helena" [20006]="RH - Fernanda"
+  [20007]="Compras - Ricardo" [20008]="Logística - Marcos" [20009]="Jurídico - Luísa"
+  [20010]="Almoxarifado" [20011]="Marketing - Paula" [20012]="TI - Rodrigo"
+)
+
 # demo_settings CTI_PORT PROXY PROXY_ALIAS PEERS SIP_PORT: the console's
 # settings: CTI manager, the two queues, the extensions PEERS, the parking
 # lot, the SIP account 2001 (password pw2001) at PROXY, the
@@ -101,9 +109,16 @@ demo_settings() {
   config set cti CTIMANAGER SERVERIP 127.0.0.1
   config set cti CTIMANAGER SERVERPORT "$1"
   config set queues QUEUE QUEUESLIST 10001,10002
-  config set queues QUEUE NOME_FILA_1 Atendimento
-  config set queues QUEUE NOME_FILA_2 Suporte
+  config set queues QUEUE NOME_FILA_1 "Atendimento ao Cliente"
+  config set queues QUEUE NOME_FILA_2 "Suporte Técnico"
   config set peers PEER PEERSLIST "$4"
+  # The extensions by the names of the company's desks and people.
+  local ext
+  for ext in ${4//,/ }; do
+    if [ -n "${DEMO_PEER_NAMES[$ext]:-}" ]; then
+      config set peers PEER "NOME_PEER_$ext" "${DEMO_PEER_NAMES[$ext]}"
+    fi
+  done
   config set parkinglot PARKINGLOT NOME Recepção
   config set main SIP SIPName 2001
   config set main SIP SIPDisplayName Telefonista

@@ -32,6 +32,7 @@
 #include "FramePacedPanels.h"
 #include "Log.h"
 #include "MainWindow.h"
+#include "NoTelephone.h"
 #include "PanelSetup.h"
 #include "Records.h"
 #include "TSIPUserAgent.h"
@@ -298,24 +299,6 @@ private:
     std::atomic<int> m_unanswered{0};
     std::atomic<int> m_sent{0};
     std::thread m_thread;
-};
-
-class NoTelephone : public TelephonyCommands
-{
-public:
-    bool Dial(const QString &) override { return true; }
-    bool Answer() override { return true; }
-    bool HangUp(bool, bool, bool) override { return true; }
-    bool SendDigit(const QString &) override { return true; }
-    bool AttendedOrSwappedTransfer(const QString &, bool) override { return true; }
-    bool CancelAttendedOrSwappedTransfer() override { return true; }
-    bool SetAutoAnswer(bool) override { return true; }
-    bool SetDoNotDisturb() override { return true; }
-    bool SetHold() override { return true; }
-    bool SetRec() override { return true; }
-    bool SetMute(TAudioRow) override { return true; }
-    bool SetVolume(TAudioRow, int) override { return true; }
-    bool BlockDialPadPanel(bool) override { return true; }
 };
 
 // Catches the paints of the stamp label and the gaps between 1 ms ticks.

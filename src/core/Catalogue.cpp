@@ -422,6 +422,10 @@ const TCatalogueEntry UI_BALLOON_DIALING_USER{
     {"Discando para o usuário ", "Calling user ", "Llamando al usuario "}};
 const TCatalogueEntry UI_BALLOON_PARKING_CALL{
     {"Estacionando Chamada", "Parking call", "Estacionando llamada"}};
+const TCatalogueEntry UI_txtTelephonyPeerFind_Placeholder{
+    {"Localizar ramal (Ctrl+F)", "Find extension (Ctrl+F)", "Buscar extensión (Ctrl+F)"}};
+const TCatalogueEntry UI_lblTelephonyPeerFindNone_Caption{
+    {"Nenhum ramal encontrado", "No extension found", "Ninguna extensión encontrada"}};
 const TCatalogueEntry UI_HINT_TRANSFER_TO{
     {"Transferir para: digite o número e tecle Enter (Esc cancela)",
      "Transfer to: type the number and press Enter (Esc cancels)",
@@ -643,6 +647,8 @@ std::vector<TCatalogueItem> CoreCatalogueEntries()
         {"UI_BALLOON_DIALING_USER", &UI_BALLOON_DIALING_USER},
         {"UI_BALLOON_PARKING_CALL", &UI_BALLOON_PARKING_CALL},
         {"UI_HINT_TRANSFER_TO", &UI_HINT_TRANSFER_TO},
+        {"UI_txtTelephonyPeerFind_Placeholder", &UI_txtTelephonyPeerFind_Placeholder},
+        {"UI_lblTelephonyPeerFindNone_Caption", &UI_lblTelephonyPeerFindNone_Caption},
         {"UI_HINT_CURRENT_CALL", &UI_HINT_CURRENT_CALL},
         {"UI_HINT_TRANSFER_KEYS", &UI_HINT_TRANSFER_KEYS},
         {"UI_CTI_PREFIX", &UI_CTI_PREFIX},

@@ -260,6 +260,9 @@ extern const TCatalogueEntry UI_BALLOON_DIALING_USER;  // followed by the extens
 extern const TCatalogueEntry UI_BALLOON_PARKING_CALL;
 // The number box while the operator types a transfer target (Ctrl+T).
 extern const TCatalogueEntry UI_HINT_TRANSFER_TO;
+// The find field of the extension column (Ctrl+F).
+extern const TCatalogueEntry UI_txtTelephonyPeerFind_Placeholder;
+extern const TCatalogueEntry UI_lblTelephonyPeerFindNone_Caption;
 // The current-call panel: how to hand the call on by mouse and keyboard.
 extern const TCatalogueEntry UI_HINT_CURRENT_CALL;
 // The number box: the park and transfer keys during a call.

@@ -293,6 +293,7 @@ struct TClientSocketPeerInfo {
 struct TClientSocketParkinglotInfo {
     bool bParkinglotUsed = false;
     TParkinglotState_OPT tParkinglotState = PARKINGLOT_STATE_INUSE;
+    QString sCallerIDName;  // the parked caller's name, when the PBX sent one
 };
 
 struct TClientSocketInfo {
@@ -527,6 +528,9 @@ struct TWindowControlComponentInfo {
     QString sDigits;
     std::array<QString, LAST_CALLS> vLastCalls;
     bool bDialPadBlocked = false;
+    // A missed caller's number taken out of the box while another call
+    // rings; it goes back in when the phone is idle again.
+    QString sMissedNumber;
 };
 
 struct TMainPageControlResizeInfo {

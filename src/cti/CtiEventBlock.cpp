@@ -376,8 +376,13 @@ void ApplyEventBlock(TClientSocketInfo &tables, std::string_view sBlock, CtiPane
             if ((events & row.nBit) &&
                 ProcessFeatureParkEvents(tables, sBlock, row.sEventName, sValue, nNumber,
                                          "CallerIDNum: ", "Exten: ")) {
-                tables.vParkinglotList[nNumber].tParkinglotState =
-                    ConvertFeatureParkInfoToState(row.sEventName);
+                TClientSocketParkinglotInfo &space = tables.vParkinglotList[nNumber];
+                space.tParkinglotState = ConvertFeatureParkInfoToState(row.sEventName);
+                // "CallerIDName: Transportes Rio": kept while the call is parked.
+                space.sCallerIDName =
+                    space.tParkinglotState == PARKINGLOT_STATE_INUSE
+                        ? CtiBytesToText(GetEventField("CallerIDName: ", sBlock))
+                        : QString();
                 bParkEvent = true;
                 nSpace = nNumber;
                 sCaller = sValue;

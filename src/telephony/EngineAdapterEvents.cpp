@@ -5,6 +5,7 @@
 #include "AppMessage.h"
 #include "Catalogue.h"
 #include "LocalSounds.h"
+#include "TelephonyCallerDisplay.h"
 #include "TelephonyGuard.h"
 #include "TelephonyHooks.h"
 #include "TelephonyRecords.h"
@@ -185,9 +186,11 @@ void EngineAdapter::VaxSIPIncomingCall(const QString &CallId, const QString &Dis
         incoming.sFromURI = FromURI;
         incoming.sToURI = ToURI;
         Tel().tCallDirection = CALL_INCOMING;
+        TelephonyCallerDisplay::PutMissedNumberAside();
         SetSIPState(STATE_RINGING);
 
         TelephonyView()->SetWindowFlash(true);
+        TelephonyCallerDisplay::AnnounceRingingCaller();
         LocalSounds::PlayAudioRingIn(Tel().nAudioDeviceRing);
 
         if (!Tel().bInAutoAnswer) {

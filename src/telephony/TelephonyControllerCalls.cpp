@@ -4,6 +4,7 @@
 #include "Catalogue.h"
 #include "TelephonyController.h"
 #include "EngineAdapter.h"
+#include "TelephonyCallerDisplay.h"
 #include "TelephonyGuard.h"
 #include "TelephonyHooks.h"
 #include "TelephonyRecords.h"
@@ -41,8 +42,10 @@ bool Dial(const QString &sNumberParam)
             case STATE_ONLINE:
                 Tel().sNumber = sNumber;
                 Tel().tCallDirection = CALL_OUTGOING;
-                if (Vax && Vax->Dial(0, sNumber))
+                if (Vax && Vax->Dial(0, sNumber)) {
                     TelephonyView()->SetCallNumber(sNumber, sNumber);
+                    TelephonyView()->SetTrayCaller(sNumber);
+                }
                 return true;  // an engine failure has been shown already
             case STATE_NONE:
             case STATE_OFFLINE:
@@ -88,10 +91,13 @@ bool HangUp(bool bMissedCall, bool bCanceledCall, bool bRejectedCall)
 
         if (bMissedCall) {
             // The caller's number stays ready to call back.
+            TelephonyCallerDisplay::ForgetMissedNumber();
             view->SetNumberText(Tel().sNumber);
         } else {
             Panel().sDigits.clear();
-            view->SetNumberText(Placeholder());
+            // A number missed before this call comes back to the box.
+            if (!TelephonyCallerDisplay::RestoreMissedNumber())
+                view->SetNumberText(Placeholder());
             const QString sAvailable = CatalogueText(Cat::UI_STATE_AVAILABLE);
             view->SetCallNumber(sAvailable, sAvailable);
             view->SetWindowFlash(false);

@@ -3,6 +3,7 @@
 #include "TelephonyController.h"
 
 #include "AppMessage.h"
+#include "CallerText.h"
 #include "Catalogue.h"
 #include "TelephonyGuard.h"
 #include "TelephonyHooks.h"
@@ -52,6 +53,7 @@ void ResetTelephoneRecords()
     tel.nTimesOpenLine = 0;
     tel.nErrorCount = 0;
     tel.bHasMissedCall = false;
+    MyWindowComponentInfo.MyPanelTelephonyInfo.sMissedNumber.clear();
     tel.tCallDirection = CALL_NONE;
     tel.sNumber.clear();
     tel.MyIncomingCallInfo = TIncomingCallInfo();
@@ -157,8 +159,7 @@ bool VerifySIPConf(bool bVerifyIniConfig)
                 hooks.SaveConfig();
         }
         ITelephonyView *view = TelephonyView();
-        view->SetOperatorName(QStringLiteral("(") + cfg.sAuthLogin + QStringLiteral(") ") +
-                              cfg.sDisplayName);
+        view->SetOperatorName(OperatorText(cfg.sAuthLogin, cfg.sDisplayName));
         view->ShowTelephonyPage();
         return true;
     } catch (...) {

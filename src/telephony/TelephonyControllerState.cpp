@@ -3,6 +3,7 @@
 #include "TelephonyController.h"
 
 #include "Catalogue.h"
+#include "TelephonyCallerDisplay.h"
 #include "TelephonyGuard.h"
 #include "TelephonyStatusBar.h"
 #include "TelephonyView.h"
@@ -25,6 +26,9 @@ void SetEnabled(ITelephonyView *view, std::initializer_list<TTelephonyControl> c
 // The call display of one state; "unchanged" states keep caption and hint.
 void WriteCallDisplay(ITelephonyView *view, const TTelephonyInfo &tel)
 {
+    // Without a call the tray names nobody.
+    if (tel.tSIPState <= STATE_REGISTERING)
+        view->SetTrayCaller(QString());
     switch (tel.tSIPState) {
     case STATE_NONE:
     case STATE_OFFLINE: {
@@ -45,10 +49,14 @@ void WriteCallDisplay(ITelephonyView *view, const TTelephonyInfo &tel)
         view->SetCallPanelColour(CALL_PANEL_IDLE);
         break;
     }
-    case STATE_INCALL:
-        view->SetCallNumber(tel.sNumber, tel.sNumber);
+    case STATE_INCALL: {
+        // The caller named while ringing stays named once answered.
+        const QString sCaller = TelephonyCallerDisplay::CurrentCaller();
+        view->SetCallNumber(sCaller, sCaller);
         view->SetCallPanelColour(CALL_PANEL_ACTIVE);
+        view->SetTrayCaller(sCaller);
         break;
+    }
     case STATE_DIALING:
         view->SetCallPanelColour(CALL_PANEL_ACTIVE);
         break;
@@ -201,8 +209,11 @@ bool SetRingMode(bool bRinging)
         ITelephonyView *view = TelephonyView();
         view->SetControlVisible(imgTelephonyMicMute, !bRinging);
         view->SetControlVisible(imgTelephonyCallRingingReject, bRinging);
-        const QString sText =
-            CatalogueText(bRinging ? Cat::UI_STATE_RINGING : Cat::UI_STATE_AVAILABLE);
+        if (bRinging) {
+            TelephonyCallerDisplay::ShowRingingCaller();
+            return true;
+        }
+        const QString sText = CatalogueText(Cat::UI_STATE_AVAILABLE);
         view->SetCallNumber(sText, sText);
         return true;
     });

@@ -112,6 +112,9 @@ public:
     virtual void ForceForegroundNoActivate() = 0;
     // Brings the window out of the tray (the tray icon's click).
     virtual void ShowFromTray() = 0;
+    // The tray icon's tooltip names the caller of the call ringing or up
+    // ("Transportes Rio 2135550142"); an empty text puts back the title.
+    virtual void SetTrayCaller(const QString &caller) { (void)caller; }
 
     // --- Odds and ends ------------------------------------------------------
     // lblUserName: the operator's name, shortened to the panel's width.

@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "DesktopCalls.h"
 #include "DesktopSession.h"
 #include "SippPeer.h"
 
@@ -41,15 +42,6 @@ QStringList InviteUsers(const DesktopSession &s, const DesktopMark &since)
     }
     users.removeDuplicates();  // retransmissions
     return users;
-}
-
-// The console's own SIP port, as configured by the session.
-int ConsolePort(DesktopSession &s)
-{
-    QString output;
-    if (!s.Sandbox().Configure({"get", "main", "NETWORK", "SIPPort"}, &output))
-        return 0;
-    return output.trimmed().toInt();
 }
 
 }  // namespace

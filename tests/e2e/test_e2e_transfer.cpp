@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "DesktopCalls.h"
 #include "DesktopSession.h"
 
 namespace
@@ -25,28 +26,6 @@ namespace
 qint64 WallClockNowUs()
 {
     return QDateTime::currentMSecsSinceEpoch() * 1000;
-}
-
-// Dials a number from the keyboard and waits until the PBX answered.
-bool CallUp(DesktopSession &s, const QString &number)
-{
-    if (!s.Focus() || !s.Type(number))
-        return false;
-    const DesktopMark mark = s.Now();
-    return s.Key({QStringLiteral("Return")}) &&
-           s.WaitForPeerRequest(QStringLiteral("INVITE"), number, mark) &&
-           s.WaitForLog(QStringLiteral("State: STATE_INCALL"), mark);
-}
-
-// The REFER since the mark names the target in its Refer-To header.
-bool ReferTo(const SipRequest &refer, const QString &target)
-{
-    for (const QString &line : refer.sText.split(QLatin1Char('\n'))) {
-        if (line.startsWith(QStringLiteral("Refer-To:"), Qt::CaseInsensitive) ||
-            line.startsWith(QStringLiteral("r:"), Qt::CaseInsensitive))
-            return line.contains(QStringLiteral("sip:") + target + QLatin1Char('@'));
-    }
-    return false;
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ class RecordingTelephonyView : public ITelephonyView {
 public:
     // Every call as "Name(arg, ...)", in order.
     QStringList vCalls;
-    QString sCaption, sHint, sDuration, sNumberText, sOperatorName;
+    QString sCaption, sHint, sDuration, sNumberText, sOperatorName, sTrayCaller;
     uint32_t nPanelColour = 0;
     int nPicture = 0;
     int nCaret = 0;
@@ -114,6 +114,11 @@ public:
     {
         ++nFromTray;
         vCalls << QStringLiteral("ShowFromTray()");
+    }
+    void SetTrayCaller(const QString &caller) override
+    {
+        sTrayCaller = caller;
+        vCalls << QStringLiteral("SetTrayCaller(%1)").arg(caller);
     }
     void SetOperatorName(const QString &text) override { sOperatorName = text; }
     void ShowTelephonyPage() override { vCalls << QStringLiteral("ShowTelephonyPage()"); }

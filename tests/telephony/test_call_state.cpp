@@ -39,7 +39,13 @@ std::vector<TSequence> Sequences()
          {"RejectCall", "AcceptCall"},
          {},
          [](TelephonyTest &t) {
-             EXPECT_EQ(t.view.sCaption, "Chamando");
+             EXPECT_EQ(t.view.sCaption, "Caller 5551234 5551234");
+             EXPECT_EQ(t.view.sHint, "Chamando: Caller 5551234 5551234");
+             EXPECT_EQ(t.view.sTrayCaller, "Caller 5551234 5551234");
+             ASSERT_EQ(t.view.vBalloons.size(), 1);
+             EXPECT_EQ(t.view.vBalloons[0].tType, MSG_TRAYINFO);
+             EXPECT_EQ(t.view.vBalloons[0].sMessage, "Caller 5551234 5551234");
+             EXPECT_EQ(t.view.vBalloons[0].nSeconds, 5);
              EXPECT_TRUE(t.view.Visible(imgTelephonyCallRingingReject));
              EXPECT_FALSE(t.view.Visible(imgTelephonyMicMute));
              EXPECT_EQ(t.view.nFlashOn, 1);
@@ -127,7 +133,7 @@ std::vector<TSequence> Sequences()
          {"RejectCall", "Disconnect"},
          {},
          [](TelephonyTest &t) {
-             EXPECT_EQ(t.view.sCaption, "5551234");
+             EXPECT_EQ(t.view.sCaption, "Caller 5551234 5551234");
              EXPECT_FALSE(t.view.Visible(imgTelephonyCallRingingReject));
              EXPECT_EQ(t.view.nFlashOff, 1);
          }},
@@ -462,11 +468,13 @@ std::vector<TSequence> Sequences()
          {"RejectCall"},
          {},
          [](TelephonyTest &t) {
-             ASSERT_EQ(t.view.vBalloons.size(), 1);
-             EXPECT_EQ(t.view.vBalloons[0].tType, MSG_TRAYERROR);
-             EXPECT_EQ(t.view.vBalloons[0].sMessage,
+             // The caller's balloon of the ringing, then the failure's.
+             ASSERT_EQ(t.view.vBalloons.size(), 2);
+             EXPECT_EQ(t.view.vBalloons[0].sMessage, "Caller 5551234 5551234");
+             EXPECT_EQ(t.view.vBalloons[1].tType, MSG_TRAYERROR);
+             EXPECT_EQ(t.view.vBalloons[1].sMessage,
                        TelephonyTest::Text(Cat::MSG_1008) + "5551234");
-             EXPECT_EQ(t.view.vBalloons[0].nSeconds, 10);
+             EXPECT_EQ(t.view.vBalloons[1].nSeconds, 10);
              EXPECT_TRUE(MyAppControl.MyTelephonyInfo.bHasMissedCall);
          }},
         {"Code32OnRejectStillFreesThePhone",
@@ -480,7 +488,7 @@ std::vector<TSequence> Sequences()
          {},
          {},
          [](TelephonyTest &t) {
-             EXPECT_EQ(t.view.vBalloons.size(), 1);
+             EXPECT_EQ(t.view.vBalloons.size(), 2);  // the ringing caller's, then the failure's
              EXPECT_FALSE(MyAppControl.MyTelephonyInfo.bInHangupProcess);
              t.OneSecondTicks(12);
              EXPECT_EQ(t.Played("RingIn.wav"), 1);  // no more ringing

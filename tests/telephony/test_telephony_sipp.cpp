@@ -233,7 +233,11 @@ TEST_F(TelephonyEndToEnd, IncomingCallAnsweredAndHungUp)
     ASSERT_TRUE(caller.StartClient(QStringLiteral("127.0.0.1:%1").arg(MyConfigInfo.nSIPPort)))
         << caller.Report().toStdString();
     ASSERT_TRUE(WaitState(STATE_RINGING)) << caller.Report().toStdString();
-    EXPECT_EQ(view.sCaption, QStringLiteral("Chamando"));
+    // The From display name and number name the caller before the answer.
+    EXPECT_EQ(view.sCaption, QStringLiteral("Maria Silva 5551234"));
+    EXPECT_EQ(view.sTrayCaller, QStringLiteral("Maria Silva 5551234"));
+    ASSERT_FALSE(view.vBalloons.isEmpty());
+    EXPECT_EQ(view.vBalloons.last().sMessage, QStringLiteral("Maria Silva 5551234"));
     EXPECT_TRUE(view.Visible(imgTelephonyCallRingingReject));
     EXPECT_EQ(MyAppControl.MyTelephonyInfo.sNumber, QStringLiteral("5551234"));
     EXPECT_EQ(view.nFlashOn, 1);
@@ -242,6 +246,7 @@ TEST_F(TelephonyEndToEnd, IncomingCallAnsweredAndHungUp)
     EXPECT_EQ(State(), STATE_INCALL);
     Settle();
     EXPECT_EQ(State(), STATE_INCALL);
+    EXPECT_EQ(view.sCaption, QStringLiteral("Maria Silva 5551234"));
     EXPECT_TRUE(TelephonyController::HangUp(false, false, false));
     EXPECT_EQ(State(), STATE_ONLINE);
     EXPECT_TRUE(caller.Finish()) << caller.Report().toStdString();

@@ -45,8 +45,9 @@ void ConfigurePanels(const TPanelConfig &config)
         const int number = PEER_FIRST + i;
         peers << QString::number(number);
         MyConfigInfo.MyConfigPeerInfo.sPeerSpaceName[number] =
-            config.sPeerName.isEmpty() ? QString()
-                                       : config.sPeerName + QStringLiteral(" %1").arg(i + 1);
+            config.vPeerNames.value(number, config.sPeerName.isEmpty()
+                                                ? QString()
+                                                : config.sPeerName + QStringLiteral(" %1").arg(i + 1));
     }
     MyConfigInfo.MyConfigPeerInfo.sPeers = peers.join(QLatin1Char(','));
     MyConfigInfo.sAuthLogin = QStringLiteral("2000");

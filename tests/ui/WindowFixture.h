@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -26,6 +27,7 @@ struct TPanelConfig {
     QString sQueues = QStringLiteral("10001,10002,10003");
     int nPeers = 12;                             // extensions 20001.. in order
     QString sPeerName = QStringLiteral("User");  // names "<sPeerName> <n>"
+    QMap<int, QString> vPeerNames;               // by extension, over those names
     int nLanguage = 0;
 };
 

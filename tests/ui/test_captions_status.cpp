@@ -147,6 +147,31 @@ TEST_F(WindowTest, LongOperatorNameIsShortenedToThePanel)
     MyConfigInfo.sDisplayName = QStringLiteral("Telefonista");
 }
 
+TEST_F(WindowTest, OperatorLineWithoutAnAccountHasNoEmptyBrackets)
+{
+    struct TRow {
+        const char *name;
+        QString sLogin, sDisplayName, sShown;
+    };
+    const TRow rows[] = {
+        {"no login", "", "Telefonista", "Telefonista"},
+        {"nothing at all", "", "", ""},
+        {"login and name", "2000", "Telefonista", "(2000) Telefonista"},
+    };
+    for (const TRow &row : rows) {
+        ConfigurePanels(TPanelConfig());
+        MyConfigInfo.sAuthLogin = row.sLogin;
+        MyConfigInfo.sDisplayName = row.sDisplayName;
+        window = std::make_unique<MainWindow>();
+        ASSERT_TRUE(window->SetWindowLanguage());
+        EXPECT_EQ(Text(find("lblUserName")), row.sShown) << row.name;
+        window.reset();
+        ResetWindowRecords();
+    }
+    MyConfigInfo.sAuthLogin = QStringLiteral("2000");
+    MyConfigInfo.sDisplayName = QStringLiteral("Telefonista");
+}
+
 TEST_F(WindowTest, StatusBarTextsInTheThreeLanguages)
 {
     struct TRow {

@@ -118,3 +118,60 @@ TEST_F(CtiReplayTest, JoinsAndLeavesBuildTheQueueRows)
     EXPECT_EQ(shown, (QStringList{QStringLiteral("11999990001@0"), QStringLiteral("11999990003@26")}));
     EXPECT_EQ(Control<QLabel>(queue.lblDesc)->text(), QStringLiteral("10001 - Fila 1 ( 2 )"));
 }
+
+TEST_F(CtiReplayTest, ParkedAndQueuedCallersShowTheNameThePbxSent)
+{
+    const auto &space = MyAppControl.MyTelephonyParkinglotInfo.MyTelephonyParkinglotSpaceInfo[0];
+    auto *parked = Control<QLabel>(space.lblPhoneNumer);
+    struct TParkRow {
+        const char *name;
+        QByteArray sBlock;
+        QString sShown;
+    };
+    const TParkRow parkRows[] = {
+        {"with a name",
+         Block({"Event: ParkedCall", "Exten: 701", "CallerIDNum: 2135550142",
+                "CallerIDName: Transportes Rio"}),
+         "Transportes Rio 2135550142"},
+        // Asterisk 12 and later name the parked party "Parkee"; the stream
+        // is Windows-1252 text.
+        {"parkee fields",
+         Block({"Event: ParkedCall", "ParkingSpace: 701", "Exten: 701",
+                "ParkeeCallerIDNum: 4130305050", "ParkeeCallerIDName: Farm\xe1" "cia Bom Pre\xe7o"}),
+         "Farmácia Bom Preço 4130305050"},
+        {"the name empty", Block({"Event: ParkedCall", "Exten: 701", "CallerIDNum: 1155551234",
+                                  "CallerIDName: "}),
+         "1155551234"},
+        {"no name at all", Block({"Event: ParkedCall", "Exten: 701", "CallerIDNum: 1155551235"}),
+         "1155551235"},
+    };
+    for (const TParkRow &row : parkRows) {
+        replay(row.sBlock);
+        // Whole, or the name cut short before the whole number.
+        const QString number = row.sShown.section(QLatin1Char(' '), -1);
+        EXPECT_TRUE(parked->text() == row.sShown ||
+                    (parked->text().endsWith(QLatin1Char(' ') + number) &&
+                     parked->text().contains(QChar(0x2026))))
+            << row.name << " " << parked->text().toStdString();
+        EXPECT_LE(parked->geometry().right(), Control<QLabel>(space.lblDuration)->x()) << row.name;
+        EXPECT_EQ(parked->toolTip(), row.sShown) << row.name;
+        replay(Block({"Event: UnParkedCall", "Exten: 701", "CallerIDNum: 1"}));
+        EXPECT_TRUE(MyAppControl.MyCTIManagerInfo.MyClientSocketInfo.vParkinglotList[701]
+                        .sCallerIDName.isEmpty())
+            << row.name;
+    }
+
+    // Join blocks of this file carry "CallerIDName: Cliente".
+    replay(Join("10001", "11999990001", "1700000000.1") +
+           Block({"Event: Join", "CallerIDNum: 11999990002", "CallerIDName: ", "Queue: 10001",
+                  "Position: 2", "Count: 2", "Uniqueid: 1700000000.2"}));
+    const TTelephonyQueueSpaceInfo &queue = MyAppControl.MyTelephonyQueueInfo.MyTelephonyQueueSpaceInfo[0];
+    QStringList shown;
+    for (int slot = 1; slot <= QUEUE_CALLER_SLOTS; ++slot) {
+        const TTelephonyQueueCallersInfo &caller = queue.MyTelephonyQueueCallersInfo[slot];
+        if (caller.bInUse)
+            shown << Control<QLabel>(caller.lblPhoneNumer)->toolTip();
+    }
+    shown.sort();
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("11999990002"), QStringLiteral("Cliente 11999990001")}));
+}

@@ -81,6 +81,29 @@ TEST_F(ExtensionPlacementTest, FiveFeaturedInFourColumnsCloseTheFeaturedAreaBelo
     EXPECT_EQ(general->height(), top + 84);
 }
 
+TEST_F(ExtensionPlacementTest, FewerThanFiveFeaturedEndTheFeaturedAreaBelowTheirLastRow)
+{
+    struct TRow {
+        int separatorWidth;
+        int rows;  // of the three featured cards
+    };
+    const TRow rows[] = {{400, 2}, {900, 1}};
+    for (const TRow &row : rows) {
+        place(row.separatorWidth + 23, 3);
+        const int top = separator()->y() + 11;
+        QWidget *featured = MyAppControl.MyTelephonyPeerInfo.pnlTelephonyUserFeatured;
+        QWidget *general = MyAppControl.MyTelephonyPeerInfo.pnlTelephonyUserGeneral[1];
+        EXPECT_EQ(card(20003)->y(), top + (row.rows - 1) * (74 + 17)) << row.separatorWidth;
+        // One row keeps the area's first height; two close it below the second.
+        EXPECT_EQ(featured->height(), row.rows == 1 ? 148 : top + 2 * (74 + 17) + 10)
+            << row.separatorWidth;
+        EXPECT_TRUE(featured->rect().contains(card(20003)->geometry())) << row.separatorWidth;
+        EXPECT_EQ(general->y(), featured->y() + featured->height()) << row.separatorWidth;
+        TearDown();
+        SetUp();
+    }
+}
+
 TEST_F(ExtensionPlacementTest, ColumnCountFollowsTheSeparatorWidth)
 {
     struct TRow {

@@ -2,11 +2,16 @@
 // once-per-size-change pass, the toolbar buttons and the three columns.
 #include "WindowFixture.h"
 
+#include "Catalogue.h"
 #include "NuoPanel.h"
 #include "NuoScrollBox.h"
 #include "TextUtil.h"
 
 #include <QApplication>
+#include <QImage>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QLineEdit>
 #include <QLabel>
 #include <QStackedWidget>
 
@@ -91,6 +96,67 @@ TEST_F(WindowTest, ParkingCardsStackTenPixelsApartAndSpanTheColumn)
               spaces[9].pnlMain->geometry().bottom() + 2);
 }
 
+TEST_F(WindowTest, NumberBoxShowsItsWholePlaceholderAndNumbersAtTheirOwnSize)
+{
+    for (int language : {0, 1, 2}) {
+        TPanelConfig config;
+        config.nLanguage = language;
+        build(config);
+        auto *box = find<QComboBox>("cboTelephonyNumber");
+        QLineEdit *edit = box->lineEdit();
+        const QString placeholder = CatalogueText(Cat::UI_cboTelephonyNumber_Placeholder);
+        ASSERT_EQ(edit->text(), placeholder) << language;
+        if (placeholder.isEmpty()) {  // the English catalogue has none
+            window.reset();
+            ResetWindowRecords();
+            continue;
+        }
+        // The whole text inside the edit's text area (its 2-pixel margins aside).
+        EXPECT_LE(QFontMetrics(edit->font()).horizontalAdvance(placeholder),
+                  edit->contentsRect().width() - 4)
+            << language;
+        EXPECT_GE(edit->font().pointSizeF(), 7.0);
+        // A number is shown at the box's own 10 pt.
+        box->setEditText(QStringLiteral("5551234"));
+        EXPECT_EQ(edit->font().pointSizeF(), 10.0);
+        box->setEditText(placeholder);
+        EXPECT_LT(edit->font().pointSizeF(), 10.0);
+        window.reset();
+        ResetWindowRecords();
+    }
+    nLanguageIndex = 0;
+}
+
+TEST_F(WindowTest, FeaturedSectionWithThreeExtensionsHoldsThemWhole)
+{
+    TPanelConfig config;
+    config.nPeers = 3;
+    build(config);
+    QWidget *featured = MyAppControl.MyTelephonyPeerInfo.pnlTelephonyUserFeatured;
+    QWidget *general = MyAppControl.MyTelephonyPeerInfo.pnlTelephonyUserGeneral[1];
+    for (int number = 20001; number <= 20003; ++number) {
+        QWidget *card = MyAppControl.MyTelephonyPeerInfo.MyTelephonyPeerSpaceInfo[number].pnlInfo;
+        ASSERT_NE(card, nullptr);
+        EXPECT_EQ(card->parentWidget(), featured);
+        EXPECT_TRUE(featured->rect().contains(card->geometry())) << number;
+    }
+    EXPECT_EQ(general->y(), featured->y() + featured->height());
+}
+
+TEST_F(WindowTest, NoBarUnderTheLastParkingSpace)
+{
+    build();
+    QWidget *column = find("pnlTelephonyParkinglot");
+    QWidget *bottom = MyAppControl.MyTelephonyParkinglotInfo.pnlSpaceBottom;
+    ASSERT_NE(bottom, nullptr);
+    const QImage image = column->grab().toImage();
+    // The filler under space 710 looks like the column around it.
+    const QPoint inFiller = bottom->mapTo(column, QPoint(bottom->width() / 2, bottom->height() / 2));
+    const QPoint beside(inFiller.x(), bottom->mapTo(column, QPoint(0, bottom->height() + 20)).y());
+    ASSERT_LT(beside.y(), image.height());
+    EXPECT_EQ(image.pixel(inFiller), image.pixel(beside));
+}
+
 TEST_F(WindowTest, LayoutRunsOncePerSizeChange)
 {
     build();
@@ -123,3 +189,4 @@ TEST_F(WindowTest, SizesBelowTheMinimumAreRefused)
     EXPECT_GE(window->width(), 1024);
     EXPECT_GE(window->height(), 708);
 }
+

@@ -174,6 +174,15 @@ bool ExtensionColumn::placeExtensionCards(bool bCreate)
     int page = 0;
     int column = 0;
     int count = 0;
+    QWidget *lastFeatured = nullptr;
+    bool featuredClosed = false;
+    // The featured area ends below its last card's row (kept at least one row high).
+    auto closeFeatured = [&](int bottom) {
+        featured->resize(featured->width(), qMax(kFeaturedHeight, bottom));
+        if (QWidget *general = peers.pnlTelephonyUserGeneral[1])
+            general->move(general->x(), featured->y() + featured->height());
+        featuredClosed = true;
+    };
     for (int position = 1; position <= total; ++position) {
         const int number = byPosition[position];
         if (number == 0)
@@ -225,6 +234,7 @@ bool ExtensionColumn::placeExtensionCards(bool bCreate)
         }
         card->move(x, y);
         if (entry.bFeatured) {
+            lastFeatured = card;
             ++column;
             if (column < columns && count < 5) {
                 x = card->x() + kCardWidth + kCardGap + gap;
@@ -234,9 +244,7 @@ bool ExtensionColumn::placeExtensionCards(bool bCreate)
                 y = card->y() + kCardHeight + kCardGap;
                 if (count >= 5) {
                     // The first five positions hold the featured extensions.
-                    featured->resize(featured->width(), y + 10);
-                    if (QWidget *general = peers.pnlTelephonyUserGeneral[1])
-                        general->move(general->x(), featured->y() + featured->height());
+                    closeFeatured(y + 10);
                     y = sTop + 11;
                 }
             }
@@ -254,6 +262,12 @@ bool ExtensionColumn::placeExtensionCards(bool bCreate)
             }
         }
     }
+    // Fewer than five extensions: the area still ends below the last row,
+    // which may be a second one in a narrow column.
+    if (lastFeatured && !featuredClosed)
+        closeFeatured(lastFeatured->y() > sTop + 11
+                          ? lastFeatured->y() + kCardHeight + kCardGap + 10
+                          : kFeaturedHeight);
     for (int i = 1; i <= PageCount(); ++i) {
         if (auto *user = Control<NuoScrollBox>(peers.pnlTelephonyUser[i]))
             user->updateRange();

@@ -2,6 +2,7 @@
 #include "ParkingColumn.h"
 
 #include "Artwork.h"
+#include "CallerText.h"
 #include "CardHeader.h"
 #include "Catalogue.h"
 #include "DateTime.h"
@@ -98,7 +99,10 @@ bool ParkingColumn::createParkingCards()
         space.lblDuration = duration;
         previous = card;
     }
-    auto *bottom = new NuoPanel(content, QStringLiteral("pnlSpaceBottom"), UiColor::White);
+    // The filler only keeps a margin below the last card in the scroll
+    // range: it paints nothing, so no bar shows on the column's background.
+    auto *bottom = new QWidget(content);
+    bottom->setObjectName(QStringLiteral("pnlSpaceBottom"));
     bottom->setGeometry(left, previous->y() + previous->height() + 1,
                         columnWidth - 2 * left - 17, 11);
     Parking().pnlSpaceBottom = bottom;
@@ -186,7 +190,14 @@ bool ParkingColumn::UpdateParkinglotInfo(int nParkinglotSpace, const QString &sP
             if (card->height() != kCardHeightParked)
                 card->resize(card->width(), kCardHeightParked);
             SetLabelColor(desc, UiColor::Text);
-            SetLabelText(phone, sPhoneNumber);
+            // The name the PBX sent with the parked call, when it sent one.
+            const QString sCaller = CallerText(
+                MyAppControl.MyCTIManagerInfo.MyClientSocketInfo.vParkinglotList[nParkinglotSpace]
+                    .sCallerIDName,
+                sPhoneNumber);
+            // Clear of the duration; a long name gets a smaller font, then "…".
+            SetFittedLabelText(phone, sCaller, duration->x() - phone->x() - 4, 9, 8);
+            phone->setToolTip(sCaller);
         } else {
             card->setColor(UiColor::CardIdle);
             if (card->height() != kCardHeightFree)

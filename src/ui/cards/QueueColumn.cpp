@@ -2,6 +2,7 @@
 #include "QueueColumn.h"
 
 #include "Artwork.h"
+#include "CallerText.h"
 #include "CardHeader.h"
 #include "Catalogue.h"
 #include "DateTime.h"
@@ -44,6 +45,12 @@ void LogFailure(const char *operation, const std::exception &e)
     const QString name = QString::fromLatin1(operation);
     LogOperationError(QStringLiteral("TValidate.") + name, LOG_APP,
                       QString::fromLocal8Bit(e.what()), name);
+}
+
+// The caller as the row shows it: the name the PBX sent, then the number.
+QString CallerShown(const TTelephonyQueueCallersInfo &caller)
+{
+    return CallerText(caller.sPhoneDescription, caller.sPhoneNumber);
 }
 
 }  // namespace
@@ -195,6 +202,10 @@ void QueueColumn::fitNumberBeforeDuration(TTelephonyQueueCallersInfo &caller)
     const int room = qMax(0, caller.lblDuration->x() - phone->x() - 4);
     if (phone->maximumWidth() != room)
         phone->setMaximumWidth(room);
+    // A caller's name too long for the row is cut before the number (the
+    // hint keeps it whole).
+    if (phone->sizeHint().width() > room)
+        SetFittedLabelText(phone, phone->toolTip(), room, 8, 8);
     const int width = qMin(phone->sizeHint().width(), room);
     if (phone->width() != width)
         phone->resize(width, phone->height());
@@ -213,8 +224,8 @@ void QueueColumn::createCallerRow(int position, int slot)
         spare.pnlInfo->setObjectName(QStringLiteral("pnlCaller%1").arg(slot));
         spare.pnlInfo->setGeometry(0, 0, queue.imgSeparator->width(), kRowHeight);
         auto *phone = static_cast<QLabel *>(spare.lblPhoneNumer);
-        SetLabelText(phone, caller.sPhoneNumber);
-        phone->setToolTip(caller.sPhoneNumber);
+        SetLabelText(phone, CallerShown(caller));
+        phone->setToolTip(CallerShown(caller));
         phone->setMaximumWidth(QWIDGETSIZE_MAX);
         SetLabelText(static_cast<QLabel *>(spare.lblDuration), QStringLiteral("00:00:00"));
         spare.lblDuration->move(
@@ -237,8 +248,8 @@ void QueueColumn::createCallerRow(int position, int slot)
     icon->setEnabled(false);
     icon->move(queue.imgSeparator->x(), queue.lblDesc->y());
     QLabel *phone = MakeLabel(row, QStringLiteral("lblPhoneNumer"), OpenSansFont(8), UiColor::Text,
-                              caller.sPhoneNumber);
-    phone->setToolTip(caller.sPhoneNumber);
+                              CallerShown(caller));
+    phone->setToolTip(CallerShown(caller));
     phone->move(icon->x() + icon->width() + 5, icon->y() + 1);
     QLabel *duration = MakeLabel(row, QStringLiteral("lblDuration"), OpenSansFont(8), UiColor::Text,
                                  QStringLiteral("00:00:00"));
@@ -262,13 +273,14 @@ bool QueueColumn::joinCaller(int position, int slot)
         ++queue.nCallersInQueue;
     caller.bInUse = true;
     caller.sPhoneNumber = table.sCallerIDNum[slot];
-    caller.sPhoneDescription.clear();
+    // The name the PBX sent, when it sent one.
+    caller.sPhoneDescription = table.sCallerIDName[slot];
     caller.tStartTime = table.tDateTimeEnterQueue[slot];
     if (!caller.pnlInfo) {
         createCallerRow(position, slot);
     } else if (auto *phone = Control<QLabel>(caller.lblPhoneNumer)) {
-        SetLabelText(phone, caller.sPhoneNumber);
-        phone->setToolTip(caller.sPhoneNumber);
+        SetLabelText(phone, CallerShown(caller));
+        phone->setToolTip(CallerShown(caller));
     }
     return true;
 }

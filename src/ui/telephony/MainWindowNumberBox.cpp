@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 
 #include "Catalogue.h"
 #include "MainWindow.h"
@@ -52,6 +54,7 @@ void MainWindow::connectDialPad()
     cboTelephonyNumber->setAcceptDrops(false);
     edit->setContextMenuPolicy(Qt::NoContextMenu);
     connect(edit, &QLineEdit::textEdited, this, [this] { showDigits(); });
+    connect(edit, &QLineEdit::textChanged, this, [this] { fitNumberBoxPlaceholder(); });
     connect(cboTelephonyNumber, QOverload<int>::of(&QComboBox::activated), this,
             [this] { cboNumberSelect(); });
 }
@@ -179,6 +182,29 @@ void MainWindow::showDigits()
     const QString &sDigits = Panel().sDigits;
     const bool bFocused = isNumberBoxFocused();
     cboTelephonyNumber->setEditText(sDigits.isEmpty() && !bFocused ? Placeholder() : sDigits);
+}
+
+void MainWindow::fitNumberBoxPlaceholder()
+{
+    // Numbers keep the box's 10 pt; the long placeholder ("Digite o número
+    // de destino") steps down until it fits the edit, never below 7 pt.
+    QLineEdit *edit = cboTelephonyNumber->lineEdit();
+    QFont font = OpenSansFont(10);
+    if (showsPlaceholder()) {
+        // The edit field of the box (also before the box was first shown),
+        // less the edit's own 2-pixel margins on each side.
+        QStyleOptionComboBox option;
+        option.initFrom(cboTelephonyNumber);
+        option.editable = true;
+        const int room = cboTelephonyNumber->style()
+                             ->subControlRect(QStyle::CC_ComboBox, &option,
+                                              QStyle::SC_ComboBoxEditField, cboTelephonyNumber)
+                             .width() -
+                         4;
+        font = FittingOpenSansFont(edit->text(), room, 10, 7);
+    }
+    if (edit->font() != font)
+        edit->setFont(font);
 }
 
 void MainWindow::cboNumberClick()

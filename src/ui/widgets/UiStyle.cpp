@@ -1,6 +1,7 @@
 // Colours, fonts and tags of the window's controls.
 #include "UiStyle.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPalette>
 #include <QVariant>
@@ -21,6 +22,15 @@ QFont OpenSansFont(double pointSize, bool bold, bool italic)
     font.setPointSizeF(pointSize);
     font.setBold(bold);
     font.setItalic(italic);
+    return font;
+}
+
+QFont FittingOpenSansFont(const QString &text, int width, double pointSize, double smallest,
+                          bool bold)
+{
+    QFont font = OpenSansFont(pointSize, bold);
+    while (font.pointSizeF() > smallest && QFontMetrics(font).horizontalAdvance(text) > width)
+        font.setPointSizeF(qMax(smallest, font.pointSizeF() - 0.5));
     return font;
 }
 
@@ -69,6 +79,30 @@ void SetLabelText(QLabel *label, const QString &text)
     label->setText(text);
     if (label->property("autoSize").toBool())
         label->resize(label->sizeHint());
+}
+
+void SetFittedLabelText(QLabel *label, const QString &text, int width, double pointSize,
+                        double smallest, bool bold)
+{
+    if (!label)
+        return;
+    const QFont font = FittingOpenSansFont(text, width, pointSize, smallest, bold);
+    if (label->font() != font)
+        label->setFont(font);
+    const QFontMetrics metrics(font);
+    QString shown = text;
+    if (metrics.horizontalAdvance(text) > width) {
+        // A last word of digits is a number: it stays whole, the rest is cut.
+        const int space = static_cast<int>(text.lastIndexOf(QLatin1Char(' ')));
+        const QString last = space > 0 ? text.mid(space) : QString();
+        bool isNumber = false;
+        last.trimmed().toLongLong(&isNumber);
+        const int lastWidth = isNumber ? metrics.horizontalAdvance(last) : 0;
+        shown = isNumber && lastWidth < width
+                    ? metrics.elidedText(text.left(space), Qt::ElideRight, width - lastWidth) + last
+                    : metrics.elidedText(text, Qt::ElideRight, qMax(0, width));
+    }
+    SetLabelText(label, shown);
 }
 
 void SetLabelColor(QLabel *label, const QColor &color)

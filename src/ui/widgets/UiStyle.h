@@ -25,6 +25,7 @@ inline const QColor AlarmFirst{0xFF, 0xEA, 0xCC};
 inline const QColor AlarmSecond{0xFF, 0xCC, 0xCC};
 inline const QColor Separator{0xC6, 0xC6, 0xC6};
 inline const QColor CurrentCall{0xF6, 0xF6, 0xF6};
+inline const QColor FindSelection{0x33, 0x99, 0xFF};  // the extension Enter acts on
 inline const QColor CtiRed{0xFF, 0x00, 0x00};
 inline const QColor CtiYellow{0xFF, 0xFF, 0x00};
 inline const QColor CtiGreen{0x00, 0x80, 0x00};
@@ -36,6 +37,11 @@ void InstallFontFallbacks();
 
 // Open Sans at a point size, regular unless told.
 QFont OpenSansFont(double pointSize, bool bold = false, bool italic = false);
+
+// The Open Sans font, from pointSize down to smallest in half points, in
+// which text first fits in width pixels (smallest when none does).
+QFont FittingOpenSansFont(const QString &text, int width, double pointSize, double smallest,
+                          bool bold = false);
 
 // The form's default font for controls not restyled at start-up.
 QFont DefaultFormFont();
@@ -54,6 +60,11 @@ QLabel *MakeLabel(QWidget *parent, const QString &name, const QFont &font, const
                   const QString &text = QString());
 // Sets the text and, while the label sizes itself, its size.
 void SetLabelText(QLabel *label, const QString &text);
+// Shows text in the label within width pixels: the Open Sans font steps
+// down from pointSize to smallest, and what still does not fit is cut with
+// "…" (a caller's "<name> <number>": the name is cut, the number kept whole).
+void SetFittedLabelText(QLabel *label, const QString &text, int width, double pointSize,
+                        double smallest, bool bold = false);
 void SetLabelColor(QLabel *label, const QColor &color);
 QColor LabelColor(const QLabel *label);
 // Switches a label's own sizing off (it keeps its width from now on).

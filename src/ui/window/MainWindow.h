@@ -15,6 +15,7 @@
 class AppInfoBar;
 class CurrentCallDrag;
 class ExtensionColumn;
+class ExtensionFind;
 class NuoImage;
 class NuoPanel;
 class OperatorKeyboard;
@@ -122,6 +123,7 @@ public:
     void SetNumberItems(const QStringList &items) override;
     void SetStatusPanelText(int panel, const QString &text) override;
     void ShowFromTray() override;
+    void SetTrayCaller(const QString &caller) override;
     void SetOperatorName(const QString &text) override;
     void ShowTelephonyPage() override;
     // Starts tmrVoicemailBlink, which blinks the voice-mail picture while a
@@ -172,6 +174,8 @@ public:
     void setTransferActions(TransferActions *actions);
     CurrentCallDrag *currentCallDrag() const { return m_currentCallDrag; }
     TransferKeys *transferKeys() const { return m_transferKeys; }
+    // Type-to-find on the extension column (Ctrl+F).
+    ExtensionFind *extensionFind() const { return m_extensionFind; }
 
     // --- One-second tick ---------------------------------------------------------
     // lblUserDurLastLogin: time since the program started, "hh:nn:ss",
@@ -236,6 +240,8 @@ private:
     bool showsPlaceholder() const;
     void clearPlaceholder();
     void showDigits();
+    // The placeholder is drawn in a font small enough to show it whole.
+    void fitNumberBoxPlaceholder();
 
     // Toolbar.
     NuoPanel *tbrMain = nullptr;
@@ -312,6 +318,7 @@ private:
     ParkingColumn *m_parking = nullptr;
     QueueColumn *m_queues = nullptr;
     ExtensionColumn *m_extensions = nullptr;
+    ExtensionFind *m_extensionFind = nullptr;
     TelephonyCommands *m_commands = nullptr;
     OperatorKeyboard *m_keyboard = nullptr;
     CurrentCallDrag *m_currentCallDrag = nullptr;

@@ -11,10 +11,12 @@
 #include <stdexcept>
 
 #include "AppInfoBar.h"
+#include "CallerText.h"
 #include "Catalogue.h"
 #include "Configuration.h"
 #include "DateTime.h"
 #include "ExtensionColumn.h"
+#include "ExtensionFind.h"
 #include "Log.h"
 #include "MainWindow.h"
 #include "NuoImage.h"
@@ -68,8 +70,8 @@ bool MainWindow::SetWindowLanguage()
         layoutToolbarTabButton(pnlTelephonyConfig, imgTelephonyConfig, lblTelephonyConfig);
 
         // Operator panel.
-        const QString operatorName = QStringLiteral("(") + MyConfigInfo.sAuthLogin +
-                                     QStringLiteral(") ") + MyConfigInfo.sDisplayName;
+        const QString operatorName =
+            OperatorText(MyConfigInfo.sAuthLogin, MyConfigInfo.sDisplayName);
         SetLabelText(lblUserName, FitTextToWidth(operatorName, pnlUserInfo->width()));
         SetHint({imgUserName, lblUserName}, Cat::UI_imgUserName_Hint);
         SetLabelText(lblUserLoginTime,
@@ -173,6 +175,9 @@ bool MainWindow::SetWindowLanguage()
         pgcTelephonyPeer->setGeometry(0, 0, pnlTelephonyPeer->width(), pnlTelephonyPeer->height());
         if (!m_extensions->createExtensionPages() || !m_extensions->placeExtensionCards(true))
             throw std::runtime_error("extension cards");
+        m_extensionFind->applyCaptions();
+        m_extensionFind->rebuildIndex();
+        m_extensionFind->layout();
 
         // Current call.
         lblTelephonyCurrentCallNumber->setText(CatalogueText(Cat::UI_STATE_AVAILABLE));

@@ -5,6 +5,7 @@
 #include "AppInfoBar.h"
 #include "CurrentCallDrag.h"
 #include "ExtensionColumn.h"
+#include "ExtensionFind.h"
 #include "Log.h"
 #include "NuoImage.h"
 #include "NuoPanel.h"
@@ -155,6 +156,7 @@ void MainWindow::layoutTelephonyPage()
     }
     pnlTelephonyPeer->setVisible(peerVisible);
     m_extensions->layoutExtensionPages(false);
+    m_extensionFind->layout();
 
     if (!m_parking->layoutParkingCards())
         throw std::runtime_error("parking cards");

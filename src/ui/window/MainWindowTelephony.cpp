@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSystemTrayIcon>
 #include <QTimer>
 #include <exception>
 
@@ -28,8 +29,11 @@ constexpr int kVoiceMailHover = 21;
 
 void MainWindow::SetCallNumber(const QString &caption, const QString &hint)
 {
-    lblTelephonyCurrentCallNumber->setText(caption);
-    lblTelephonyCurrentCallNumber->setToolTip(hint);
+    // A caller's name and number step down from 11 pt to fit the panel;
+    // what still does not fit ends in "…" (the hint has it all).
+    QLabel *label = lblTelephonyCurrentCallNumber;
+    SetFittedLabelText(label, caption, label->width(), 11, 8, true);
+    label->setToolTip(hint);
 }
 
 void MainWindow::SetCallPanelColour(uint32_t rgb)
@@ -121,6 +125,13 @@ void MainWindow::SetStatusPanelText(int panel, const QString &text)
 void MainWindow::ShowFromTray()
 {
     tryPrincipalClick();
+}
+
+void MainWindow::SetTrayCaller(const QString &caller)
+{
+    // The title stays on the first line, the caller below it.
+    m_trayIcon->setToolTip(caller.isEmpty() ? windowTitle()
+                                            : windowTitle() + QLatin1Char('\n') + caller);
 }
 
 void MainWindow::SetOperatorName(const QString &text)

@@ -6,6 +6,7 @@
 
 #include "Catalogue.h"
 #include "CurrentCallDrag.h"
+#include "ExtensionFind.h"
 #include "MainWindow.h"
 #include "NuoImage.h"
 #include "NuoPanel.h"
@@ -18,12 +19,14 @@ void MainWindow::createTransferInput()
                                             pgcTelephonyPeer, [this] { return currentCallHome(); });
     m_transferKeys = new TransferKeys(
         *this, [this](int nNumber) { return m_currentCallDrag->IsShownExtension(nNumber); });
+    m_extensionFind = new ExtensionFind(*this, *m_extensions, pnlTelephonyPeer, pgcTelephonyPeer);
 }
 
 void MainWindow::setTransferActions(TransferActions *actions)
 {
     m_currentCallDrag->setActions(actions);
     m_transferKeys->setActions(actions);
+    m_extensionFind->setActions(actions);
 }
 
 QPoint MainWindow::currentCallHome() const

@@ -1,0 +1,362 @@
+// Type-to-find on the extension column.
+#include "ExtensionFind.h"
+
+#include "Catalogue.h"
+#include "ExtensionColumn.h"
+#include "Log.h"
+#include "MainWindow.h"
+#include "NuoPanel.h"
+#include "NuoScrollBox.h"
+#include "Records.h"
+#include "SearchText.h"
+#include "TransferActions.h"
+#include "UiStyle.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStackedWidget>
+
+#include <algorithm>
+#include <exception>
+#include <utility>
+
+namespace
+{
+
+constexpr int kHeaderHeight = 45;  // the tab headers above the pages
+constexpr int kFieldHeight = 24;
+constexpr int kFieldWidth = 180;
+constexpr int kFieldMinWidth = 60;
+constexpr int kMargin = 11;
+constexpr int kCardGap = 17;
+constexpr int kFrame = 3;  // the selection frame around the card
+// Cards shown at most (four screens): a first letter may match a thousand
+// extensions, and lending each card costs; "+N" says how many more match.
+constexpr int kMaxShown = 48;
+
+TTelephonyPeerInfo &Peers()
+{
+    return MyAppControl.MyTelephonyPeerInfo;
+}
+
+bool IsEnter(const QKeyEvent *event)
+{
+    return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+}
+
+bool NoCommandModifier(const QKeyEvent *event)
+{
+    return (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) == 0;
+}
+
+void LogFindFailure(const char *operation, const std::exception &e)
+{
+    LogOperationError(QStringLiteral("TfrmPrincipal.") + QLatin1String(operation), LOG_APP,
+                      QString::fromLocal8Bit(e.what()), QLatin1String(operation));
+}
+
+}  // namespace
+
+ExtensionFind::ExtensionFind(MainWindow &window, ExtensionColumn &column, QWidget *peer,
+                             QStackedWidget *pages)
+    : QObject(peer), m_window(window), m_column(column), m_peer(peer), m_pages(pages)
+{
+    m_field = new QLineEdit(peer);
+    m_field->setObjectName(QStringLiteral("txtTelephonyPeerFind"));
+    m_field->setFont(OpenSansFont(9));
+    m_field->setClearButtonEnabled(true);
+    m_field->setFocusPolicy(Qt::ClickFocus);
+    connect(m_field, &QLineEdit::textChanged, this, &ExtensionFind::filter);
+
+    m_results = new NuoScrollBox(peer, QStringLiteral("pnlTelephonyUserFound"));
+    m_results->hide();
+    m_selectionFrame = new NuoPanel(m_results->content(),
+                                    QStringLiteral("pnlTelephonyUserFoundSelection"),
+                                    UiColor::FindSelection);
+    m_selectionFrame->hide();
+    m_none = MakeLabel(m_results->content(), QStringLiteral("lblTelephonyPeerFindNone"),
+                       OpenSansFont(10), UiColor::TextMuted);
+    m_none->move(kMargin, kMargin);
+    m_none->hide();
+    qApp->installEventFilter(this);
+}
+
+void ExtensionFind::applyCaptions()
+{
+    m_field->setPlaceholderText(CatalogueText(Cat::UI_txtTelephonyPeerFind_Placeholder));
+    m_field->setToolTip(m_field->placeholderText());
+    SetLabelText(m_none, CatalogueText(Cat::UI_lblTelephonyPeerFindNone_Caption));
+}
+
+void ExtensionFind::rebuildIndex()
+{
+    // Column order: by configured position, as the pages show them.
+    const TTelephonyPeerInfo &peers = Peers();
+    std::vector<std::pair<int, int>> byPosition;  // position, number
+    for (int number = PEER_FIRST; number <= PEER_LAST; ++number) {
+        const TTelephonyPeerSpaceInfo &entry = std::as_const(peers.MyTelephonyPeerSpaceInfo)[number];
+        if (entry.bInUse && entry.pnlInfo)
+            byPosition.emplace_back(entry.nPeerPos, number);
+    }
+    std::sort(byPosition.begin(), byPosition.end());
+    m_index.clear();
+    m_index.reserve(byPosition.size());
+    for (const auto &[position, number] : byPosition) {
+        const TTelephonyPeerSpaceInfo &entry = std::as_const(peers.MyTelephonyPeerSpaceInfo)[number];
+        m_index.push_back({number, SearchFold(entry.sPeerName.simplified() + QLatin1Char(' ') +
+                                              entry.sPeerID)});
+    }
+}
+
+void ExtensionFind::layout()
+{
+    // The field sits left of the tab headers, over the filler header.
+    const TTelephonyPeerInfo &peers = Peers();
+    const int pages = qBound(0, peers.nTotalTab, PEER_PAGES);
+    const QWidget *filler = peers.pnlTelephonyUserTab[pages + 1];
+    const int room = filler ? filler->width() - 2 * 6 : kFieldWidth;
+    m_field->setGeometry(6, (kHeaderHeight - kFieldHeight) / 2 - 1,
+                         qBound(kFieldMinWidth, room, kFieldWidth), kFieldHeight);
+    m_field->raise();
+    m_results->setGeometry(m_pages->x(), m_pages->y() + kHeaderHeight,
+                           qMax(0, m_pages->width() - 5), qMax(0, m_pages->height() - 48));
+    if (m_filtering)
+        showMatches();
+}
+
+void ExtensionFind::open()
+{
+    if (!m_window.isTelephonyPageActive())
+        return;
+    m_field->setFocus(Qt::ShortcutFocusReason);
+    m_field->selectAll();
+}
+
+void ExtensionFind::close()
+{
+    m_field->clear();  // filter("") gives the pages back
+    if (m_field->hasFocus())
+        m_field->clearFocus();
+}
+
+int ExtensionFind::selectedExtension() const
+{
+    if (m_selected < 0 || m_selected >= int(m_matches.size()))
+        return 0;
+    return m_matches[size_t(m_selected)];
+}
+
+void ExtensionFind::moveSelection(int delta)
+{
+    if (m_matches.empty())
+        return;
+    // Among the cards shown.
+    const int shown = std::min(int(m_matches.size()), kMaxShown);
+    m_selected = qBound(0, m_selected + delta, shown - 1);
+    showSelection();
+}
+
+bool ExtensionFind::activateSelection()
+{
+    try {
+        const int number = selectedExtension();
+        if (number == 0)
+            return false;
+        QWidget *card = Peers().MyTelephonyPeerSpaceInfo[number].pnlInfo;
+        const int peerState =
+            std::as_const(MyAppControl.MyCTIManagerInfo.MyClientSocketInfo.vPeerList)[number]
+                .nPeerState;
+        bool acted = false;
+        switch (MyAppControl.MyTelephonyInfo.tSIPState) {
+            case STATE_ONLINE:
+                // What a click on the card does: dial a free extension, pick up a ringing one.
+                acted = card && (peerState == PEER_STATE_AVAILABLE || peerState == PEER_STATE_RINGING);
+                if (acted)
+                    m_column.pnlTelephonyPeerSpaceGeneralClick(card);
+                break;
+            case STATE_INCALL:
+                // What a drop of the current call on the card does.
+                acted = m_actions && m_actions->TransferToNumber(QString::number(number), true);
+                break;
+            default:
+                break;
+        }
+        if (acted)
+            close();
+        return acted;
+    } catch (const std::exception &e) {
+        LogFindFailure("txtTelephonyPeerFindEnter", e);
+        return false;
+    }
+}
+
+void ExtensionFind::filter(const QString &text)
+{
+    try {
+        const QString query = SearchFold(text.simplified());
+        if (query.isEmpty()) {
+            restorePages();
+            return;
+        }
+        const int previous = selectedExtension();
+        m_matches.clear();
+        for (const TEntry &entry : m_index) {
+            if (SearchMatches(entry.sFolded, query))
+                m_matches.push_back(entry.nNumber);
+        }
+        // The selection stays on its extension while it still matches.
+        m_selected = m_matches.empty() ? -1 : 0;
+        for (size_t i = 0; i < m_matches.size() && i < size_t(kMaxShown); ++i) {
+            if (m_matches[i] == previous)
+                m_selected = int(i);
+        }
+        m_filtering = true;
+        showMatches();
+    } catch (const std::exception &e) {
+        LogFindFailure("txtTelephonyPeerFindChange", e);
+    }
+}
+
+void ExtensionFind::showMatches()
+{
+    QWidget *content = m_results->content();
+    const int width = m_results->width() - NuoScrollBox::kBarWidth;
+    const int columns = qMax(1, (width - kMargin) / (ExtensionColumn::kCardWidth + kCardGap));
+    // The column's own layout may have taken cards back to their pages.
+    m_moved.erase(std::remove_if(m_moved.begin(), m_moved.end(),
+                                 [content](QWidget *card) { return card->parentWidget() != content; }),
+                  m_moved.end());
+    // Cards taken earlier that no longer match are only hidden: the pages
+    // get every card back when the filter ends.
+    for (QWidget *card : m_moved)
+        card->hide();
+    const size_t shown = std::min(m_matches.size(), size_t(kMaxShown));
+    for (size_t i = 0; i < shown; ++i) {
+        QWidget *card = Peers().MyTelephonyPeerSpaceInfo[m_matches[i]].pnlInfo;
+        if (!card)
+            continue;
+        if (card->parentWidget() != content) {
+            card->setParent(content);
+            m_moved.push_back(card);
+        }
+        const int column = int(i) % columns;
+        const int row = int(i) / columns;
+        card->move(kMargin + column * (ExtensionColumn::kCardWidth + kCardGap),
+                   kMargin + row * (ExtensionColumn::kCardHeight + kCardGap));
+        card->show();
+    }
+    // No match, or how many more than shown.
+    if (m_matches.empty()) {
+        SetLabelText(m_none, CatalogueText(Cat::UI_lblTelephonyPeerFindNone_Caption));
+        m_none->move(kMargin, kMargin);
+    } else if (m_matches.size() > shown) {
+        SetLabelText(m_none, QStringLiteral("+%1").arg(m_matches.size() - shown));
+        const int rows = int(shown + columns - 1) / columns;
+        m_none->move(kMargin, kMargin + rows * (ExtensionColumn::kCardHeight + kCardGap));
+    }
+    m_none->setVisible(m_matches.empty() || m_matches.size() > shown);
+    showSelection();
+    m_results->updateRange();
+    m_results->show();
+    m_results->raise();
+    m_field->raise();
+}
+
+void ExtensionFind::showSelection()
+{
+    const int number = selectedExtension();
+    QWidget *card = number ? Peers().MyTelephonyPeerSpaceInfo[number].pnlInfo : nullptr;
+    if (!card || card->parentWidget() != m_results->content()) {
+        m_selectionFrame->hide();
+        return;
+    }
+    m_selectionFrame->setGeometry(card->geometry().adjusted(-kFrame, -kFrame, kFrame, kFrame));
+    m_selectionFrame->show();
+    m_selectionFrame->stackUnder(card);
+    m_results->ensureWidgetVisible(card, 0, kMargin);
+}
+
+void ExtensionFind::restorePages()
+{
+    m_matches.clear();
+    m_selected = -1;
+    if (!m_filtering)
+        return;
+    m_filtering = false;
+    m_results->hide();
+    m_selectionFrame->hide();
+    m_moved.clear();
+    // The column takes every card back to its own page and place.
+    m_column.placeExtensionCards(false);
+}
+
+bool ExtensionFind::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    auto *widget = qobject_cast<QWidget *>(watched);
+    if (!widget || widget->window() != &m_window)
+        return false;
+    auto *key = static_cast<QKeyEvent *>(event);
+    try {
+        const Qt::KeyboardModifiers held = key->modifiers() & ~Qt::KeypadModifier;
+        if (key->key() == Qt::Key_F && held == Qt::ControlModifier) {
+            open();
+            return true;
+        }
+        if (widget == m_field)
+            return fieldKeyPressed(key);
+        // Up and Down belong to the find while it shows matches.
+        if (m_filtering && held == Qt::NoModifier &&
+            (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down)) {
+            moveSelection(key->key() == Qt::Key_Up ? -1 : 1);
+            return true;
+        }
+    } catch (const std::exception &e) {
+        LogFindFailure("txtTelephonyPeerFindKeyPress", e);
+    }
+    return false;
+}
+
+bool ExtensionFind::fieldKeyPressed(QKeyEvent *event)
+{
+    // While the phone rings, Enter and Escape answer and reject here too.
+    if (MyAppControl.MyTelephonyInfo.tSIPState == STATE_RINGING) {
+        if (IsEnter(event)) {
+            m_window.imgTelephonyDialHangupClick();
+            return true;
+        }
+        if (event->key() == Qt::Key_Escape) {
+            m_window.imgTelephonyCallRingingRejectClick();
+            return true;
+        }
+    }
+    if (NoCommandModifier(event)) {
+        switch (event->key()) {
+            case Qt::Key_Up:
+                moveSelection(-1);
+                return true;
+            case Qt::Key_Down:
+                moveSelection(1);
+                return true;
+            case Qt::Key_Escape:
+                close();
+                return true;
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+                activateSelection();
+                return true;
+            case Qt::Key_Tab:
+            case Qt::Key_Backtab:
+                return false;
+            default:
+                break;
+        }
+    }
+    // Everything else is the field's own (letters, digits, editing keys):
+    // the operator's keyboard would take digits to the number box.
+    static_cast<QObject *>(m_field)->event(event);
+    return true;
+}
