@@ -92,6 +92,7 @@ void EngineAdapter::VaxSIPSuccessToRegister()
 {
     Guarded("TVax", "VaxSIPSuccessToRegister", LOG_SIP, [&] {
         LogReceivedNull("VaxSIPSuccessToRegister");
+        m_nShownSecureRefusal = 0;
         const TVaxSIPState_OPT tState = Tel().tSIPState;
         if (tState == STATE_RINGING) {
             TelephonyController::HangUp(true, false, false);
