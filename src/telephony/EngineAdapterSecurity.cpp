@@ -35,7 +35,8 @@ bool EngineAdapter::ApplySecurity()
     // weaker transport by itself.
     if (const TCatalogueEntry *problem = CheckSecureLineSettings(settings)) {
         const QString sText = SecureLineProblemText(*problem, settings, nLanguageIndex);
-        WriteLog(QStringLiteral("TVax.InitializeSIP"), LOG_SIP, QStringLiteral("Error: ") + sText,
+        // In the general log whatever the SIP log switch says.
+        WriteLog(QStringLiteral("TVax.InitializeSIP"), LOG_APP, QStringLiteral("Error: ") + sText,
                  LOG_ERROR);
         ShowAppMessage(MSGKIND_ERROR, sText);
         return false;
@@ -56,8 +57,11 @@ void EngineAdapter::VaxSIPSecureConnectionRefused(int Reason, const QString &Det
 {
     Guarded("TVax", "VaxSIPSecureConnectionRefused", LOG_SIP, [&] {
         const QString sText = SecureRefusalText(Reason);
-        WriteLog(QStringLiteral("TVax.VaxSIPSecureConnectionRefused"), LOG_SIP,
-                 sText + QStringLiteral(" (") + Detail + QStringLiteral(")"), LOG_ERROR);
+        // In the general log whatever the SIP log switch says.
+        WriteLog(QStringLiteral("TVax.VaxSIPSecureConnectionRefused"), LOG_APP,
+                 QStringLiteral("Error: ") + sText + QStringLiteral(" (") + Detail +
+                     QStringLiteral(")"),
+                 LOG_ERROR);
         // The main timer retries the registration: the same refusal is told once.
         if (m_nShownSecureRefusal == Reason)
             return true;

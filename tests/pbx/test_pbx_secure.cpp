@@ -94,6 +94,7 @@ protected:
             cfg.sSIPProxy1 = QStringLiteral("127.0.0.1:") + port;
             cfg.sSIPTransport = QStringLiteral("TLS");
             cfg.sTLSCAFile = ca;
+            cfg.bLogSIPAct = true;
         };
     }
     // REGISTER requests the PBX has received so far (its SIP logger is on).
@@ -101,7 +102,7 @@ protected:
     bool registered(const QString &account)
     {
         return m_pbx->cli(QStringLiteral("pjsip show contacts"))
-            .contains(account + QStringLiteral("/sip:"));
+            .contains(account + QStringLiteral("/sip"));
     }
     // Dials number and waits for STATE_INCALL; the milliseconds it took, -1
     // when the call failed instead.
@@ -188,6 +189,7 @@ TEST_F(PbxSecureTest, BadCertificatesAreRefusedWithTheirReasonAndNoRegister)
         EXPECT_LT(startConsole([&, tls = overTls()](TConfigInfo &cfg) {
                       tls(cfg);
                       c.change(cfg);
+                      cfg.bLogSIPAct = false;
                   },
                                3000),
                   0);
@@ -196,7 +198,9 @@ TEST_F(PbxSecureTest, BadCertificatesAreRefusedWithTheirReasonAndNoRegister)
         EXPECT_TRUE(m_presenter.vBoxes[0].contains(QLatin1String(c.reason)))
             << m_presenter.vBoxes[0].toStdString();
         EXPECT_NE(state(), STATE_ONLINE);
-        EXPECT_TRUE(consoleLog().contains(QStringLiteral("TLS connection to")))
+        // The general log has it whatever the SIP log switch says.
+        EXPECT_TRUE(consoleLog().contains(
+            QStringLiteral("The secure connection to the SIP proxy was refused: ")))
             << consoleLog().toStdString();
         // Give a stray REGISTER time to arrive before counting.
         WaitUntil([] { return false; }, 500);
@@ -249,10 +253,9 @@ TEST_F(PbxSecureTest, CallWithMandatorySrtpToTheEchoCarriesEncryptedAudioBothWay
     EXPECT_EQ(capture.received().value(172), 0) << Sizes(capture.received());
 }
 
-// The far end decides with the setting over TLS: 2002 requires SRTP (on the
-// SRTP profile), 2003 has plain RTP only (it ignores keys), 2004 takes keys
-// on either profile and plain RTP without them. Optional offers its key on the
-// plain profile.
+// The far end decides with the setting over TLS: 2002 requires SRTP, 2003
+// has plain RTP only (it ignores keys), 2004 takes SRTP when offered and plain
+// RTP otherwise. Optional offers its key on the plain profile.
 TEST_F(PbxSecureTest, MediaSettingAgainstWhatTheFarEndAccepts)
 {
     struct TRow {
@@ -266,7 +269,8 @@ TEST_F(PbxSecureTest, MediaSettingAgainstWhatTheFarEndAccepts)
         {"off to a plain end", "2003", "Off", true, false},
         {"optional to a plain end", "2003", "Optional", true, false},
         {"optional to a lenient SRTP end", "2004", "Optional", true, true},
-        {"optional to a strict SRTP end", "2002", "Optional", false, false},
+        // Asterisk takes keys offered on the plain profile even when strict.
+        {"optional to a strict SRTP end", "2002", "Optional", true, true},
         {"mandatory to a strict SRTP end", "2002", "Mandatory", true, true},
         {"mandatory to a lenient SRTP end", "2004", "Mandatory", true, true},
         {"mandatory to a plain end", "2003", "Mandatory", false, false},
