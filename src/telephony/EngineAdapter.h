@@ -115,6 +115,9 @@ private:
     // Checks the secure-line settings and hands them to the engine; False
     // (with the operator told why) when they cannot be used.
     bool ApplySecurity();
+    // A call refused with 488 while SRTP is mandatory: the operator is told
+    // the media could not be encrypted.
+    void TellMediaNotAcceptable(int StatusCode);
     // Both line-0 failure events: the main line and the consultation line.
     void HandleFailureResponse(int LineNo, int StatusCode, bool bGeneralFailure);
     void HandleConsultationFailure(int StatusCode);

@@ -327,6 +327,7 @@ void EngineAdapter::HandleFailureResponse(int LineNo, int StatusCode, bool bGene
             TelephonyController::HangUp(false, true, false);
     } else if (StatusCode > 400) {
         SetSIPState(STATE_DIAL_ERROR);
+        TellMediaNotAcceptable(StatusCode);
     }
     // The busy, no-answer and error states stay on screen until the
     // one-second timer hangs up.

@@ -70,3 +70,12 @@ void EngineAdapter::VaxSIPSecureConnectionRefused(int Reason, const QString &Det
         return true;
     });
 }
+
+void EngineAdapter::TellMediaNotAcceptable(int StatusCode)
+{
+    if (StatusCode != 488 || ConfigMediaEncryptionIndex(MyConfigInfo.sMediaEncryption) != 2)
+        return;
+    WriteLog(QStringLiteral("TVax.TellMediaNotAcceptable"), LOG_APP,
+             QStringLiteral("Error: ") + CatalogueText(Cat::SECURE_CALL_NOT_ENCRYPTED), LOG_ERROR);
+    ShowAppMessage(MSGKIND_ERROR, CatalogueText(Cat::SECURE_CALL_NOT_ENCRYPTED));
+}

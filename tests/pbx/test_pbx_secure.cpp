@@ -12,8 +12,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "Catalogue.h"
 #include "PbxFixture.h"
 #include "TelephonyController.h"
+#include "TelephonyHooks.h"
 
 namespace
 {
@@ -96,6 +98,17 @@ protected:
             cfg.sTLSCAFile = ca;
             cfg.bLogSIPAct = true;
         };
+    }
+    // The body of the last INVITE to number the PBX received (its SIP logger
+    // is on), as it was sent: the PBX's logger shows TLS traffic decrypted.
+    QString lastInviteTo(const QString &number)
+    {
+        const QString log = asteriskLog();
+        const int start = log.lastIndexOf(QStringLiteral("INVITE sip:") + number + QLatin1Char('@'));
+        if (start < 0)
+            return QString();
+        const int end = log.indexOf(QStringLiteral("<--- "), start);
+        return log.mid(start, end < 0 ? -1 : end - start);
     }
     // REGISTER requests the PBX has received so far (its SIP logger is on).
     int registersSeen() { return asteriskLog().count(QStringLiteral("REGISTER sip:")); }
@@ -226,6 +239,24 @@ TEST_F(PbxSecureTest, IncomingCallOverTlsRingsAndIsAnswered)
     EXPECT_TRUE(caller->Finish(10000)) << caller->Report().toStdString();
 }
 
+// The PBX's NOTIFY commands come back on the registration's TLS connection.
+TEST_F(PbxSecureTest, PjsipNotifyArrivesOverTls)
+{
+    QStringList notifies;
+    TTelephonyHooks hooks;
+    hooks.PushSIPMsgNotify = [&](const QString &msg, const QString &) { notifies << msg; };
+    SetTelephonyHooks(hooks);
+    ASSERT_GE(startConsole(overTls()), 0) << report();
+    AmiWatcher ami;
+    ASSERT_TRUE(watchAmi(ami));
+    ami.action("Action: PJSIPNotify\r\nActionID: n1\r\nEndpoint: 2003\r\n"
+               "Variable: NuoCmnd=NuoConsoleDial\r\nVariable: NuoDest=5551234\r\n");
+    ASSERT_TRUE(WaitUntil([&] { return !notifies.isEmpty(); }, 10000))
+        << ami.received().toStdString() << report();
+    EXPECT_TRUE(notifies[0].contains(QStringLiteral("NuoDest: 5551234"))) << notifies[0].toStdString();
+    EXPECT_TRUE(notifies[0].contains(QStringLiteral("SIP/2.0/TLS"))) << notifies[0].toStdString();
+}
+
 // 2002 requires SRTP: the console with mandatory SRTP calls the echo; the
 // capture of its RTP port shows only SRTP-sized packets both ways.
 TEST_F(PbxSecureTest, CallWithMandatorySrtpToTheEchoCarriesEncryptedAudioBothWays)
@@ -277,6 +308,7 @@ TEST_F(PbxSecureTest, MediaSettingAgainstWhatTheFarEndAccepts)
         {"off to a strict SRTP end", "2002", "Off", false, false},
         {"off to a lenient SRTP end", "2004", "Off", true, false},
     };
+    m_pbx->cli(QStringLiteral("pjsip set logger on"));
     for (const TRow &row : rows) {
         SCOPED_TRACE(row.name);
         ASSERT_GE(startConsole([&, tls = overTls(QLatin1String(row.account))](TConfigInfo &cfg) {
@@ -285,8 +317,22 @@ TEST_F(PbxSecureTest, MediaSettingAgainstWhatTheFarEndAccepts)
                   }),
                   0)
             << report();
+        m_presenter.vBoxes.clear();
         const qint64 setUp = callAndWait(QStringLiteral("600"));
         EXPECT_EQ(setUp >= 0, row.connects) << report();
+        // What we offered: a key unless off, the SRTP profile only when mandatory.
+        const QString invite = lastInviteTo(QStringLiteral("600"));
+        const QLatin1String media(row.media);
+        EXPECT_EQ(invite.contains(QStringLiteral("a=crypto:1 AES_CM_128_HMAC_SHA1_80 inline:")),
+                  media != QLatin1String("Off"))
+            << invite.toStdString();
+        EXPECT_EQ(invite.contains(QStringLiteral(" RTP/SAVP ")), media == QLatin1String("Mandatory"))
+            << invite.toStdString();
+        // A call SRTP could not protect is refused with a message.
+        const bool bRefusedForSrtp = !row.connects && QLatin1String(row.media) == "Mandatory";
+        EXPECT_EQ(m_presenter.vBoxes.join('\n').contains(CatalogueText(Cat::SECURE_CALL_NOT_ENCRYPTED)),
+                  bRefusedForSrtp)
+            << m_presenter.vBoxes.join('\n').toStdString();
         EXPECT_EQ(m_ua->IsLineEncrypted(0), row.encrypted);
         EXPECT_EQ(m_view.bCallEncrypted, row.encrypted);
         if (setUp >= 0)
