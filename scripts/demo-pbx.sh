@@ -8,7 +8,8 @@
 # Settings and logs of the demo live in build/demo-pbx (NUO_DEMO_DIR to
 # change); NUO_DEMO_CALL_EVERY=MIN-MAX (seconds, 20-40 unless set) is the
 # pause of each caller before its next call. Expects a build
-# (scripts/build.sh).
+# (scripts/build.sh). With --secure the console is 2002 over TLS (checked
+# against the test CA) with SRTP required: the lock shows on every call.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD
@@ -16,6 +17,13 @@ BUILD=$(realpath -m "${BUILD_DIR:-build}")
 BIN="$BUILD/bin"
 DEMO=${NUO_DEMO_DIR:-$BUILD/demo-pbx}
 DEMO_NAME="pbx demo"
+SECURE=""
+CONSOLE_EXT=2001
+if [ "${1:-}" = --secure ]; then
+  shift
+  SECURE=1
+  CONSOLE_EXT=2002
+fi
 
 . scripts/lib.sh
 . scripts/demo-lib.sh
@@ -196,18 +204,28 @@ start_callers() {
   demo_track "sipp (callers, $name)" "$pid"
   wait_listening "sipp (callers, $name)" "$pid" "$DEMO/run/callers-$name.log" "$port"
 }
-start_callers operator 1 20009:2001 20003:2001
+start_callers operator 1 "20009:$CONSOLE_EXT" "20003:$CONSOLE_EXT"
 start_callers queues 2 20005:10001 20006:10002
 
 pick_port CONSOLE_SIP_PORT
 demo_settings "$CTI_PORT" "127.0.0.1:$SIP_PORT" "Asterisk de teste" \
   "$(seq -s, 20001 20012)" "$CONSOLE_SIP_PORT"
+if [ -n "$SECURE" ]; then
+  # The test CA made by pbx.sh, readable by the console.
+  "${SUDO[@]}" cat "$(pbx_value tls_ca)" >"$DEMO/pbx-ca.pem"
+  for setting in "SIP SIPName 2002" "SIP SIPAuthLogin 2002" "SIP SIPAuthPassword pw2002" \
+    "SIP SIPProxy 127.0.0.1:$(pbx_value tls_port)" "NETWORK SIPTransport TLS" \
+    "NETWORK TLSCAFile $DEMO/pbx-ca.pem" "NETWORK MediaEncryption Mandatory"; do
+    # shellcheck disable=SC2086 # section, key and value, none with spaces
+    "$BIN/nuoconsole-config" set main $setting >/dev/null
+  done
+fi
 
 echo "$DEMO_NAME: Asterisk on 127.0.0.1 (SIP $SIP_PORT, manager $AMI_PORT), CTI manager on" \
   "127.0.0.1:$CTI_PORT; settings and logs in $DEMO"
 echo "$DEMO_NAME: extensions ${PHONES_ANSWER// /,} answer, ${PHONES_BUSY// /,} are busy," \
   "$PHONES_RING rings unanswered, 20010 is unreachable; callers ring queues 10001/10002 and" \
-  "the console (2001), pausing $CALL_MIN-$CALL_MAX s between calls"
+  "the console ($CONSOLE_EXT${SECURE:+, TLS and SRTP}), pausing $CALL_MIN-$CALL_MAX s between calls"
 
 # The demo ends when the console closes.
 status=0

@@ -9,6 +9,13 @@
 #   scripts/pbx.sh restart  stop and start Asterisk again on the same ports (AMI clients reconnect)
 #   scripts/pbx.sh status   key=value lines: state, sip_port, ami_port, ami_user, ami_secret, ...
 #
+# Besides UDP it listens on TLS (tls_port, a certificate for 127.0.0.1 signed
+# by a test CA made at set-up: tls_ca) and on a second TLS port with a
+# self-signed certificate (tls_pinned_port, its SHA-256 in tls_pinned_fingerprint);
+# tls_other_ca is a CA that signed nothing here. Accounts 2002 (SRTP
+# required), 2003 (plain RTP) and 2004 (SRTP when offered, plain otherwise)
+# are consoles over TLS.
+#
 # Exit codes: 0 done; 1 failure; 2 needs root; 3 the chroot cannot be made
 # (no mmdebstrap or no mirror) - tests treat 2 and 3 as "no PBX here".
 # Environment: NUO_PBX_CHROOT (default /var/cache/nuoconsole/asterisk-sid),
@@ -24,6 +31,8 @@ CONF_DIR="/etc/asterisk-nuo"              # inside the chroot
 ASTERISK_CONF="$CONF_DIR/asterisk.conf"
 AMI_USER="nuoconsole"
 ACCOUNTS="2001 $(seq -s " " 20001 20012)"
+TLS_ACCOUNTS="2002 2003 2004"
+KEYS_DIR="$CONF_DIR/keys"                 # inside the chroot
 . "$HERE/scripts/lib.sh"
 
 say() { echo "pbx.sh: $*" >&2; }
@@ -87,15 +96,36 @@ show_progress() {
   return 0
 }
 
+# make_certificates DIR: a test CA, the PBX's certificate for 127.0.0.1
+# signed by it, a self-signed one for the pinned transport and an unrelated CA.
+make_certificates() {
+  local keys="$1" ec=(-newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes)
+  mkdir -p "$keys"
+  (
+    cd "$keys" || exit 1
+    printf 'subjectAltName=IP:127.0.0.1\nbasicConstraints=CA:FALSE\n' >leaf.ext
+    openssl req -x509 "${ec[@]}" -keyout ca.key -out ca.pem -days 30 -subj "/CN=NuoConsole test CA" &&
+      openssl req "${ec[@]}" -keyout pbx.key -out pbx.csr -subj "/CN=NuoConsole test PBX" &&
+      openssl x509 -req -in pbx.csr -CA ca.pem -CAkey ca.key -CAcreateserial -out pbx.pem -days 30 \
+        -extfile leaf.ext &&
+      openssl req -x509 "${ec[@]}" -keyout pinned.key -out pinned.pem -days 30 \
+        -subj "/CN=NuoConsole test PBX (self-signed)" -addext "subjectAltName=IP:127.0.0.1" &&
+      openssl req -x509 "${ec[@]}" -keyout other-ca.key -out other-ca.pem -days 30 -subj "/CN=Other CA"
+  ) >/dev/null 2>&1 || { say "cannot make the test certificates"; return 1; }
+  rm -f "$keys"/*.csr "$keys/ca.key" "$keys/other-ca.key"
+}
+
 write_config() {
-  local sip_port="$1" ami_port="$2" ami_secret="$3" dir="$CHROOT$CONF_DIR"
+  local sip_port="$1" ami_port="$2" ami_secret="$3" tls_port="$4" pinned_port="$5" dir="$CHROOT$CONF_DIR"
   rm -rf "$dir"
   mkdir -p "$dir"
   cp "$CONF_SRC"/*.conf "$dir/"
+  make_certificates "$CHROOT$KEYS_DIR" || return 1
   sed -e "s/@AMI_PORT@/$ami_port/" -e "s/@AMI_USER@/$AMI_USER/" -e "s/@AMI_SECRET@/$ami_secret/" \
     "$CONF_SRC/manager.conf" >"$dir/manager.conf"
   {
-    sed -e "s/@SIP_PORT@/$sip_port/" "$CONF_SRC/pjsip.conf.in"
+    sed -e "s/@SIP_PORT@/$sip_port/" -e "s/@TLS_PORT@/$tls_port/" -e "s/@TLS_PINNED_PORT@/$pinned_port/" \
+      -e "s|@KEYS_DIR@|$KEYS_DIR|" "$CONF_SRC/pjsip.conf.in"
     local n name
     for n in $ACCOUNTS; do
       if [ "$n" = 2001 ]; then name="Console $n"; else name="Phone $n"; fi
@@ -107,8 +137,17 @@ write_config() {
       printf '\n[%s](phone-auth)\nusername = %s\npassword = pw%s\n' "$n" "$n" "$n"
       printf '\n[%s](phone-aor)\n' "$n"
     done
+    # Consoles over TLS; 2002 accepts only SRTP (SDES keys), 2004 takes keys
+    # offered on a plain profile too.
+    for n in $TLS_ACCOUNTS; do
+      printf '\n[%s](phone-tls)\nauth = %s\naors = %s\ncallerid = "Console %s" <%s>\n' "$n" "$n" "$n" "$n" "$n"
+      [ "$n" = 2002 ] && printf 'media_encryption = sdes\nmedia_encryption_optimistic = no\n'
+      [ "$n" = 2004 ] && printf 'media_encryption = sdes\nmedia_encryption_optimistic = yes\n'
+      printf '\n[%s](phone-auth)\nusername = %s\npassword = pw%s\n' "$n" "$n" "$n"
+      printf '\n[%s](phone-aor)\n' "$n"
+    done
   } >"$dir/pjsip.conf"
-  chmod 0640 "$dir"/*.conf
+  chmod 0640 "$dir"/*.conf "$dir"/keys/*.key
   chroot "$CHROOT" chown -R asterisk:asterisk "$CONF_DIR"
   # No registrations left from an earlier run.
   rm -f "$CHROOT/var/lib/asterisk/astdb.sqlite3"
@@ -157,14 +196,17 @@ launch() {
 booted() { astctl 'core waitfullybooted' | grep -q 'fully booted'; }
 
 start_pbx() {
-  local attempt sip_port ami_port secret pid log="$CHROOT/var/log/asterisk/nuo-console.log"
+  local attempt sip_port ami_port tls_port pinned_port secret pid log="$CHROOT/var/log/asterisk/nuo-console.log"
   for attempt in 1 2 3; do
-    sip_port="$(free_port udp)" && ami_port="$(free_port tcp)" || { say "no free port"; return 1; }
+    sip_port="$(free_port udp)" && ami_port="$(free_port tcp)" &&
+      tls_port="$(free_port tcp "$ami_port")" && pinned_port="$(free_port tcp "$ami_port" "$tls_port")" ||
+      { say "no free port"; return 1; }
     secret="ami$(od -An -N6 -tx1 /dev/urandom | tr -d ' \n')"
-    write_config "$sip_port" "$ami_port" "$secret"
+    write_config "$sip_port" "$ami_port" "$secret" "$tls_port" "$pinned_port" || return 1
     launch
     pid=$LAUNCHED
-    if [ -n "$BOOTED" ] && port_bound tcp "$ami_port" && port_bound udp "$sip_port"; then
+    if [ -n "$BOOTED" ] && port_bound tcp "$ami_port" && port_bound udp "$sip_port" &&
+      port_listening tcp "$tls_port" && port_listening tcp "$pinned_port"; then
       mkdir -p "$STATE_DIR"
       cat >"$STATE_DIR/state" <<STATE
 state=up
@@ -176,6 +218,12 @@ ami_port=$ami_port
 ami_user=$AMI_USER
 ami_secret=$secret
 accounts=${ACCOUNTS// /,}
+tls_port=$tls_port
+tls_pinned_port=$pinned_port
+tls_ca=$CHROOT$KEYS_DIR/ca.pem
+tls_other_ca=$CHROOT$KEYS_DIR/other-ca.pem
+tls_pinned_fingerprint=$(openssl x509 -in "$CHROOT$KEYS_DIR/pinned.pem" -noout -fingerprint -sha256 | sed 's/^.*=//')
+tls_accounts=${TLS_ACCOUNTS// /,}
 account_password_prefix=pw
 chroot=$CHROOT
 log=$CHROOT/var/log/asterisk/messages.log

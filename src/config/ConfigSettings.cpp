@@ -82,6 +82,12 @@ QVector<TSettingDef> buildSettings()
     main("NETWORK", "RTPPort", SETTING_INTEGER, QStringLiteral("10000"), false, SAVE_DIALOG, &c.nRTPPort);
     main("NETWORK", "CallQOS", SETTING_QOS, QStringLiteral("None"), true, SAVE_DIALOG, &c.tCallQOS);
     main("NETWORK", "MediaQOS", SETTING_QOS, QStringLiteral("None"), true, SAVE_DIALOG, &c.tMediaQOS);
+    main("NETWORK", "SIPTransport", SETTING_TEXT, QStringLiteral("UDP"), true, SAVE_DIALOG,
+         &c.sSIPTransport);
+    main("NETWORK", "TLSCAFile", SETTING_TEXT, QString(), true, SAVE_DIALOG, &c.sTLSCAFile);
+    main("NETWORK", "TLSFingerprint", SETTING_TEXT, QString(), true, SAVE_DIALOG, &c.sTLSFingerprint);
+    main("NETWORK", "MediaEncryption", SETTING_TEXT, QStringLiteral("Off"), true, SAVE_DIALOG,
+         &c.sMediaEncryption);
     main("DTMF", "MODE", SETTING_DTMF, QStringLiteral("Force SIP Info"), true, SAVE_DIALOG, &c.tDTMF);
     main("URLREQUEST", "Enabled", SETTING_BOOLEAN, yes, false, SAVE_DIALOG, &c.bEnableTelURLRequest);
     main("URLREQUEST", "DialPrefix", SETTING_TEXT, QString(), false, SAVE_DIALOG, &c.sTelURLDialPrefix);

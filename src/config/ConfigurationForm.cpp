@@ -5,6 +5,7 @@
 
 #include "Catalogue.h"
 #include "ConfigValueFormat.h"
+#include "SecureLineSettings.h"
 
 namespace
 {
@@ -29,6 +30,14 @@ TConfigurationCheck Refused(const QString &message, TConfigPage_OPT page, TConfi
 }
 
 // Message 2001 around a field's caption in the current language.
+TSecureLineSettings SecureLineSettingsOf(const TConfigurationForm &form)
+{
+    const QStringList &transports = ConfigTransportNames();
+    const QStringList &media = ConfigMediaEncryptionNames();
+    return {transports.value(form.nSIPTransport, transports.first()), form.sTLSCAFile.trimmed(),
+            form.sTLSFingerprint.trimmed(), media.value(form.nMediaEncryption, media.first())};
+}
+
 QString FieldNotANumber(const TCatalogueEntry &caption)
 {
     return CatalogueText(Cat::MSG_2001) + CatalogueText(caption) + CatalogueText(Cat::MSG_2001_END);
@@ -146,6 +155,10 @@ TConfigurationForm ConfigurationFormFromSettings()
     f.sRTPPort = QString::number(c.nRTPPort);
     f.tCallQOS = c.tCallQOS;
     f.tMediaQOS = c.tMediaQOS;
+    f.nSIPTransport = qMax(0, ConfigTransportIndex(c.sSIPTransport));
+    f.sTLSCAFile = c.sTLSCAFile;
+    f.sTLSFingerprint = c.sTLSFingerprint;
+    f.nMediaEncryption = qMax(0, ConfigMediaEncryptionIndex(c.sMediaEncryption));
     f.bEnableTelURLRequest = c.bEnableTelURLRequest;
     f.sTelURLDialPrefix = c.sTelURLDialPrefix;
     f.bIntegratorEnabled = integrator.bEnabled;
@@ -184,6 +197,15 @@ TConfigurationCheck CheckConfigurationForm(const TConfigurationForm &form)
         if (!IsInteger(number.text))
             return Refused(FieldNotANumber(number.caption), number.page, number.field);
     }
+    const TSecureLineSettings secure = SecureLineSettingsOf(form);
+    if (const TCatalogueEntry *problem = CheckSecureLineSettings(secure)) {
+        const TConfigField_OPT field = problem == &Cat::SECURE_CA_FILE_MISSING ? CONFIG_FIELD_TLS_CA_FILE
+                                       : problem == &Cat::SECURE_BAD_FINGERPRINT
+                                           ? CONFIG_FIELD_TLS_FINGERPRINT
+                                           : CONFIG_FIELD_MEDIA_ENCRYPTION;
+        return Refused(SecureLineProblemText(*problem, secure, nLanguageIndex), CONFIG_PAGE_NETWORK,
+                       field);
+    }
     return TConfigurationCheck();
 }
 
@@ -219,6 +241,11 @@ bool CopyConfigurationFormToSettings(const TConfigurationForm &f)
     c.nRTPPort = ParseConfigInteger(f.sRTPPort);
     c.tCallQOS = f.tCallQOS;
     c.tMediaQOS = f.tMediaQOS;
+    const TSecureLineSettings secure = SecureLineSettingsOf(f);
+    c.sSIPTransport = secure.sTransport;
+    c.sTLSCAFile = secure.sCAFile;
+    c.sTLSFingerprint = secure.sFingerprint;
+    c.sMediaEncryption = secure.sMediaEncryption;
     c.tDTMF = f.tDTMF;
     c.bEnableTelURLRequest = f.bEnableTelURLRequest;
     c.sTelURLDialPrefix = f.sTelURLDialPrefix;

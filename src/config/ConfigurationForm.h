@@ -31,6 +31,10 @@ enum TConfigField_OPT : uint8_t {
     CONFIG_FIELD_KEEP_ALIVE_TIME,
     CONFIG_FIELD_SIP_PORT,
     CONFIG_FIELD_RTP_PORT,
+    CONFIG_FIELD_SIP_TRANSPORT,
+    CONFIG_FIELD_TLS_CA_FILE,
+    CONFIG_FIELD_TLS_FINGERPRINT,
+    CONFIG_FIELD_MEDIA_ENCRYPTION,
 };
 
 // The dialog's results as its opener reads them.
@@ -74,6 +78,10 @@ struct TConfigurationForm {
     QString sRTPPort;
     TQOS_OPT tCallQOS = QOS_NONE;
     TQOS_OPT tMediaQOS = QOS_NONE;
+    int nSIPTransport = 0;     // index of ConfigTransportNames()
+    QString sTLSCAFile;
+    QString sTLSFingerprint;
+    int nMediaEncryption = 0;  // index of ConfigMediaEncryptionNames()
     // General page.
     bool bEnableTelURLRequest = false;
     QString sTelURLDialPrefix;
@@ -114,7 +122,9 @@ struct TConfigurationCheck {
 // The Save checks, in the order the operator meets them: a codec chosen; the
 // input, output and ringing device chosen (2003, 2006-2008); then the
 // re-registration time, keep-alive time, SIP and RTP ports are integers
-// (2001 with the field's caption). No range checks.
+// (2001 with the field's caption). No range checks. Last the secure-line
+// settings: media encryption only with TLS, a readable CA file, a SHA-256
+// fingerprint.
 TConfigurationCheck CheckConfigurationForm(const TConfigurationForm &form);
 
 // Copies the whole form into MyConfigInfo and MyConfigFeaturesInfo. False,

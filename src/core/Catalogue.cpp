@@ -17,6 +17,8 @@ QString CatalogueText(const TCatalogueEntry &entry)
 
 // The configuration dialog's entries (CatalogueConfiguration.cpp).
 const std::vector<TCatalogueItem> &ConfigurationDialogCatalogueEntries();
+// Secure lines (CatalogueSecureLines.cpp).
+const std::vector<TCatalogueItem> &SecureLinesCatalogueEntries();
 
 namespace Cat
 {
@@ -681,6 +683,8 @@ const std::vector<TCatalogueItem> &CatalogueEntries()
         std::vector<TCatalogueItem> all = CoreCatalogueEntries();
         const auto &dialog = ConfigurationDialogCatalogueEntries();
         all.insert(all.end(), dialog.begin(), dialog.end());
+        const auto &secure = SecureLinesCatalogueEntries();
+        all.insert(all.end(), secure.begin(), secure.end());
         return all;
     }();
     return items;

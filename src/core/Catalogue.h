@@ -371,4 +371,32 @@ extern const TCatalogueEntry UI_cmdAccountCancel_Caption;  // Every page's Cance
 extern const TCatalogueEntry UI_cmdAccountSave_Hint;
 // Every page's Cancel button; English and Spanish are our own translation.
 extern const TCatalogueEntry UI_cmdAccountCancel_Hint;
+
+// Secure lines: transport, TLS and media encryption (CatalogueSecureLines.cpp).
+extern const TCatalogueEntry UI_grpSecureLine_Caption;
+extern const TCatalogueEntry UI_cboSIPTransport_Caption;
+extern const TCatalogueEntry UI_txtTLSCAFile_Caption;
+extern const TCatalogueEntry UI_txtTLSFingerprint_Caption;
+extern const TCatalogueEntry UI_cboMediaEncryption_Caption;
+extern const TCatalogueEntry UI_cboMediaEncryption_Item1;
+extern const TCatalogueEntry UI_cboMediaEncryption_Item2;
+extern const TCatalogueEntry UI_cboMediaEncryption_Item3;
+extern const TCatalogueEntry SECURE_MEDIA_NEEDS_TLS;
+extern const TCatalogueEntry SECURE_CA_FILE_MISSING;
+extern const TCatalogueEntry SECURE_BAD_FINGERPRINT;
+extern const TCatalogueEntry SECURE_BAD_TRANSPORT;
+extern const TCatalogueEntry SECURE_BAD_MEDIA;
+extern const TCatalogueEntry SECURE_REFUSED;
+extern const TCatalogueEntry SECURE_REFUSED_END;
+extern const TCatalogueEntry SECURE_REASON_UNREACHABLE;
+extern const TCatalogueEntry SECURE_REASON_HANDSHAKE;
+extern const TCatalogueEntry SECURE_REASON_EXPIRED;
+extern const TCatalogueEntry SECURE_REASON_NOT_YET_VALID;
+extern const TCatalogueEntry SECURE_REASON_UNKNOWN_CA;
+extern const TCatalogueEntry SECURE_REASON_WRONG_NAME;
+extern const TCatalogueEntry SECURE_REASON_FINGERPRINT;
+extern const TCatalogueEntry SECURE_REASON_CA_FILE;
+extern const TCatalogueEntry SECURE_REASON_OTHER;
+extern const TCatalogueEntry SECURE_CALL_NOT_ENCRYPTED;
+extern const TCatalogueEntry UI_imgCallEncrypted_Hint;
 }  // namespace Cat

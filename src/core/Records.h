@@ -489,6 +489,13 @@ struct TConfigInfo {
     int nRTPPort = 0;
     TQOS_OPT tCallQOS = QOS_NONE;
     TQOS_OPT tMediaQOS = QOS_NONE;
+    // Secure lines: "UDP" (as always), "TCP" or "TLS"; the CA file and the
+    // pinned certificate's fingerprint for TLS; media encryption "Off",
+    // "Optional" or "Mandatory" (TLS only).
+    QString sSIPTransport;
+    QString sTLSCAFile;
+    QString sTLSFingerprint;
+    QString sMediaEncryption;
     TDTMF_OPT tDTMF = DTMF_NONE;
     bool bEnableTelURLRequest = false;
     QString sTelURLDialPrefix;

@@ -1,6 +1,8 @@
 // Shared text helpers.
 #include "TextUtil.h"
 
+#include <QRegularExpression>
+
 #include <cmath>
 
 QStringList SplitDelimited(QChar delimiter, const QString &text)
@@ -57,4 +59,14 @@ QString FitTextToWidth(const QString &text, int width)
     if (width < 7 * text.size())
         return text.left(RoundHalfEven((width - 12) / 7.0)) + QStringLiteral("...");
     return text;
+}
+
+QString NormalisedFingerprint(const QString &text)
+{
+    QString digits = text.trimmed();
+    digits.remove(QRegularExpression(QStringLiteral("[:\\s]")));
+    static const QRegularExpression hex(QStringLiteral("^[0-9A-Fa-f]{64}$"));
+    if (!hex.match(digits).hasMatch())
+        return QString();
+    return QString::fromLatin1(QByteArray::fromHex(digits.toLatin1()).toHex(':').toUpper());
 }

@@ -26,3 +26,7 @@ int RoundHalfEven(double x);
 // first RoundHalfEven((width - 12) / 7) characters followed by "...";
 // a text that fits comes back unchanged.
 QString FitTextToWidth(const QString &text, int width);
+
+// A certificate's SHA-256 fingerprint as "AB:CD:EF:..." from hex digits with
+// or without colons or spaces; empty when it is not 32 bytes of hex.
+QString NormalisedFingerprint(const QString &text);

@@ -38,7 +38,33 @@ bool IsDirection(const QString &s)
            s == QLatin1String("recvonly") || s == QLatin1String("inactive");
 }
 
+// "1 AES_CM_128_HMAC_SHA1_80 inline:KEY|2^20|1:32"
+TSdpCrypto ParseCrypto(const QString &sValue)
+{
+    TSdpCrypto crypto;
+    const QStringList v = sValue.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (v.size() < 3 || !v[2].startsWith(QLatin1String("inline:")))
+        return crypto;
+    bool bOk = false;
+    crypto.nTag = v[0].toInt(&bOk);
+    if (!bOk || crypto.nTag <= 0)
+        return TSdpCrypto();
+    crypto.sSuite = v[1];
+    crypto.sKey = v[2].mid(7).section(QLatin1Char('|'), 0, 0);
+    return crypto;
+}
+
 }  // namespace
+
+const char kSrtpSuite[] = "AES_CM_128_HMAC_SHA1_80";
+
+const TSdpCrypto *TSdpAudio::FindCrypto(const QString &sSuite) const
+{
+    for (const TSdpCrypto &c : vCrypto)
+        if (c.sSuite == sSuite && !c.sKey.isEmpty())
+            return &c;
+    return nullptr;
+}
 
 const TSdpPayload *TSdpAudio::Find(const QString &sName, int nClockRate) const
 {
@@ -73,6 +99,7 @@ TSdpAudio ParseSdpAudio(const QByteArray &sdp)
                 bInAudio = true;
                 audio.bValid = true;
                 audio.nPort = v[1].section(QLatin1Char('/'), 0, 0).toInt();
+                audio.sProto = v[2];
                 for (int i = 3; i < v.size(); ++i) {
                     bool bOk = false;
                     const int nType = v[i].toInt(&bOk);
@@ -109,6 +136,10 @@ TSdpAudio ParseSdpAudio(const QByteArray &sdp)
                             p.nClockRate = nRate;
                     }
                 }
+            } else if (sValue.startsWith(QLatin1String("crypto:"))) {
+                const TSdpCrypto crypto = ParseCrypto(sValue.mid(7));
+                if (crypto.nTag > 0)
+                    audio.vCrypto << crypto;
             } else if (sValue.startsWith(QLatin1String("fmtp:"))) {
                 const int nType = sValue.mid(5).section(QLatin1Char(' '), 0, 0).toInt();
                 for (TSdpPayload &p : audio.vPayloads)
@@ -124,7 +155,8 @@ TSdpAudio ParseSdpAudio(const QByteArray &sdp)
     return audio;
 }
 
-QByteArray BuildAudioSdp(const QString &sAddress, int nPort, const QList<TSdpPayload> &vCodecs)
+QByteArray BuildAudioSdp(const QString &sAddress, int nPort, const QList<TSdpPayload> &vCodecs,
+                         const TSdpCrypto *pCrypto, const QString &sProto)
 {
     QByteArray sdp = "v=0\r\n";
     const QByteArray address = sAddress.isEmpty() ? QByteArray("0.0.0.0") : sAddress.toLatin1();
@@ -133,7 +165,8 @@ QByteArray BuildAudioSdp(const QString &sAddress, int nPort, const QList<TSdpPay
     if (!sAddress.isEmpty())
         sdp += "c=IN IP4 " + address + "\r\n";
     sdp += "t=0 0\r\n";
-    sdp += "m=audio " + QByteArray::number(nPort) + " RTP/AVP";
+    sdp += "m=audio " + QByteArray::number(nPort) + ' ' +
+           (pCrypto ? sProto.toLatin1() : QByteArray("RTP/AVP"));
     for (const TSdpPayload &p : vCodecs)
         sdp += ' ' + QByteArray::number(p.nType);
     sdp += " 101\r\n";
@@ -145,6 +178,9 @@ QByteArray BuildAudioSdp(const QString &sAddress, int nPort, const QList<TSdpPay
     }
     sdp += "a=rtpmap:101 telephone-event/8000\r\n";
     sdp += "a=fmtp:101 0-15\r\n";
+    if (pCrypto)
+        sdp += "a=crypto:" + QByteArray::number(pCrypto->nTag) + ' ' + pCrypto->sSuite.toLatin1() +
+               " inline:" + pCrypto->sKey.toLatin1() + "\r\n";
     return sdp;
 }
 

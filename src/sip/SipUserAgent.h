@@ -28,6 +28,8 @@
 
 class QTimer;
 class QEventLoop;
+class QTemporaryDir;
+struct TTlsCheckResult;
 class SipAudioLine;
 class SipMediaEngine;
 class SipWavPlayer;
@@ -47,6 +49,8 @@ public:
                       const QString &SIPProxy, const QString &SIPOutBoundProxy,
                       bool UseSoundDevice, int TotalLine) override;
     bool UnInitialize() override;
+    bool SetSecurity(const TSIPUASecurity &Security) override;
+    bool IsLineEncrypted(int LineNo) override;
     bool SetUserAgentSIP(const QString &UserAgentName) override;
     bool OpenLine(int LineNo, bool BindToRTPRxIP, const QString &RTPRxIP, int RTPRxPort) override;
     bool CloseLine(int LineNo) override;
@@ -133,6 +137,12 @@ private:
         QByteArray localSdp;
         QByteArray remoteSdp;
         QString sAudioKey;  // what the running audio was started with
+        // SRTP: our key of this call (empty: none offered), the profile it
+        // went under, and whether the running audio is encrypted.
+        QString sSrtpKey;
+        int nSrtpTag = 1;
+        QString sSrtpProto = QStringLiteral("RTP/AVP");
+        bool bSrtp = false;
         bool bRecording = false;
         QString sRecordTemp;
         bool bRecordReady = false;
@@ -183,6 +193,11 @@ private:
     QString sUserName, sLogin, sPassword, sDisplayName, sDomain, sProxy, sOutboundProxy;
     bool bUseSoundDevice = true;
     QString sUserAgentName = QStringLiteral("NuoConsole");
+    TSIPUASecurity tSecurity;
+    // TLS: the folder the stack reads trusted authorities from (cafile.pem,
+    // and a pinned certificate under its subject hash once checked).
+    std::unique_ptr<QTemporaryDir> pCertDir;
+    int nTlsCheck = 0;  // the certificate check whose answer counts
 
     // Registration
     nua_handle_s *nhRegister = nullptr;
@@ -229,10 +244,29 @@ private:
     bool CheckDevices(int InputDeviceId, int OutputDeviceId);
     // The card at DeviceId of names; an empty name and nFailCode when there is none.
     QString CardNameAt(const QStringList &names, int DeviceId, int nFailCode);
-    QByteArray LineSdp(int LineNo) const;
+    // Our SDP template for a new offer, an answer to the line's remoteSdp,
+    // or a re-offer in the call (hold) that keeps the key.
+    enum TSdpRole { SDP_OFFER, SDP_ANSWER, SDP_REOFFER };
+    QByteArray LineSdp(int LineNo, TSdpRole tRole);
+    // The key offer the line's SDP carries (tag 0: none), by the media
+    // encryption setting and, answering, what the caller offered.
+    TSdpCrypto LineCrypto(int LineNo, TSdpRole tRole);
+    // False when the negotiated session lacks SRTP that is mandatory; the
+    // call is then cancelled (early session) or ended (bAnswered) and
+    // reported as refused with 488.
+    bool CheckMediaEncryption(int LineNo, bool bAnswered);
     void FinishJoin();
     bool SetLineHold(int LineNo, bool bHold);
     QString HostOfProxy() const;
+    int PortOfProxy() const;  // 0 when the proxy setting names none
+    // The proxy as a URI to register with and route through: as configured
+    // over UDP; with the transport and its default port over TCP and TLS.
+    QByteArray ProxyUri() const;
+    bool PrepareCertificateFolder();
+    QByteArray CertificateFolder() const;
+    void StartTlsCheck(int Expire);
+    void OnTlsChecked(int nCheck, int Expire, const TTlsCheckResult &result);
+    void SendRegister(int Expire);
     QString AccountUri() const;
     void Authenticate(nua_handle_s *nh, const sip_s *sip);
     void ReleaseLine(int LineNo, bool bGhost);

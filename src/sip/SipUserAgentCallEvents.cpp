@@ -80,6 +80,20 @@ void SipUserAgent::OnIncomingInvite(nua_handle_t *nh, const sip_t *sip)
         vGhosts.insert(nh, TGhost{-1, 0});
         return;
     }
+    if (tSecurity.nMediaEncryption == SIPUA_MEDIA_MANDATORY) {
+        const QByteArray offer = sip->sip_payload
+                                     ? QByteArray(sip->sip_payload->pl_data,
+                                                  int(sip->sip_payload->pl_len))
+                                     : QByteArray();
+        if (!ParseSdpAudio(offer).FindCrypto(QString::fromLatin1(kSrtpSuite))) {
+            Log(QStringLiteral("Incoming call %1 refused: it offers no SRTP, which is mandatory")
+                    .arg(Str(sip->sip_call_id->i_id)),
+                LOG_WARNING);
+            nua_respond(nh, SIP_488_NOT_ACCEPTABLE, TAG_END());
+            vGhosts.insert(nh, TGhost{-1, 0});
+            return;
+        }
+    }
     TIncoming call;
     call.nh = nh;
     call.sCallId = Str(sip->sip_call_id->i_id);
@@ -141,10 +155,12 @@ void SipUserAgent::OnCallState(nua_handle_t *nh, void *pTags)
     case nua_callstate_proceeding:
     case nua_callstate_early:
         // Early media (183 with SDP): the far end's ring-back or announcement.
-        if (pRemote)
+        if (pRemote && CheckMediaEncryption(nLine, false))
             StartAudio(nLine);
         break;
     case nua_callstate_ready: {
+        if (!CheckMediaEncryption(nLine, true))
+            break;
         StartAudio(nLine);
         if (line.tState == LINE_CONNECTED)
             break;

@@ -99,13 +99,15 @@ bool SipUserAgent::CheckDevices(int InputDeviceId, int OutputDeviceId)
     return true;
 }
 
-QByteArray SipUserAgent::LineSdp(int LineNo) const
+QByteArray SipUserAgent::LineSdp(int LineNo, TSdpRole tRole)
 {
-    const TLine &line = vLines[size_t(LineNo)];
+    TLine &line = vLines[size_t(LineNo)];
     QString sAddress = line.pAudio->Address();
     if (sAddress.isEmpty() && bBindListenIP)
         sAddress = sListenIP;
-    return BuildAudioSdp(sAddress, line.pAudio->Port(), vCodecs);
+    const TSdpCrypto crypto = LineCrypto(LineNo, tRole);
+    return BuildAudioSdp(sAddress, line.pAudio->Port(), vCodecs,
+                         crypto.nTag > 0 ? &crypto : nullptr, line.sSrtpProto);
 }
 
 bool SipUserAgent::Connect(int LineNo, const QString &ToURI, int InputDeviceId, int OutputDeviceId)
@@ -136,7 +138,7 @@ bool SipUserAgent::Connect(int LineNo, const QString &ToURI, int InputDeviceId, 
     line.nOutputDevice = OutputDeviceId;
     line.localSdp.clear();
     line.remoteSdp.clear();
-    const QByteArray sdp = LineSdp(LineNo);
+    const QByteArray sdp = LineSdp(LineNo, SDP_OFFER);
     nua_invite(nh, SOATAG_USER_SDP_STR(sdp.constData()), TAG_END());
     Log(QStringLiteral("Line %1 calls %2").arg(LineNo).arg(ToURI));
     return Ok();
@@ -168,7 +170,7 @@ bool SipUserAgent::AcceptCall(int LineNo, const QString &CallId, int InputDevice
     line.nOutputDevice = OutputDeviceId;
     line.localSdp.clear();
     line.remoteSdp = call.remoteSdp;
-    const QByteArray sdp = LineSdp(LineNo);
+    const QByteArray sdp = LineSdp(LineNo, SDP_ANSWER);
     nua_respond(call.nh, SIP_200_OK, SOATAG_USER_SDP_STR(sdp.constData()), TAG_END());
     Log(QStringLiteral("Line %1 answers %2").arg(LineNo).arg(CallId));
     return Ok();
@@ -201,6 +203,8 @@ void SipUserAgent::ReleaseLine(int LineNo, bool bGhost)
     line.tState = LINE_IDLE;
     line.bHold = false;
     line.sAudioKey.clear();
+    line.bSrtp = false;
+    line.sSrtpKey.clear();
     line.localSdp.clear();
     line.remoteSdp.clear();
     ApplyGains();
@@ -255,7 +259,7 @@ bool SipUserAgent::SetLineHold(int LineNo, bool bHold)
         return Fail(SIPUA_NOT_IN_VOICE_CALL);
     if (line.bHold == bHold)
         return Ok();
-    const QByteArray sdp = LineSdp(LineNo);
+    const QByteArray sdp = LineSdp(LineNo, SDP_REOFFER);
     nua_invite(line.nh, SOATAG_USER_SDP_STR(sdp.constData()),
                SOATAG_HOLD(bHold ? "audio" : static_cast<const char *>(nullptr)), TAG_END());
     line.bHold = bHold;

@@ -195,6 +195,12 @@ void SipUserAgent::StartAudio(int LineNo)
     params.bSendRfc2833 = line.tDtmfWay != DTMF_WAY_INBAND;
     params.bEchoCancel = bEchoNoise;
     params.bAutoGain = bAGC;
+    // SRTP when both sides gave a key of our suite.
+    const QString sSuite = QString::fromLatin1(kSrtpSuite);
+    if (const TSdpCrypto *pTheirs = remote.FindCrypto(sSuite); pTheirs && !line.sSrtpKey.isEmpty()) {
+        params.sSrtpSendKey = line.sSrtpKey;
+        params.sSrtpRecvKey = pTheirs->sKey;
+    }
     if (bUseSoundDevice) {
         params.pCapture = pMedia->CaptureCard(line.nInputDevice);
         params.pPlayback = pMedia->PlaybackCard(line.nOutputDevice);
@@ -207,7 +213,8 @@ void SipUserAgent::StartAudio(int LineNo)
                              .arg(params.codec.nType)
                              .arg(params.nTelephoneEvent)
                              .arg(params.bSendRfc2833)
-                             .arg(params.bEchoCancel);
+                             .arg(params.bEchoCancel) +
+                         params.sSrtpRecvKey;
     if (line.pAudio->IsRunning() && sKey == line.sAudioKey)
         return;
     if (line.pAudio->IsRunning())
@@ -226,6 +233,9 @@ void SipUserAgent::StartAudio(int LineNo)
         return;
     }
     line.sAudioKey = sKey;
+    line.bSrtp = !params.sSrtpSendKey.isEmpty();
+    if (line.bSrtp)
+        Log(QStringLiteral("Line %1 media encrypted (SRTP %2)").arg(LineNo).arg(sSuite), LOG_NOTICE);
     ApplyGains();
     UpdatePump();
 }

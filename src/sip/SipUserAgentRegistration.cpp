@@ -29,18 +29,59 @@ QString SipUserAgent::AccountUri() const
     return QStringLiteral("sip:") + sUserName + QLatin1Char('@') + sDomain;
 }
 
+int SipUserAgent::PortOfProxy() const
+{
+    QString s = sProxy;
+    if (s.startsWith(QLatin1String("sips:")))
+        s = s.mid(5);
+    else if (s.startsWith(QLatin1String("sip:")))
+        s = s.mid(4);
+    s = s.section(QLatin1Char(';'), 0, 0);
+    if (s.startsWith(QLatin1Char('[')))
+        s = s.section(QLatin1Char(']'), 1);
+    return s.contains(QLatin1Char(':')) ? s.section(QLatin1Char(':'), -1).toInt() : 0;
+}
+
+QByteArray SipUserAgent::ProxyUri() const
+{
+    if (tSecurity.nTransport == SIPUA_TRANSPORT_UDP ||
+        sProxy.contains(QLatin1String("transport="), Qt::CaseInsensitive))
+        return (sProxy.startsWith(QLatin1String("sip")) ? QByteArray() : QByteArray("sip:")) +
+               sProxy.toUtf8();
+    const bool bTls = tSecurity.nTransport == SIPUA_TRANSPORT_TLS;
+    const int nPort = PortOfProxy() > 0 ? PortOfProxy() : (bTls ? 5061 : 5060);
+    // "sip:pbx.example.com:5061;transport=tls"
+    return "sip:" + HostOfProxy().toUtf8() + ':' + QByteArray::number(nPort) +
+           (bTls ? ";transport=tls" : ";transport=tcp");
+}
+
 bool SipUserAgent::RegisterToProxy(int Expire)
 {
     if (!pNua)
         return Fail(SIPUA_NOT_CONNECTED);
     if (sProxy.isEmpty())
         return Fail(SIPUA_CANNOT_CREATE_REGISTER);
-    const QByteArray registrar =
-        (sProxy.startsWith(QLatin1String("sip")) ? QByteArray() : QByteArray("sip:")) +
-        sProxy.toUtf8();
-    if (!IsValidSipUri(QString::fromUtf8(registrar)))
+    if (!IsValidSipUri(QString::fromUtf8(ProxyUri())))
         return Fail(SIPUA_INVALID_URI);
     const bool bRefresh = nhRegister && bRegistered;
+    nRegisterAuthTries = 0;
+    bRegisterAsked = true;
+    // Over TLS the proxy's certificate is checked first; the REGISTER
+    // follows when it passes (OnTlsChecked).
+    if (tSecurity.nTransport == SIPUA_TRANSPORT_TLS)
+        StartTlsCheck(Expire);
+    else
+        SendRegister(Expire);
+    // The stack raises nothing when it sends a REGISTER: the attempt is told here.
+    if (bRefresh)
+        Raise(OnTryingToReRegister);
+    else
+        Raise(OnTryingToRegister);
+    return Ok();
+}
+
+void SipUserAgent::SendRegister(int Expire)
+{
     if (!nhRegister) {
         // One Call-ID for every registration of this start (RFC 3261, 10.2).
         const QByteArray aor = AccountUri().toUtf8();
@@ -48,20 +89,17 @@ bool SipUserAgent::RegisterToProxy(int Expire)
         nhRegister = nua_handle(pNua, nullptr, SIPTAG_TO_STR(aor.constData()),
                                 TAG_IF(!callId.isEmpty(), SIPTAG_CALL_ID_STR(callId.constData())),
                                 TAG_END());
-        if (!nhRegister)
-            return Fail(SIPUA_CANNOT_CREATE_REGISTER);
+        if (!nhRegister) {
+            bRegisterAsked = false;
+            Raise(OnFailToRegister);
+            Raise(OnFailToRegisterEx, 0, QStringLiteral("cannot create the REGISTER"));
+            return;
+        }
     }
-    nRegisterAuthTries = 0;
-    bRegisterAsked = true;
+    const QByteArray registrar = ProxyUri();
     const QByteArray expires = QByteArray::number(Expire > 0 ? Expire : 3600);
     nua_register(nhRegister, NUTAG_REGISTRAR(URL_STRING_MAKE(registrar.constData())),
                  SIPTAG_EXPIRES_STR(expires.constData()), TAG_END());
-    // The stack raises nothing when it sends a REGISTER: the attempt is told here.
-    if (bRefresh)
-        Raise(OnTryingToReRegister);
-    else
-        Raise(OnTryingToRegister);
-    return Ok();
 }
 
 bool SipUserAgent::UnRegisterToProxy()
@@ -96,9 +134,7 @@ void SipUserAgent::SendKeepAlive()
     if (!pNua || sProxy.isEmpty())
         return;
     // An OPTIONS to the proxy keeps NAT bindings and tells the proxy we live.
-    const QByteArray target =
-        (sProxy.startsWith(QLatin1String("sip")) ? QByteArray() : QByteArray("sip:")) +
-        sProxy.toUtf8();
+    const QByteArray target = ProxyUri();
     // Same Call-ID as the registration: the proxy sees one client.
     const QByteArray callId = sRegisterCallId.toUtf8();
     if (!nhKeepAlive)

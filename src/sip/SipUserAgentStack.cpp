@@ -17,6 +17,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QHostAddress>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <sofia-sip/nua.h>
@@ -136,7 +137,8 @@ bool SipUserAgent::InitializeEx(bool BindToListenIP, const QString &ListenIP, in
     // an outside interface.
     if (sBindIP.isEmpty() && QHostAddress(HostOfProxy()).isLoopback())
         sBindIP = QStringLiteral("127.0.0.1");
-    if (!CanBindUdp(sBindIP, ListenPort))
+    const int nTransport = tSecurity.nTransport;
+    if (nTransport == SIPUA_TRANSPORT_UDP && !CanBindUdp(sBindIP, ListenPort))
         return Fail(SIPUA_CANNOT_OPEN_PORT);
     // The log settings may have changed since the engine was made.
     SipStackLog::ApplyConfiguredLevel();
@@ -159,16 +161,25 @@ bool SipUserAgent::InitializeEx(bool BindToListenIP, const QString &ListenIP, in
         (sDisplay.isEmpty() ? QString() : QLatin1Char('"') + sDisplay + QStringLiteral("\" "))
             .toUtf8() +
         "<" + AccountUri().toUtf8() + ">";
-    const QByteArray url = "sip:" + (bBindListenIP ? sListenIP.toLatin1() : QByteArray("*")) +
-                           ":" + QByteArray::number(ListenPort) + ";transport=udp";
+    // Only the transport chosen listens: nothing goes out another way.
+    const QByteArray host = bBindListenIP ? sListenIP.toLatin1() : QByteArray("*");
+    const QByteArray port = QByteArray::number(ListenPort);
+    const QByteArray url = nTransport == SIPUA_TRANSPORT_TLS   ? "sips:" + host + ":" + port
+                           : nTransport == SIPUA_TRANSPORT_TCP ? "sip:" + host + ":" + port + ";transport=tcp"
+                                                               : "sip:" + host + ":" + port + ";transport=udp";
+    if (nTransport == SIPUA_TRANSPORT_TLS && !PrepareCertificateFolder())
+        return Fail(SIPUA_CANNOT_INIT_TASK);
+    const QByteArray certDir = nTransport == SIPUA_TRANSPORT_TLS ? CertificateFolder() : QByteArray();
     const QByteArray user = sUserName.toUtf8();
     const QByteArray display = sDisplayName.toUtf8();
     const QByteArray agent = sUserAgentName.toUtf8();
+    // Over TCP and TLS every request goes through the proxy on that transport.
     const QByteArray outbound =
-        sOutboundProxy.isEmpty()
-            ? QByteArray()
-            : (sOutboundProxy.startsWith(QLatin1String("sip")) ? QByteArray() : QByteArray("sip:")) +
-                  sOutboundProxy.toUtf8();
+        !sOutboundProxy.isEmpty()
+            ? (sOutboundProxy.startsWith(QLatin1String("sip")) ? QByteArray() : QByteArray("sip:")) +
+                  sOutboundProxy.toUtf8()
+        : nTransport != SIPUA_TRANSPORT_UDP && !sProxy.isEmpty() ? ProxyUri()
+                                                                : QByteArray();
     const QByteArray address = bBindListenIP ? sListenIP.toLatin1() : QByteArray();
 
     pNua = nua_create(
@@ -185,7 +196,11 @@ bool SipUserAgent::InitializeEx(bool BindToListenIP, const QString &ListenIP, in
         SOATAG_RTP_SORT(SOA_RTP_SORT_LOCAL),
         TAG_IF(!address.isEmpty(), SOATAG_ADDRESS(address.constData())),
         TAG_IF(!outbound.isEmpty(), NUTAG_PROXY(outbound.constData())),
-        TAG_IF(nSipTos >= 0, TPTAG_TOS(nSipTos)), TAG_NULL());
+        TAG_IF(nSipTos >= 0, TPTAG_TOS(nSipTos)),
+        // The stack verifies the proxy's chain itself too (it gives no reason:
+        // our own check before each REGISTER does).
+        TAG_IF(!certDir.isEmpty(), TPTAG_CERTIFICATE(certDir.constData())),
+        TAG_IF(!certDir.isEmpty(), TPTAG_TLS_VERIFY_POLICY(TPTLS_VERIFY_OUT)), TAG_NULL());
     if (!pNua) {
         Log(QStringLiteral("Error: the SIP stack could not listen on ") + QString::fromLatin1(url),
             LOG_ERROR);

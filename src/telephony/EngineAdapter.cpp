@@ -123,6 +123,7 @@ EngineAdapter::~EngineAdapter()
     m_engine->OnFailToUnRegister = nullptr;
     m_engine->OnFailToRegisterEx = nullptr;
     m_engine->OnFailToReRegisterEx = nullptr;
+    m_engine->OnSecureConnectionRefused = nullptr;
     m_engine->OnProvisionalResponse = nullptr;
     m_engine->OnRequestFailureResponse = nullptr;
     m_engine->OnGeneralFailureResponse = nullptr;
@@ -154,6 +155,9 @@ void EngineAdapter::HookEvents()
     };
     e.OnFailToReRegisterEx = [this](int code, const QString &reason) {
         VaxSIPFailToReRegisterEx(code, reason);
+    };
+    e.OnSecureConnectionRefused = [this](int reason, const QString &detail) {
+        VaxSIPSecureConnectionRefused(reason, detail);
     };
     e.OnProvisionalResponse = [this](int line, int code, const QString &reason) {
         VaxSIPProvisionalResponse(line, code, reason);

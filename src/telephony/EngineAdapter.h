@@ -101,18 +101,33 @@ public:
     void VaxSIPDisconnectCall(int LineNo);
     void VaxSIPDTMFDigit(int LineNo, const QString &Digit);
     void VaxSIPMsgNOTIFY(const QString &Msg, const QString &SourceAddress);
+    // True while the call on line 0 carries SRTP.
+    bool IsCallEncrypted() const { return m_engine && m_engine->IsLineEncrypted(0); }
+    // The proxy's TLS certificate was refused: one message per reason until
+    // a registration succeeds, and a log line every time.
+    void VaxSIPSecureConnectionRefused(int Reason, const QString &Detail);
     void VaxSIPVoiceMailMsg(bool IsMsgWaiting, int NewMsgCount, int OldMsgCount,
                             int NewUrgentMsgCount, int OldUrgentMsgCount,
                             const QString &MsgAccount);
 
 private:
     void HookEvents();
+    // Checks the secure-line settings and hands them to the engine; False
+    // (with the operator told why) when they cannot be used.
+    bool ApplySecurity();
+    // A call refused with 488 while SRTP is mandatory: the operator is told
+    // the media could not be encrypted.
+    void TellMediaNotAcceptable(int StatusCode);
     // Both line-0 failure events: the main line and the consultation line.
     void HandleFailureResponse(int LineNo, int StatusCode, bool bGeneralFailure);
     void HandleConsultationFailure(int StatusCode);
 
     TSIPUserAgent *m_engine;
+    int m_nShownSecureRefusal = 0;  // the refusal last shown, 0 none
 };
+
+// The operator's text of a refused TLS certificate (TSIPUASecureRefusal).
+QString SecureRefusalText(int nReason);
 
 // The single engine wrapper, created by TelephonyController::Create; null
 // before that and after TelephonyController::Destroy.

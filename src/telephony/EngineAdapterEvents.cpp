@@ -93,6 +93,7 @@ void EngineAdapter::VaxSIPSuccessToRegister()
 {
     Guarded("TVax", "VaxSIPSuccessToRegister", LOG_SIP, [&] {
         LogReceivedNull("VaxSIPSuccessToRegister");
+        m_nShownSecureRefusal = 0;
         const TVaxSIPState_OPT tState = Tel().tSIPState;
         if (tState == STATE_RINGING) {
             TelephonyController::HangUp(true, false, false);
@@ -329,6 +330,7 @@ void EngineAdapter::HandleFailureResponse(int LineNo, int StatusCode, bool bGene
             TelephonyController::HangUp(false, true, false);
     } else if (StatusCode > 400) {
         SetSIPState(STATE_DIAL_ERROR);
+        TellMediaNotAcceptable(StatusCode);
     }
     // The busy, no-answer and error states stay on screen until the
     // one-second timer hangs up.

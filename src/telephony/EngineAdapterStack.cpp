@@ -79,6 +79,8 @@ bool EngineAdapter::InitializeSIP()
 {
     return Guarded("TVax", "InitializeSIP", LOG_SIP, [&] {
         const TConfigInfo &cfg = MyConfigInfo;
+        if (!ApplySecurity())
+            return false;
         int nPort = cfg.nSIPPort;
         for (;;) {
             if (m_engine->InitializeEx(false, QString(), nPort, cfg.sUserName, cfg.sAuthLogin,

@@ -3,6 +3,7 @@
 #include "TelephonyController.h"
 
 #include "Catalogue.h"
+#include "EngineAdapter.h"
 #include "TelephonyCallerDisplay.h"
 #include "TelephonyGuard.h"
 #include "TelephonyStatusBar.h"
@@ -91,6 +92,7 @@ bool SetState(bool, int)
                          QStringLiteral(")."),
                      LOG_VERBOSE);
         WriteCallDisplay(view, tel);
+        view->SetCallEncrypted(tel.tSIPState == STATE_INCALL && Vax && Vax->IsCallEncrypted());
         if (tel.tSIPState != STATE_ONLINE)
             tel.bHasMissedCall = false;
         const bool bBlock = tel.tSIPState == STATE_NONE || tel.tSIPState == STATE_OFFLINE ||

@@ -77,6 +77,9 @@ public:
     virtual void SetCallNumber(const QString &caption, const QString &hint) = 0;
     // pnlTelephonyCurrentCall's colour, RGB.
     virtual void SetCallPanelColour(uint32_t rgb) = 0;
+    // The lock on the current-call panel: shown while the call's media is
+    // encrypted (SRTP).
+    virtual void SetCallEncrypted(bool bEncrypted) { (void)bEncrypted; }
     // lblTelephonyCurrentCallDuration ("hh:nn:ss").
     virtual void SetCallDuration(const QString &text) = 0;
 

@@ -228,8 +228,62 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"line_break",
                  {"set", "queues", "QUEUE", "NOME_FILA_1", "a\nb"},
                  2,
-                 "must not contain line breaks"}),
+                 "must not contain line breaks"},
+        // The secure-line keys are checked with the others as stored (UDP, Off).
+        BadInput{"srtp_over_udp",
+                 {"set", "main", "NETWORK", "MediaEncryption", "Mandatory"},
+                 2,
+                 "only be used with the TLS transport"},
+        BadInput{"unknown_transport",
+                 {"set", "main", "NETWORK", "SIPTransport", "SCTP"},
+                 2,
+                 "Unknown SIP transport"},
+        BadInput{"missing_ca_file",
+                 {"set", "main", "NETWORK", "TLSCAFile", "/nonexistent/ca.pem"},
+                 2,
+                 "cannot be read: /nonexistent/ca.pem"},
+        BadInput{"short_fingerprint",
+                 {"set", "main", "NETWORK", "TLSFingerprint", "AB:CD:EF"},
+                 2,
+                 "64 hexadecimal digits"}),
     [](const ::testing::TestParamInfo<BadInput> &info) { return std::string(info.param.name); });
+
+// TLS with a CA file and mandatory SRTP, written by the tool and read back by
+// the console; the transport cannot then go back to UDP with SRTP still on.
+TEST_F(ConfigTool, SecureLineSettingsRoundTrip)
+{
+    const QString ca = sandbox.userDir() + QStringLiteral("/pbx-ca.pem");
+    QFile file(ca);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("-----BEGIN CERTIFICATE-----\n");
+    file.close();
+    const QString pin = QStringLiteral("ab").repeated(32);
+    const QList<QStringList> sets = {{"SIPTransport", "tls"},
+                                     {"TLSCAFile", ca},
+                                     {"TLSFingerprint", pin},
+                                     {"MediaEncryption", "mandatory"}};
+    for (const QStringList &set : sets) {
+        const ToolRun r = run({QStringLiteral("set"), QStringLiteral("main"),
+                               QStringLiteral("NETWORK"), set[0], set[1]});
+        EXPECT_EQ(r.code, 0) << set.join(' ').toStdString() << r.err.toStdString();
+    }
+    EXPECT_EQ(run({QStringLiteral("get"), QStringLiteral("main"), QStringLiteral("NETWORK"),
+                   QStringLiteral("SIPTransport")})
+                  .out,
+              QStringLiteral("TLS\n"));
+    const ToolRun back = run({QStringLiteral("set"), QStringLiteral("main"),
+                              QStringLiteral("NETWORK"), QStringLiteral("SIPTransport"),
+                              QStringLiteral("UDP")});
+    EXPECT_EQ(back.code, 2);
+    EXPECT_TRUE(back.err.contains(QStringLiteral("only be used with the TLS transport")))
+        << back.err.toStdString();
+
+    ASSERT_TRUE(ReadConfig());
+    EXPECT_EQ(MyConfigInfo.sSIPTransport, QStringLiteral("TLS"));
+    EXPECT_EQ(MyConfigInfo.sTLSCAFile, ca);
+    EXPECT_EQ(MyConfigInfo.sTLSFingerprint, pin);
+    EXPECT_EQ(MyConfigInfo.sMediaEncryption, QStringLiteral("Mandatory"));
+}
 
 // Config_Main.ht holds the SIP password: written 0600 (also over an older
 // 0644 file) in a folder of the user's alone; the plain lists keep the umask's mode.

@@ -292,7 +292,8 @@ bool PbxTest::startCti()
         15000);
 }
 
-qint64 PbxTest::startConsole()
+qint64 PbxTest::startConsole(const std::function<void(TConfigInfo &)> &adjust,
+                             int onlineTimeoutMs)
 {
     m_ua = CreateSIPUserAgent();
     if (!m_ua)
@@ -336,11 +337,13 @@ qint64 PbxTest::startConsole()
     MyAppControl.MyTelephonyInfo.nSpkVol = 5;
     MyAppControl.MyTelephonyInfo.nDTMFVol = 5;
     MyAppControl.MyTelephonyInfo.nRingVol = 5;
+    if (adjust)
+        adjust(cfg);
 
     m_consoleStart.start();
     if (!TelephonyController::Create(&m_view, m_ua.get()))
         return -1;
-    if (!waitState(STATE_ONLINE))
+    if (!waitState(STATE_ONLINE, onlineTimeoutMs))
         return -1;
     return m_consoleStart.elapsed();
 }

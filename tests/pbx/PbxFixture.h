@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 
 #include "CtiClientFixture.h"
@@ -107,9 +108,11 @@ protected:
     bool startCtiManager();
     // The console's CTI client towards nuo-ctimanager, until RUNNING.
     bool startCti();
-    // The SIP engine and telephony controller registered as 2001; the
-    // milliseconds to STATE_ONLINE.
-    qint64 startConsole();
+    // The SIP engine and telephony controller registered as 2001 (adjust
+    // changes the settings first: another account, TLS); the milliseconds
+    // to STATE_ONLINE, -1 when it does not get there.
+    qint64 startConsole(const std::function<void(TConfigInfo &)> &adjust = {},
+                        int onlineTimeoutMs = 15000);
     // A phone's registration (Contact: the port of the sipp answering for it).
     bool registerPhone(int ext, int contactPort, int expires = 600);
     // A phone that answers (uas_answer.xml, waiting for the BYE), or with

@@ -56,6 +56,35 @@ TEST(SipSdp, BuildThenChooseTheFirstCommonCodec)
     EXPECT_EQ(ChooseSendCodec(local, ParseSdpAudio("m=audio 2000 RTP/AVP 3\r\n")).nType, -1);
 }
 
+// An Asterisk offer with two suites, and our SRTP offer built and read back.
+TEST(SipSdp, SrtpKeyOffersAreReadAndWritten)
+{
+    const TSdpAudio offer = ParseSdpAudio(
+        "v=0\r\nc=IN IP4 127.0.0.1\r\nm=audio 12000 RTP/SAVP 0 101\r\n"
+        "a=crypto:1 AES_CM_128_HMAC_SHA1_80 inline:d0RmdmcmVCspeEc3QGZiNWpVLFJhQX1cfHAwJSoj|2^20|1:32\r\n"
+        "a=crypto:2 AES_CM_128_HMAC_SHA1_32 inline:NzB4d1BINUAvLEw6UzF3WSJ+PSdFcGdUJShpX1Zj\r\n"
+        "a=crypto:x AES_CM_128_HMAC_SHA1_80 nokey\r\n");
+    EXPECT_EQ(offer.sProto, QStringLiteral("RTP/SAVP"));
+    ASSERT_EQ(offer.vCrypto.size(), 2);
+    const TSdpCrypto *pKey = offer.FindCrypto(QString::fromLatin1(kSrtpSuite));
+    ASSERT_TRUE(pKey);
+    EXPECT_EQ(pKey->nTag, 1);
+    EXPECT_EQ(pKey->sKey, QStringLiteral("d0RmdmcmVCspeEc3QGZiNWpVLFJhQX1cfHAwJSoj"));
+    EXPECT_FALSE(ParseSdpAudio("m=audio 1 RTP/AVP 0\r\n").FindCrypto(QString::fromLatin1(kSrtpSuite)));
+
+    const QList<TSdpPayload> vOurs = {{0, QStringLiteral("PCMU"), 8000, QString()}};
+    const TSdpCrypto ours{3, QString::fromLatin1(kSrtpSuite), QStringLiteral("S2V5")};
+    const QByteArray sdp =
+        BuildAudioSdp(QStringLiteral("127.0.0.1"), 10000, vOurs, &ours, QStringLiteral("RTP/SAVP"));
+    EXPECT_TRUE(sdp.contains("m=audio 10000 RTP/SAVP 0 101\r\n")) << sdp.constData();
+    EXPECT_TRUE(sdp.contains("a=crypto:3 AES_CM_128_HMAC_SHA1_80 inline:S2V5\r\n")) << sdp.constData();
+    // Without a key the profile stays plain RTP, whatever is asked.
+    const QByteArray plain =
+        BuildAudioSdp(QStringLiteral("127.0.0.1"), 10000, vOurs, nullptr, QStringLiteral("RTP/SAVP"));
+    EXPECT_TRUE(plain.contains("m=audio 10000 RTP/AVP 0 101\r\n"));
+    EXPECT_FALSE(plain.contains("a=crypto"));
+}
+
 TEST(SipBodies, MessageSummary)
 {
     const TMessageSummary s = ParseMessageSummary(

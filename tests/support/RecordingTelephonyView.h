@@ -54,6 +54,15 @@ public:
         nPanelColour = rgb;
         vCalls << QStringLiteral("SetCallPanelColour(%1)").arg(rgb, 6, 16, QLatin1Char('0'));
     }
+    // Kept apart from vCalls: every state change publishes it.
+    void SetCallEncrypted(bool bEncrypted) override
+    {
+        bCallEncrypted = bEncrypted;
+        if (bEncrypted)
+            ++nEncryptedShown;
+    }
+    bool bCallEncrypted = false;
+    int nEncryptedShown = 0;
     void SetCallDuration(const QString &text) override
     {
         sDuration = text;

@@ -42,6 +42,13 @@ public:
                       const QString &SIPProxy, const QString &SIPOutBoundProxy,
                       bool UseSoundDevice, int TotalLine) override;
     bool UnInitialize() override;
+    // Kept, not recorded: every start hands it over.
+    bool SetSecurity(const TSIPUASecurity &Security) override
+    {
+        tSecurity = Security;
+        return true;
+    }
+    TSIPUASecurity tSecurity;
     bool SetUserAgentSIP(const QString &UserAgentName) override;
     bool OpenLine(int LineNo, bool BindToRTPRxIP, const QString &RTPRxIP, int RTPRxPort) override;
     bool CloseLine(int LineNo) override;

@@ -102,6 +102,31 @@ TEST_F(TelephonyViewTest, CallDisplayAndControlsByName)
     EXPECT_EQ(find<NuoImage>("imgTelephonyDialHangup")->item(), PICTURE_HANGUP);
 }
 
+// While a call's media is encrypted the current-call panel shows a lock, told
+// to screen readers, between the number and the duration.
+TEST_F(TelephonyViewTest, LockOnTheCurrentCallPanelWhileMediaIsEncrypted)
+{
+    build();
+    ITelephonyView &view = *window;
+    QWidget *lock = find("imgTelephonyCallEncrypted");
+    ASSERT_NE(lock, nullptr);
+    EXPECT_FALSE(lock->isVisible());
+    nLanguageIndex = 1;
+    view.SetCallEncrypted(true);
+    nLanguageIndex = 0;
+    EXPECT_TRUE(lock->isVisible());
+    EXPECT_EQ(lock->parentWidget(), find("pnlTelephonyCurrentCall"));
+    EXPECT_EQ(lock->accessibleDescription(), QStringLiteral("Call media encrypted (SRTP)"));
+    EXPECT_EQ(lock->accessibleName(), lock->accessibleDescription());
+    EXPECT_EQ(lock->toolTip(), lock->accessibleDescription());
+    EXPECT_FALSE(static_cast<QLabel *>(lock)->pixmap(Qt::ReturnByValue).isNull());
+    EXPECT_LE(find("lblTelephonyCurrentCallNumber")->geometry().right(), lock->geometry().left());
+    EXPECT_LE(lock->geometry().right(), find("lblTelephonyCurrentCallDuration")->geometry().left());
+    view.SetCallEncrypted(false);
+    EXPECT_FALSE(lock->isVisible());
+    EXPECT_TRUE(lock->accessibleDescription().isEmpty());
+}
+
 TEST_F(TelephonyViewTest, NumberBoxTextCaretSelectionAndList)
 {
     build();

@@ -21,6 +21,7 @@
 #include "FileNameCodec.h"
 #include "IniDocument.h"
 #include "Records.h"
+#include "SecureLineSettings.h"
 #include "Windows1252.h"
 
 namespace {
@@ -202,6 +203,36 @@ bool normalise(const TSettingDef &def, const QString &value, QString *stored, QS
     return false;
 }
 
+// The secure-line keys are checked together: the value with the other
+// three as stored (media encryption only with TLS, a readable CA file, a
+// SHA-256 fingerprint). The transport and media names are stored as listed.
+bool checkSecureLine(const TSettingDef &def, QString *stored, QString *error)
+{
+    const QString section = QStringLiteral("NETWORK");
+    const QStringList keys = {QStringLiteral("SIPTransport"), QStringLiteral("TLSCAFile"),
+                              QStringLiteral("TLSFingerprint"), QStringLiteral("MediaEncryption")};
+    const int changed = keys.indexOf(def.sKey);
+    if (def.nFile != CONFIG_FILE_MAIN || def.sSection != section || changed < 0)
+        return true;
+    QStringList values;
+    for (int i = 0; i < keys.size(); ++i) {
+        const TSettingDef *other = FindConfigSetting(CONFIG_FILE_MAIN, section, keys[i]);
+        values << (i == changed ? *stored
+                                : ReadConfigValue(CONFIG_FILE_MAIN, section, keys[i],
+                                                  other ? other->sDefault : QString(), false));
+    }
+    const TSecureLineSettings settings{values[0], values[1], values[2], values[3]};
+    if (const TCatalogueEntry *problem = CheckSecureLineSettings(settings)) {
+        *error = SecureLineProblemText(*problem, settings, 1);
+        return false;
+    }
+    if (changed == 0)
+        *stored = ConfigTransportNames().value(ConfigTransportIndex(*stored));
+    else if (changed == 3)
+        *stored = ConfigMediaEncryptionNames().value(ConfigMediaEncryptionIndex(*stored));
+    return true;
+}
+
 int commandGet(TConfigFile_OPT file, const QString &section, const QString &key)
 {
     int code = EXIT_OK;
@@ -235,7 +266,7 @@ int commandSet(TConfigFile_OPT file, const QString &section, const QString &key,
         return code;
     QString stored;
     QString error;
-    if (!normalise(*def, value, &stored, &error))
+    if (!normalise(*def, value, &stored, &error) || !checkSecureLine(*def, &stored, &error))
         return fail(EXIT_USAGE, QStringLiteral("[%1] %2: %3").arg(def->sSection, def->sKey, error));
     if (!MakeConfigFileFolder(file, &error))
         return fail(EXIT_FAILED, error);

@@ -43,6 +43,41 @@ enum TSIPUAError : int {
     SIPUA_CANNOT_CREATE_CANCEL = 38,
 };
 
+// How SIP travels to the proxy (SetSecurity).
+enum TSIPUATransport : int {
+    SIPUA_TRANSPORT_UDP = 0,  // the default
+    SIPUA_TRANSPORT_TCP = 1,
+    SIPUA_TRANSPORT_TLS = 2,
+};
+
+// Whether calls carry SRTP (SDES keys, offered only over TLS).
+enum TSIPUAMediaEncryption : int {
+    SIPUA_MEDIA_PLAIN = 0,      // RTP only, the default
+    SIPUA_MEDIA_OPTIONAL = 1,   // offer SRTP, accept plain RTP
+    SIPUA_MEDIA_MANDATORY = 2,  // refuse calls without SRTP
+};
+
+// Why a TLS connection to the proxy was refused (OnSecureConnectionRefused).
+enum TSIPUASecureRefusal : int {
+    SIPUA_SECURE_OK = 0,
+    SIPUA_SECURE_UNREACHABLE = 1,         // no TCP connection
+    SIPUA_SECURE_HANDSHAKE = 2,           // TLS handshake failed
+    SIPUA_SECURE_EXPIRED = 3,             // certificate expired
+    SIPUA_SECURE_NOT_YET_VALID = 4,       // certificate not valid yet
+    SIPUA_SECURE_UNKNOWN_CA = 5,          // not signed by a trusted authority
+    SIPUA_SECURE_WRONG_NAME = 6,          // issued for another host name
+    SIPUA_SECURE_FINGERPRINT = 7,         // not the pinned certificate
+    SIPUA_SECURE_CA_FILE = 8,             // the configured CA file cannot be read
+    SIPUA_SECURE_OTHER = 9,               // any other verification failure
+};
+
+struct TSIPUASecurity {
+    int nTransport = SIPUA_TRANSPORT_UDP;
+    QString sCAFile;       // TLS: trusted authorities (PEM); empty: the system's store
+    QString sFingerprint;  // TLS: SHA-256 of a pinned (self-signed) certificate; empty: none
+    int nMediaEncryption = SIPUA_MEDIA_PLAIN;
+};
+
 // Codec numbers of SelectVoiceCodec.
 enum TSIPUACodec : int {
     SIPUA_CODEC_GSM610 = 0,
@@ -64,6 +99,19 @@ public:
                               const QString &SIPOutBoundProxy, bool UseSoundDevice,
                               int TotalLine) = 0;
     virtual bool UnInitialize() = 0;
+    // Transport, certificate checks and media encryption; takes effect at the
+    // next InitializeEx. An engine without them keeps UDP and plain RTP.
+    virtual bool SetSecurity(const TSIPUASecurity &Security)
+    {
+        return Security.nTransport == SIPUA_TRANSPORT_UDP &&
+               Security.nMediaEncryption == SIPUA_MEDIA_PLAIN;
+    }
+    // True while the call on the line sends and receives SRTP.
+    virtual bool IsLineEncrypted(int LineNo)
+    {
+        (void)LineNo;
+        return false;
+    }
     virtual bool SetUserAgentSIP(const QString &UserAgentName) = 0;
     virtual bool OpenLine(int LineNo, bool BindToRTPRxIP, const QString &RTPRxIP,
                           int RTPRxPort) = 0;
@@ -148,6 +196,9 @@ public:
     std::function<void()> OnFailToUnRegister;
     std::function<void(int StatusCode, const QString &ReasonPhrase)> OnFailToRegisterEx;
     std::function<void(int StatusCode, const QString &ReasonPhrase)> OnFailToReRegisterEx;
+    // The proxy's TLS certificate was refused (TSIPUASecureRefusal); no
+    // REGISTER was sent. Followed by OnFailToRegister or OnFailToReRegister.
+    std::function<void(int Reason, const QString &Detail)> OnSecureConnectionRefused;
     using TLineStatusEvent =
         std::function<void(int LineNo, int StatusCode, const QString &ReasonPhrase)>;
     TLineStatusEvent OnProvisionalResponse;     // 1xx

@@ -149,6 +149,14 @@ bool SipAudioLine::Start(const TAudioStartParams &params)
     pEvents = ortp_ev_queue_new();
     rtp_session_register_event_queue(pSession, pEvents);
 
+    if (!params.sSrtpSendKey.isEmpty() && !ApplySrtpKeys(params)) {
+        rtp_session_unregister_event_queue(pSession, pEvents);
+        ortp_ev_queue_destroy(pEvents);
+        pEvents = nullptr;
+        rtp_profile_destroy(pProfile);
+        pProfile = nullptr;
+        return false;
+    }
     const QByteArray remote = params.sRemoteIP.toLatin1();
     const int nResult = audio_stream_start_full(
         pStream, pProfile, remote.constData(), params.nRemotePort, remote.constData(),
@@ -175,6 +183,21 @@ bool SipAudioLine::Start(const TAudioStartParams &params)
     if (!sRecordFile.isEmpty())
         BeginRecorder();
     return true;
+}
+
+bool SipAudioLine::ApplySrtpKeys(const TAudioStartParams &params)
+{
+    if (!ms_srtp_supported())
+        return false;
+    MSMediaStreamSessions *pSessions = &pStream->ms.sessions;
+    const QByteArray send = params.sSrtpSendKey.toLatin1();
+    const QByteArray recv = params.sSrtpRecvKey.toLatin1();
+    // Mandatory: not one packet leaves or is played unencrypted.
+    return ms_media_stream_sessions_set_encryption_mandatory(pSessions, TRUE) == 0 &&
+           ms_media_stream_sessions_set_srtp_send_key_b64(pSessions, MS_AES_128_SHA1_80,
+                                                          send.constData()) == 0 &&
+           ms_media_stream_sessions_set_srtp_recv_key_b64(pSessions, MS_AES_128_SHA1_80,
+                                                          recv.constData()) == 0;
 }
 
 void SipAudioLine::Stop()

@@ -25,6 +25,9 @@ struct TAudioStartParams {
     _MSSndCard *pPlayback = nullptr;
     bool bEchoCancel = false;
     bool bAutoGain = false;
+    // SRTP (AES_CM_128_HMAC_SHA1_80) master keys in base64; empty: plain RTP.
+    QString sSrtpSendKey;
+    QString sSrtpRecvKey;
 };
 
 class SipAudioLine {
@@ -100,6 +103,8 @@ private:
     // Waits for the stream of the last call to be torn down, then binds the
     // port again (bRebind) or leaves it closed.
     void FinishRetiring(bool bRebind);
+    // Encrypts the stream with the call's keys; False when SRTP is unavailable.
+    bool ApplySrtpKeys(const TAudioStartParams &params);
     void AttachToneDetector(int nSampleRate);
     void DetachToneDetector();
     void BeginRecorder();

@@ -207,6 +207,10 @@ void TfrmConfiguration::LoadConfigToDialog()
     txtRTPPort->setText(f.sRTPPort);
     cboCallQOS->setCurrentIndex(f.tCallQOS);
     cboMediaQOS->setCurrentIndex(f.tMediaQOS);
+    cboSIPTransport->setCurrentIndex(f.nSIPTransport);
+    txtTLSCAFile->setText(f.sTLSCAFile);
+    txtTLSFingerprint->setText(f.sTLSFingerprint);
+    cboMediaEncryption->setCurrentIndex(f.nMediaEncryption);
 
     chkCatchTelURLRequest->setChecked(f.bEnableTelURLRequest);
     txtPrefixTelURLRequest->setText(f.sTelURLDialPrefix);
@@ -349,6 +353,10 @@ TConfigurationForm TfrmConfiguration::formFromControls() const
     f.sRTPPort = txtRTPPort->text();
     f.tCallQOS = TQOS_OPT(qMax(0, cboCallQOS->currentIndex()));
     f.tMediaQOS = TQOS_OPT(qMax(0, cboMediaQOS->currentIndex()));
+    f.nSIPTransport = qMax(0, cboSIPTransport->currentIndex());
+    f.sTLSCAFile = txtTLSCAFile->text();
+    f.sTLSFingerprint = txtTLSFingerprint->text();
+    f.nMediaEncryption = qMax(0, cboMediaEncryption->currentIndex());
     f.bEnableTelURLRequest = chkCatchTelURLRequest->isChecked();
     f.sTelURLDialPrefix = txtPrefixTelURLRequest->text();
     f.bIntegratorEnabled = chkIntegratorEnabled->isChecked();
@@ -386,6 +394,18 @@ void TfrmConfiguration::focusField(TConfigField_OPT field)
             break;
         case CONFIG_FIELD_RTP_PORT:
             target = txtRTPPort;
+            break;
+        case CONFIG_FIELD_SIP_TRANSPORT:
+            target = cboSIPTransport;
+            break;
+        case CONFIG_FIELD_TLS_CA_FILE:
+            target = txtTLSCAFile;
+            break;
+        case CONFIG_FIELD_TLS_FINGERPRINT:
+            target = txtTLSFingerprint;
+            break;
+        case CONFIG_FIELD_MEDIA_ENCRYPTION:
+            target = cboMediaEncryption;
             break;
         case CONFIG_FIELD_NONE:
             break;

@@ -177,6 +177,11 @@ private:
     QGroupBox *grpQOS = nullptr;
     QComboBox *cboCallQOS = nullptr;
     QComboBox *cboMediaQOS = nullptr;
+    QGroupBox *grpSecureLine = nullptr;
+    QComboBox *cboSIPTransport = nullptr;
+    QLineEdit *txtTLSCAFile = nullptr;
+    QLineEdit *txtTLSFingerprint = nullptr;
+    QComboBox *cboMediaEncryption = nullptr;
 
     // General page.
     QGroupBox *grpTelURLRequest = nullptr;

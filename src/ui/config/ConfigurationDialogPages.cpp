@@ -342,6 +342,14 @@ QWidget *TfrmConfiguration::createNetworkPage()
     cboCallQOS = AddCombo(qos, "cboCallQOS");
     cboMediaQOS = AddCombo(qos, "cboMediaQOS");
     layout->addWidget(grpQOS);
+
+    grpSecureLine = MakeGroup(page, "grpSecureLine");
+    QFormLayout *secure = FormIn(grpSecureLine);
+    cboSIPTransport = AddCombo(secure, "cboSIPTransport");
+    txtTLSCAFile = AddEdit(secure, "txtTLSCAFile");
+    txtTLSFingerprint = AddEdit(secure, "txtTLSFingerprint");
+    cboMediaEncryption = AddCombo(secure, "cboMediaEncryption");
+    layout->addWidget(grpSecureLine);
     layout->addStretch();
     return page;
 }

@@ -15,6 +15,7 @@
 #include "ConfigValueFormat.h"
 #include "ConfigurationDialog.h"
 #include "NuoImage.h"
+#include "SecureLineSettings.h"
 #include "NuoPanel.h"
 #include "UiStyle.h"
 
@@ -83,6 +84,7 @@ void TfrmConfiguration::setCaptions()
         {grpSIPPort, &Cat::UI_grpSIPPort_Caption},
         {grpRTPPort, &Cat::UI_grpRTPPort_Caption},
         {grpQOS, &Cat::UI_grpQOS_Caption},
+        {grpSecureLine, &Cat::UI_grpSecureLine_Caption},
         {grpTelURLRequest, &Cat::UI_grpTelURLRequest_Caption},
         {chkCatchTelURLRequest, &Cat::UI_chkCatchTelURLRequest_Caption},
         {grpIntegrator, &Cat::UI_grpIntegrator_Caption},
@@ -108,6 +110,10 @@ void TfrmConfiguration::setCaptions()
         {txtRTPPort, &Cat::UI_txtSIPPort_Caption},
         {cboCallQOS, &Cat::UI_cboCallQOS_Caption},
         {cboMediaQOS, &Cat::UI_cboMediaQOS_Caption},
+        {cboSIPTransport, &Cat::UI_cboSIPTransport_Caption},
+        {txtTLSCAFile, &Cat::UI_txtTLSCAFile_Caption},
+        {txtTLSFingerprint, &Cat::UI_txtTLSFingerprint_Caption},
+        {cboMediaEncryption, &Cat::UI_cboMediaEncryption_Caption},
         {txtPrefixTelURLRequest, &Cat::UI_txtPrefixTelURLRequest_Caption},
         {cboIntegratorMethod, &Cat::UI_cboIntegratorMethod_Caption},
         {txtIntegratorTarget, &Cat::UI_txtIntegratorTarget_Caption},
@@ -151,6 +157,12 @@ void TfrmConfiguration::fillChoiceLists()
     cboEnableKeepAlive->clear();
     cboEnableKeepAlive->addItems({CatalogueText(Cat::UI_cboEnableKeepAlive_Item1),
                                   CatalogueText(Cat::UI_cboEnableKeepAlive_Item2)});
+    cboSIPTransport->clear();
+    cboSIPTransport->addItems(ConfigTransportNames());
+    cboMediaEncryption->clear();
+    cboMediaEncryption->addItems({CatalogueText(Cat::UI_cboMediaEncryption_Item1),
+                                  CatalogueText(Cat::UI_cboMediaEncryption_Item2),
+                                  CatalogueText(Cat::UI_cboMediaEncryption_Item3)});
     for (QComboBox *combo : {cboCallQOS, cboMediaQOS}) {
         combo->clear();
         combo->addItems(ConfigQOSNames());

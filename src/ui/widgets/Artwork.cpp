@@ -478,4 +478,14 @@ QIcon TrayIcon()
     return IconOf(1);
 }
 
+QPixmap lockPicture(int size)
+{
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    PaintGlyph(painter, QStringLiteral("lock"), QRectF(0, 0, size, size), UiColor::Text);
+    return pixmap;
+}
+
 }  // namespace Artwork

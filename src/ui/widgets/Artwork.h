@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QIcon>
+#include <QPixmap>
 #include <QRectF>
 #include <QString>
 
@@ -48,6 +49,9 @@ const ImageList &imlDragBars();       // 6 x 20 grip of the current-call panel
 // False when there is no such glyph.
 bool PaintGlyph(QPainter &painter, const QString &name, const QRectF &target,
                 const QColor &color);
+
+// The lock of the current-call panel (size x size pixels).
+QPixmap lockPicture(int size);
 
 QIcon ApplicationIcon();
 QIcon TrayIcon();

@@ -385,6 +385,11 @@ void MainWindow::createCurrentCallPanel()
                   OpenSansFont(9), UiColor::Text, QStringLiteral("00:00:00"));
     lblTelephonyCurrentCallDuration->move(
         pnlTelephonyCurrentCall->width() - lblTelephonyCurrentCallDuration->width() - 8, 4);
+    imgTelephonyCallEncrypted = new QLabel(pnlTelephonyCurrentCall);
+    imgTelephonyCallEncrypted->setObjectName(QStringLiteral("imgTelephonyCallEncrypted"));
+    imgTelephonyCallEncrypted->setPixmap(Artwork::lockPicture(14));
+    imgTelephonyCallEncrypted->setGeometry(lblTelephonyCurrentCallDuration->x() - 18, 6, 14, 14);
+    imgTelephonyCallEncrypted->hide();
     lblTelephonyCurrentCallNumber =
         MakeLabel(pnlTelephonyCurrentCall, QStringLiteral("lblTelephonyCurrentCallNumber"),
                   OpenSansFont(11, true), UiColor::Text);
@@ -392,7 +397,7 @@ void MainWindow::createCurrentCallPanel()
     const int numberLeft =
         imgTelephonyCurrentCallDragBars->x() + imgTelephonyCurrentCallDragBars->width() + 5;
     lblTelephonyCurrentCallNumber->setGeometry(
-        numberLeft, 2, lblTelephonyCurrentCallDuration->x() - numberLeft - 8, 20);
+        numberLeft, 2, imgTelephonyCallEncrypted->x() - numberLeft - 4, 20);
     pnlTelephonyCurrentCall->raise();
 }
 

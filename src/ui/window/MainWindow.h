@@ -110,6 +110,7 @@ public:
     // --- What the telephony controller asks of the window ---------------------
     void SetCallNumber(const QString &caption, const QString &hint) override;
     void SetCallPanelColour(uint32_t rgb) override;
+    void SetCallEncrypted(bool bEncrypted) override;
     void SetCallDuration(const QString &text) override;
     void SetControlEnabled(TTelephonyControl control, bool enabled) override;
     void SetControlVisible(TTelephonyControl control, bool visible) override;
@@ -310,6 +311,7 @@ private:
     NuoImage *imgTelephonyCurrentCallDragBars = nullptr;
     QLabel *lblTelephonyCurrentCallNumber = nullptr;
     QLabel *lblTelephonyCurrentCallDuration = nullptr;
+    QLabel *imgTelephonyCallEncrypted = nullptr;  // the lock while media is encrypted
 
     AppInfoBar *pnlAppInfo = nullptr;
     QSystemTrayIcon *m_trayIcon = nullptr;

@@ -44,6 +44,15 @@ void MainWindow::SetCallPanelColour(uint32_t rgb)
         m_transferKeys->callStateChanged();
 }
 
+void MainWindow::SetCallEncrypted(bool bEncrypted)
+{
+    const QString sText = bEncrypted ? CatalogueText(Cat::UI_imgCallEncrypted_Hint) : QString();
+    imgTelephonyCallEncrypted->setToolTip(sText);
+    imgTelephonyCallEncrypted->setAccessibleName(sText);
+    imgTelephonyCallEncrypted->setAccessibleDescription(sText);
+    imgTelephonyCallEncrypted->setVisible(bEncrypted);
+}
+
 void MainWindow::SetCallDuration(const QString &text)
 {
     SetLabelText(lblTelephonyCurrentCallDuration, text);

@@ -3,6 +3,8 @@
 // setting the dialog owns.
 #include "ConfigDialogFixture.h"
 
+#include <QFile>
+
 namespace
 {
 // ---------------------------------------------------------------------------
@@ -87,6 +89,21 @@ INSTANTIATE_TEST_SUITE_P(
                       t.find<QLineEdit>("txtSIPPort")->setText(QStringLiteral("70000"));
                   },
                   14, 1, true, [] { EXPECT_EQ(MyConfigInfo.nSIPPort, 70000); }},
+        TEditCase{"TlsWithAPinAndMandatorySrtp",
+                  [](ConfigDialogTest &t) {
+                      t.find<QComboBox>("cboSIPTransport")->setCurrentIndex(2);
+                      t.find<QLineEdit>("txtTLSFingerprint")
+                          ->setText(QStringLiteral("ab:").repeated(31) + QStringLiteral("ab"));
+                      t.find<QComboBox>("cboMediaEncryption")->setCurrentIndex(2);
+                  },
+                  14, 1, true,
+                  [] {
+                      EXPECT_EQ(MyConfigInfo.sSIPTransport, QStringLiteral("TLS"));
+                      EXPECT_EQ(MyConfigInfo.sTLSFingerprint,
+                                QStringLiteral("ab:").repeated(31) + QStringLiteral("ab"));
+                      EXPECT_EQ(MyConfigInfo.sMediaEncryption, QStringLiteral("Mandatory"));
+                      EXPECT_TRUE(MyConfigInfo.sTLSCAFile.isEmpty());
+                  }},
         TEditCase{"KeepAliveOffAndSipInfoToRfc2833",
                   [](ConfigDialogTest &t) {
                       auto &a = t;
@@ -189,7 +206,32 @@ INSTANTIATE_TEST_SUITE_P(
                      NotANumber(QStringLiteral("Porta")), CONFIG_PAGE_NETWORK, "txtSIPPort"},
         TRefusalCase{"RtpPortNotANumber",
                      [](ConfigDialogTest &t) { SetText(t, "txtRTPPort", "10000-20000"); },
-                     NotANumber(QStringLiteral("Porta")), CONFIG_PAGE_NETWORK, "txtRTPPort"}),
+                     NotANumber(QStringLiteral("Porta")), CONFIG_PAGE_NETWORK, "txtRTPPort"},
+        // Keys are never offered where the signalling can be read.
+        TRefusalCase{"MediaEncryptionOverTcp",
+                     [](ConfigDialogTest &t) {
+                         t.find<QComboBox>("cboSIPTransport")->setCurrentIndex(1);
+                         t.find<QComboBox>("cboMediaEncryption")->setCurrentIndex(1);
+                     },
+                     CatalogueText(Cat::SECURE_MEDIA_NEEDS_TLS), CONFIG_PAGE_NETWORK,
+                     "cboMediaEncryption"},
+        TRefusalCase{"CaFileMissing",
+                     [](ConfigDialogTest &t) {
+                         t.find<QComboBox>("cboSIPTransport")->setCurrentIndex(2);
+                         SetText(t, "txtTLSCAFile", "/nonexistent/pbx-ca.pem");
+                     },
+                     CatalogueText(Cat::SECURE_CA_FILE_MISSING) +
+                         QStringLiteral("/nonexistent/pbx-ca.pem"),
+                     CONFIG_PAGE_NETWORK, "txtTLSCAFile"},
+        TRefusalCase{"FingerprintNotSha256",
+                     [](ConfigDialogTest &t) {
+                         t.find<QComboBox>("cboSIPTransport")->setCurrentIndex(2);
+                         // SHA-1 length: 20 bytes.
+                         SetText(t, "txtTLSFingerprint",
+                                 "AB:CD:EF:01:23:45:67:89:AB:CD:EF:01:23:45:67:89:AB:CD:EF:01");
+                     },
+                     CatalogueText(Cat::SECURE_BAD_FINGERPRINT), CONFIG_PAGE_NETWORK,
+                     "txtTLSFingerprint"}),
     [](const ::testing::TestParamInfo<TRefusalCase> &info) { return info.param.name; });
 
 TEST_F(ConfigDialogTest, CorrectedFieldSavesEverythingOnTheSecondTry)
@@ -251,6 +293,15 @@ void ChangeEverything(ConfigDialogTest &a)
     a.moveCodec("lstCodecAvailable", "cmdCodecAdd", QStringLiteral("G711 U-LAW"));
     a.select("lstAudioOut", QStringLiteral("Ringer_Speaker"));
     a.select("lstAudioRing", QStringLiteral("Headset_Speaker"));
+    // The secure-line fields take only a sound combination: TLS, a CA file
+    // that exists, a SHA-256 fingerprint.
+    QFile ca(a.appDir.filePath(QStringLiteral("pbx-ca.pem")));
+    ASSERT_TRUE(ca.open(QIODevice::WriteOnly));
+    ca.write("-----BEGIN CERTIFICATE-----\n");
+    ca.close();
+    a.find<QComboBox>("cboSIPTransport")->setCurrentIndex(2);
+    a.find<QLineEdit>("txtTLSCAFile")->setText(ca.fileName());
+    a.find<QLineEdit>("txtTLSFingerprint")->setText(QStringLiteral("0F").repeated(32));
 }
 
 TEST_F(ConfigDialogTest, SaveWritesEveryDialogSettingOfTheSettingsTable)
