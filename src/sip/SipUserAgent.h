@@ -227,6 +227,7 @@ private:
     QString CardNameAt(const QStringList &names, int DeviceId, int nFailCode);
     QByteArray LineSdp(int LineNo) const;
     void FinishJoin();
+    void EndTransferredLine(int LineNo);
     bool SetLineHold(int LineNo, bool bHold);
     QString HostOfProxy() const;
     QString AccountUri() const;
