@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QThread>
 #include <csignal>
@@ -131,24 +133,49 @@ INSTANTIATE_TEST_SUITE_P(Faults, CallAtClose,
                                            TCallAtClose{"IncomingRinging", true, "STATE_RINGING"}),
                          [](const auto &info) { return std::string(info.param.pName); });
 
-// A log-off signal in the first second after start: the console must close
-// in order (rc 0, its close balloon shown), never die of the signal (143).
+// True once the process catches SIGTERM (its SigCgt mask in /proc).
+bool CatchesTerm(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("SigCgt:"))
+            return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (SIGTERM - 1)) & 1;
+    return false;
+}
+
+// A log-off signal in the first moments after start: the console must catch
+// it before it does anything that takes time (here: before it opens its
+// local socket), and then close in order (rc 0), never die of it (143).
+// The libraries' loading before main() is not the console's (about 0.1 s,
+// far more on a loaded machine): the signals come after the handler is in.
 TEST_F(ConsoleClose, TermInTheFirstSecondClosesInOrder)
 {
-    int nKilled = 0;
-    const int vDelaysMs[] = {100, 200, 400, 600, 800};
+    const QString socket = box.RuntimeDir() + QStringLiteral("/VelmoraNuoConsole.App");
+    int nKilled = 0, nLate = 0;
+    const int vDelaysMs[] = {0, 100, 250, 500, 800};
     for (int nDelay : vDelaysMs) {
+        QFile::remove(socket);
+        QElapsedTimer sinceStart;
+        sinceStart.start();
         box.Start(console);
         ASSERT_TRUE(console.waitForStarted(5000));
+        while (!CatchesTerm(console.processId()) && sinceStart.elapsed() < 20000)
+            QThread::usleep(500);
+        const qint64 nHandlerMs = sinceStart.elapsed();
+        const bool bLate = QFileInfo::exists(socket);  // already listening: late
         QThread::msleep(static_cast<unsigned long>(nDelay));
         const bool bClean = terminate();
-        std::printf("[ FIGURE   ] SIGTERM %d ms after start: %s, rc %d\n", nDelay,
-                    console.exitStatus() == QProcess::NormalExit ? "exit" : "killed",
+        std::printf("[ FIGURE   ] handler in after %lld ms%s; SIGTERM %d ms later: %s, rc %d\n",
+                    static_cast<long long>(nHandlerMs), bLate ? " (after the socket)" : "",
+                    nDelay, console.exitStatus() == QProcess::NormalExit ? "exit" : "killed",
                     console.exitCode());
-        if (!bClean)
-            ++nKilled;
+        nKilled += bClean ? 0 : 1;
+        nLate += bLate ? 1 : 0;
     }
     std::fflush(stdout);
+    EXPECT_EQ(nLate, 0);
     EXPECT_EQ(nKilled, 0);
 }
 
