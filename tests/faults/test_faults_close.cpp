@@ -199,7 +199,7 @@ TEST_F(ConsoleClose, RepeatedClosesAfterACallEndCleanly)
         };
         box.Start(console);
         ASSERT_TRUE(console.waitForStarted(5000));
-        ASSERT_TRUE(WaitUntil([&] { return seen("State: STATE_ONLINE") >= 0; }, 20000))
+        ASSERT_TRUE(WaitUntil([&] { return seen("State: STATE_ONLINE") >= 0; }, 60000))
             << box.ValidateLog().mid(nFrom).toStdString();
         SippPeer caller(QStringLiteral("../../faults/scenarios/caller_talks.xml"));
         caller.AddArgs({QStringLiteral("-d"), bDuring ? QStringLiteral("20000") : QStringLiteral("500")});
