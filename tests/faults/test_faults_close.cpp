@@ -39,7 +39,9 @@ protected:
         registrar.bRtpEcho = false;
         registrar.SetKey("busy", "20099");
         registrar.SetKey("gone", "20098");
-        registrar.AddArgs({QStringLiteral("-m"), QStringLiteral("1000")});  // the calls too
+        // The calls too, and for as long as a long run of closes lasts.
+        registrar.AddArgs({QStringLiteral("-m"), QStringLiteral("100000"), QStringLiteral("-timeout"),
+                           QStringLiteral("7200s")});
         ASSERT_TRUE(registrar.StartServer()) << registrar.Report().toStdString();
         consolePort = FreeUdpPort();
         QList<QStringList> settings = ConsoleAloneSettings();
@@ -223,6 +225,12 @@ TEST_F(ConsoleClose, RepeatedClosesAfterACallEndCleanly)
         ::kill(pid_t(console.processId()), SIGTERM);
         ASSERT_TRUE(console.waitForFinished(30000)) << "close " << i << " hangs";
         (bDuring ? vDuringMs : vAfterMs) << closing.elapsed();
+        std::printf("             close %d %s: %lld ms, %s %d\n", i + 1,
+                    bDuring ? "with the call up" : "after the call",
+                    static_cast<long long>(closing.elapsed()),
+                    console.exitStatus() == QProcess::NormalExit ? "rc" : "signal",
+                    console.exitCode());
+        std::fflush(stdout);
         if (console.exitStatus() != QProcess::NormalExit || console.exitCode() != 0)
             vBad << QStringLiteral("run %1: %2 %3 %4")
                         .arg(i)
