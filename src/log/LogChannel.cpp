@@ -22,8 +22,6 @@ namespace {
 // How long a caller may wait for room in a full ring before the line is
 // given up. Only paid when the ring is full, and once per stall.
 constexpr std::chrono::milliseconds kFullGrace{100};
-// Longest sleep of an idle writer before it looks at bIsRunning again.
-constexpr std::chrono::milliseconds kIdleCheck{20};
 
 std::atomic<int> g_roomWaits{0};
 
@@ -157,7 +155,9 @@ bool LogChannel::takeBatch(std::vector<QString> &batch)
     m_progress.notify_all();
     while (!m_stop && LogAppIsRunning() && (m_paused || isEmptyLocked())) {
         m_writerWaiting = true;
-        m_wake.wait_for(lock, kIdleCheck);
+        // Asleep until there is work: a line, a change of pause, or the stop.
+        // Once bIsRunning is False no line comes, so nothing to notice early.
+        m_wake.wait(lock);
         m_writerWaiting = false;
     }
     if (m_stop || !LogAppIsRunning()) {

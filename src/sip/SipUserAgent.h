@@ -106,6 +106,10 @@ public:
     bool PlayerStop() override;
     int GetLastErrorCode() override { return nLastError; }
 
+    // Whether the 20 ms media pump runs (only while a call, a sound or a
+    // teardown needs it, or always without a GLib event loop).
+    bool IsPumping() const;
+
     // Entry of every NUA event (called from the C callback).
     void HandleEvent(int nEvent, int nStatus, const char *pPhrase, nua_s *pNua, nua_handle_s *nh,
                      const sip_s *sip, void *pTags);
@@ -156,7 +160,7 @@ private:
     QList<nua_s *> vDeadStacks;   // shut down completely, to destroy
     QEventLoop *pShutdownLoop = nullptr;
     int nCallbackDepth = 0;
-    QTimer *pPumpTimer = nullptr;    // media iteration (and Sofia when not on GLib)
+    QTimer *pPumpTimer = nullptr;    // media iteration (and Sofia when not on GLib), only while needed
     QTimer *pKeepAliveTimer = nullptr;
 
     // A join in progress: the REFER on line A and line B's dialog, which the
@@ -240,6 +244,9 @@ private:
     float MicGain() const;
     float SpeakerGain() const;
     void Pump();
+    // Starts the pump when something needs it, stops it when nothing does.
+    void UpdatePump();
+    bool PumpNeeded() const;
     void SendKeepAlive();
     void ShutdownStack(bool bWait);
     void DestroyDyingStacks();

@@ -191,8 +191,10 @@ bool SipUserAgent::RejectCall(const QString &CallId)
 void SipUserAgent::ReleaseLine(int LineNo, bool bGhost)
 {
     TLine &line = vLines[size_t(LineNo)];
-    if (line.pAudio->IsRunning())
+    if (line.pAudio->IsRunning()) {
         line.pAudio->Stop();
+        UpdatePump();  // the teardown is finished by the pump
+    }
     if (line.nh && bGhost)
         vGhosts.insert(line.nh, TGhost{LineNo, 0});
     line.nh = nullptr;

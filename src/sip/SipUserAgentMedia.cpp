@@ -227,4 +227,5 @@ void SipUserAgent::StartAudio(int LineNo)
     }
     line.sAudioKey = sKey;
     ApplyGains();
+    UpdatePump();
 }

@@ -112,8 +112,10 @@ bool SipUserAgent::PlayerSetVolume(int Volume)
 
 bool SipUserAgent::PlayerPlay(const QString &FileName)
 {
-    switch (pPlayer->Play(FileName, pMedia->PlaybackCard(nPlayerDevice),
-                          float(nPlayerVolume) / 100.0f)) {
+    const SipWavPlayer::TResult tResult =
+        pPlayer->Play(FileName, pMedia->PlaybackCard(nPlayerDevice), float(nPlayerVolume) / 100.0f);
+    UpdatePump();
+    switch (tResult) {
     case SipWavPlayer::PLAY_OK: return Ok();
     case SipWavPlayer::PLAY_NO_CARD: return Fail(SIPUA_SPK_UNUSABLE);
     case SipWavPlayer::PLAY_CANNOT_OPEN: return Fail(SIPUA_WAV_READ);

@@ -1,5 +1,6 @@
 // SipUserAgent: the Sofia-SIP stack's life cycle (root, NUA, shutdown) and the
-// 20 ms pump that steps the media (and Sofia when Qt runs no GLib loop).
+// 20 ms pump that steps the media while there is any (and Sofia, always, when
+// Qt runs no GLib loop).
 #include "SipStackLog.h"
 #include "SipUserAgent.h"
 #include "SipUserAgentSupport.h"
@@ -90,7 +91,7 @@ SipUserAgent::SipUserAgent()
     pPumpTimer = new QTimer();
     pPumpTimer->setInterval(kPumpIntervalMs);
     QObject::connect(pPumpTimer, &QTimer::timeout, [this] { Pump(); });
-    pPumpTimer->start();
+    UpdatePump();
     pKeepAliveTimer = new QTimer();
     QObject::connect(pKeepAliveTimer, &QTimer::timeout, [this] { SendKeepAlive(); });
     pJoinGraceTimer = new QTimer();
@@ -302,4 +303,32 @@ void SipUserAgent::Pump()
     pPlayer->Iterate();
     if (pPlayer->TakeEnded())
         Raise(OnPlayerDeactivate);
+    UpdatePump();
+}
+
+bool SipUserAgent::IsPumping() const
+{
+    return pPumpTimer->isActive();
+}
+
+bool SipUserAgent::PumpNeeded() const
+{
+    if (!bGlibRoot || pPlayer->IsActive() || pMedia->Teardowns().IsBusy())
+        return true;
+    for (const TLine &line : vLines) {
+        if (line.pAudio && line.pAudio->NeedsIterate())
+            return true;
+    }
+    return false;
+}
+
+void SipUserAgent::UpdatePump()
+{
+    // An idle engine wakes nobody: the pump runs only while a call's audio,
+    // a sound or a teardown needs it.
+    const bool bNeeded = PumpNeeded();
+    if (bNeeded && !pPumpTimer->isActive())
+        pPumpTimer->start();
+    else if (!bNeeded && pPumpTimer->isActive())
+        pPumpTimer->stop();
 }

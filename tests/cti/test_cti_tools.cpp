@@ -40,7 +40,7 @@ TEST_P(ScriptCommands, ExpandIntoBlocksTheConsoleReads)
     ASSERT_TRUE(ParseCtiScript(QString::fromUtf8(GetParam().script), &steps, &error))
         << qPrintable(error);
     std::string stream;
-    for (const TCtiScriptStep &step : steps) stream += step.sBlock.toStdString();
+    for (const TCtiScriptStep &step : steps) stream += CtiScriptStepBlock(step).toStdString();
     EXPECT_EQ(feed(stream), GetParam().lines);
 }
 
@@ -67,8 +67,8 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptCase{"Paused",
                    "peer 20001 paused\npeer 20001 unpaused\n",
                    {"peer 20001 11 1", "peer 20001 11 0"}},
-        ScriptCase{"NoiseAndWaits",
-                   "# quiet\nnoise 5\nwait 10\n\npeer 20001 registered\n",
+        ScriptCase{"NoiseStampsAndWaits",
+                   "# quiet\nnoise 5\nstamp\nwait 10\n\npeer 20001 registered\n",
                    {"peer 20001 11 0"}}),
     [](const auto &info) { return std::string(info.param.name); });
 
@@ -331,6 +331,45 @@ TEST_F(CtiManagerTogether, ConsoleComesBackAfterTheServerRestarts)
         return info().MyClientSocketInfo.vPeerList[20001].nPeerState == PEER_STATE_OTHER;
     }));
     EXPECT_EQ(state(), MAIN_SOCKET_CLIENT_STATE_MACHINE_RUNNING);
+}
+
+// A thousand load clients connect and finish their handshakes; a scenario
+// then played to all of them reaches every one whole: the same number of
+// blocks each, none lost, none twice.
+TEST_F(CtiManagerTogether, AThousandLoadClientsEachReceiveEveryBlock)
+{
+    constexpr int kClients = 1000;
+    QTemporaryFile script;  // the main scenario waits; the test plays its own
+    WriteTemp(script, "wait 3600000\npeer 20001 registered\n");
+    QTemporaryFile followed;
+    WriteTemp(followed, "");
+    CtiManagerProcess server;
+    ASSERT_TRUE(server.start({QStringLiteral("--script"), script.fileName(),
+                              QStringLiteral("--follow"), followed.fileName()}));
+    QProcess load;
+    load.start(QStringLiteral(NUO_CTI_LOAD),
+               {QStringLiteral("--port"), QString::number(server.port()),
+                QStringLiteral("--clients"), QString::number(kClients),
+                QStringLiteral("--expect-blocks"), QStringLiteral("12"),
+                QStringLiteral("--duration"), QStringLiteral("120")});
+    ASSERT_TRUE(load.waitForStarted(10000));
+    // Every console is running once the server has logged it so: the
+    // blocks played after that reach all of them.
+    ASSERT_TRUE(WaitFor([&] { return server.log().count(QStringLiteral(" running\n")) == kClients; },
+                        120000))
+        << qPrintable(server.log().right(2000));
+    QFile file(followed.fileName());
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    file.write("stamp; park 701 1; peer 20001 registered; join 10001 1700.1 3001 Ana; noise 4; "
+               "leave 10001 1700.1; unpark 701; peer 20002 ringing; stamp\n");
+    file.close();
+    ASSERT_TRUE(load.waitForFinished(180000));
+    const QString out = QString::fromUtf8(load.readAllStandardOutput());
+    EXPECT_EQ(load.exitCode(), 0) << qPrintable(out + QString::fromUtf8(load.readAllStandardError()));
+    EXPECT_TRUE(out.contains(QStringLiteral("clients 1000 running, 0 lost; blocks per client 12 "
+                                            "to 12, expected 12")))
+        << qPrintable(out);
+    EXPECT_EQ(server.log().count(QStringLiteral("disconnected")), 0);
 }
 
 // ---------------------------------------------------------------------------

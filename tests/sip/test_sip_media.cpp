@@ -13,6 +13,7 @@
 #include "EngineFixture.h"
 #include "MediaTeardownQueue.h"
 #include "RtpCapture.h"
+#include "SipUserAgent.h"
 #include "UdpPortProbe.h"
 #include "WavFile.h"
 
@@ -193,6 +194,32 @@ TEST_F(SipMedia, LocalPlayerPlaysOnChosenCardAndTellsTheEnd)
     EXPECT_FALSE(ua->PlayerIsActive());
     WaitUntil([] { return false; }, 500);
     EXPECT_EQ(CountEvents(QStringLiteral("OnPlayerDeactivate")), 1);
+}
+
+//  engine                       sipp
+//   registered, idle             (no pump: an idle console sleeps)
+//   INVITE -------------------->  200, RTP     the pump steps the call's audio
+//   BYE    -------------------->               it stops once the stream is torn down
+//   a short sound on the player                it runs until the sound's end
+TEST_F(SipMedia, PumpRunsOnlyWhileACallOrASoundNeedsIt)
+{
+    SippPeer peer(QStringLiteral("uas_in_call.xml"));
+    ASSERT_TRUE(Start(Proxy(peer)));
+    const auto *engine = dynamic_cast<const SipUserAgent *>(ua.get());
+    ASSERT_NE(engine, nullptr);
+    EXPECT_FALSE(engine->IsPumping());
+    ASSERT_TRUE(CallPeer(peer));
+    EXPECT_TRUE(engine->IsPumping());
+    ASSERT_TRUE(ua->Disconnect(0));
+    EXPECT_TRUE(WaitUntil([&] { return !engine->IsPumping(); }, 5000));
+    EXPECT_TRUE(peer.Finish()) << peer.Report().toStdString();
+
+    const QString sWav = dir.filePath(QStringLiteral("beep.wav"));
+    ASSERT_TRUE(WriteWavFile(sWav, 8000, SineSamples(1000, 200, 6000)));
+    ASSERT_TRUE(ua->PlayerPlay(sWav)) << ua->GetLastErrorCode();
+    EXPECT_TRUE(engine->IsPumping());
+    ASSERT_TRUE(WaitEvent(QStringLiteral("OnPlayerDeactivate"), 5000));
+    EXPECT_TRUE(WaitUntil([&] { return !engine->IsPumping(); }, 5000));
 }
 
 // The teardown worker runs jobs one at a time in the order posted, tells

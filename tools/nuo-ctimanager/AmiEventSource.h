@@ -33,6 +33,7 @@ public:
     bool start(QString *error) override;
     void setPaused(bool) override {}
     QByteArray initialBlocks(const TCtiConsoleRequest &request) override;
+    bool filtersPerConsole() const override { return true; }
     QByteArray blocksFor(const TCtiConsoleRequest &request, const QByteArray &blocks) override;
 
     bool isSynchronised() const { return m_synchronised; }

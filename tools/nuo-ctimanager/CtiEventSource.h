@@ -31,6 +31,9 @@ public:
     virtual void setPaused(bool paused) = 0;
     // Blocks a console receives right after its handshake.
     virtual QByteArray initialBlocks(const TCtiConsoleRequest &) { return {}; }
+    // Whether blocksFor() depends on the request (consoles asking for the
+    // same things share one copy of their blocks either way).
+    virtual bool filtersPerConsole() const { return false; }
     // The part of some blocks that concerns one console (all by default).
     virtual QByteArray blocksFor(const TCtiConsoleRequest &, const QByteArray &blocks)
     {

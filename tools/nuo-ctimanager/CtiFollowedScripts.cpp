@@ -83,6 +83,6 @@ void CtiFollowedScripts::play(const QVector<TCtiScriptStep> &steps, int from)
             QTimer::singleShot(steps[n].nWaitMs, this, [this, steps, n] { play(steps, n + 1); });
             return;
         }
-        emit eventBlocks(steps[n].sBlock, 1);
+        emit eventBlocks(CtiScriptStepBlock(steps[n]), 1);
     }
 }

@@ -1,72 +1,77 @@
-// The server side of the CTI manager protocol.
-//
-//   console                          nuo-ctimanager
-//      |------ TCP connect ------------->|
-//      |<----- Welcome to CTIManager 1.0 |  (at once, or after the greeting)
-//      |------ MyAppID: SocketClientTest>|
-//      |<----- Token:  ?                 |
-//      |------ MyAppToken: ... --------->|
-//      |<----- QueueInfo:  ?             |
-//      |------ GetQueueInfo: (...) ----->|
-//      |<----- PeerInfo:  ?              |
-//      |------ GetPeerInfo: (...) ------>|
-//      |<----- FeatureParkInfo:  ?       |
-//      |------ GetFeatureParkInfo: (...)>|
-//      |<----- Server is ready and up!   |
-//      |------ Server is ready and up! ->|
-//      |<===== event blocks =============|
+// The server side of the CTI manager protocol: the consoles' threads, the
+// source and the log.
 #include "CtiManagerServer.h"
 
-#include <QTcpSocket>
+#include <QThread>
+#include <cerrno>
+#include <cstring>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "SocketAddress.h"
 
 namespace
 {
 
-// The source pauses while every running console has this much waiting to
-// be sent (the fastest console sets the pace)...
-constexpr qint64 kHighWater = 1 << 20;
-// ...and a console that falls this far behind is disconnected, so that a
-// stalled console holds up nobody.
-constexpr qint64 kDropBacklog = 64 << 20;
-
-enum TConsoleState {
-    CONSOLE_WAIT_GREETING,
-    CONSOLE_WAIT_APP_ID,
-    CONSOLE_WAIT_TOKEN,
-    CONSOLE_WAIT_QUEUES,
-    CONSOLE_WAIT_PEERS,
-    CONSOLE_WAIT_PARKING,
-    CONSOLE_WAIT_READY,
-    CONSOLE_RUNNING,
-};
-
-// The text between the parentheses of "Key: (list)", or the rest of the
-// line after the key, trimmed.
-QString ListOf(const QByteArray &line, const QByteArray &key)
+// Requests that differ only in what the source ignores are one group.
+QString GroupKey(const TCtiConsoleRequest &request)
 {
-    QByteArray rest = line.mid(key.size()).trimmed();
-    if (rest.startsWith('(') && rest.endsWith(')'))
-        rest = rest.mid(1, rest.size() - 2);
-    return QString::fromLatin1(rest);
+    return request.sQueues + QLatin1Char('|') + request.sPeers + QLatin1Char('|') +
+           request.sParkinglots;
+}
+
+// Why listening failed, in the words the server always used (Qt's).
+QString ListenError(int error)
+{
+    switch (error) {
+    case EADDRINUSE: return QStringLiteral("The bound address is already in use");
+    case EACCES: return QStringLiteral("The address is protected");
+    case EADDRNOTAVAIL: return QStringLiteral("The address is not available");
+    default: return QString::fromLocal8Bit(std::strerror(error));
+    }
+}
+
+// The listening socket. -1 with the reason in *error.
+int ListenSocket(const QHostAddress &address, quint16 port, QString *error)
+{
+    sockaddr_storage storage;
+    socklen_t length;
+    if (!ToSocketAddress(address, port, &storage, &length)) {
+        *error = QStringLiteral("not an IP address");
+        return -1;
+    }
+    const int fd = ::socket(storage.ss_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    const int on = 1;
+    if (fd < 0 || ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) != 0 ||
+        ::bind(fd, reinterpret_cast<sockaddr *>(&storage), length) != 0 ||
+        ::listen(fd, SOMAXCONN) != 0) {
+        *error = ListenError(errno);
+        if (fd >= 0)
+            ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+quint16 BoundPort(int fd)
+{
+    sockaddr_storage storage{};
+    socklen_t length = sizeof storage;
+    ::getsockname(fd, reinterpret_cast<sockaddr *>(&storage), &length);
+    return PortOf(storage);
 }
 
 }  // namespace
 
-struct CtiManagerServer::Console {
-    int nId = 0;
-    QTcpSocket *pSocket = nullptr;
-    QString sPeer;
-    TConsoleState tState = CONSOLE_WAIT_APP_ID;
-    QByteArray sInput;
-    TCtiConsoleRequest request;
-    qint64 nBlocks = 0;
-};
-
 CtiManagerServer::CtiManagerServer(TCtiServerOptions options, CtiEventSource *source,
-                                   QTextStream *log, QObject *parent)
-    : QObject(parent), m_options(std::move(options)), m_source(source), m_log(log)
+                                   QTextStream *log, QObject *parent, int nThreads)
+    : QObject(parent),
+      m_shared(std::move(options)),
+      m_source(source),
+      m_log(log),
+      m_threads(nThreads > 0 ? nThreads : qMax(1, QThread::idealThreadCount()))
 {
-    connect(&m_server, &QTcpServer::newConnection, this, &CtiManagerServer::accept);
     connect(m_source, &CtiEventSource::eventBlocks, this, &CtiManagerServer::broadcast);
     connect(m_source, &CtiEventSource::finished, this,
             [this] { logLine(QStringLiteral("source finished")); });
@@ -74,22 +79,51 @@ CtiManagerServer::CtiManagerServer(TCtiServerOptions options, CtiEventSource *so
 
 CtiManagerServer::~CtiManagerServer()
 {
-    for (auto &entry : m_consoles) entry.second->pSocket->disconnect(this);
+    m_workers.clear();  // stops and joins the threads, closes the consoles
+    if (m_listen >= 0)
+        ::close(m_listen);
 }
 
 bool CtiManagerServer::listen(const QHostAddress &address, quint16 port, QString *error)
 {
-    if (m_server.listen(address, port))
-        return true;
-    *error = m_server.errorString();
-    return false;
-}
-
-int CtiManagerServer::runningConsoles() const
-{
-    int n = 0;
-    for (const auto &entry : m_consoles) n += entry.second->tState == CONSOLE_RUNNING ? 1 : 0;
-    return n;
+    RaiseDescriptorLimit();
+    TCtiWorkerCalls calls;
+    // Everything a thread reports is handled on this object's thread, in
+    // the order each thread reported it.
+    calls.log = [this](const QString &line) {
+        QMetaObject::invokeMethod(this, [this, line] { logLine(line); }, Qt::QueuedConnection);
+    };
+    calls.finishedHandshake = [this](int worker, int id, const TCtiConsoleRequest &request) {
+        QMetaObject::invokeMethod(
+            this, [this, worker, id, request] { startConsole(worker, id, request); },
+            Qt::QueuedConnection);
+    };
+    calls.handOver = [this](int worker, int id, int fd, const sockaddr_storage &peer) {
+        m_workers[size_t(worker)]->adopt(id, fd, peer);
+    };
+    calls.left = [this](int group) {
+        QMetaObject::invokeMethod(
+            this, [this, group] { --m_groupConsoles[size_t(group)]; }, Qt::QueuedConnection);
+    };
+    calls.flowChanged = [this] {
+        if (!m_flowCheckPosted.exchange(true))
+            QMetaObject::invokeMethod(this, [this] { updateFlow(); }, Qt::QueuedConnection);
+    };
+    m_listen = ListenSocket(address, port, error);
+    if (m_listen < 0)
+        return false;
+    m_port = BoundPort(m_listen);
+    m_shared.nThreads = m_threads;
+    // All threads exist before the first one accepts and hands consoles on.
+    for (int i = 0; i < m_threads; ++i)
+        m_workers.push_back(std::make_unique<CtiServeWorker>(i, &m_shared, calls));
+    for (int i = m_threads - 1; i >= 0; --i) {
+        if (!m_workers[size_t(i)]->start(i == 0 ? m_listen : -1, error)) {
+            m_workers.clear();
+            return false;
+        }
+    }
+    return true;
 }
 
 void CtiManagerServer::logLine(const QString &text)
@@ -100,163 +134,73 @@ void CtiManagerServer::logLine(const QString &text)
     m_log->flush();
 }
 
-void CtiManagerServer::accept()
+int CtiManagerServer::groupOf(const TCtiConsoleRequest &request)
 {
-    while (QTcpSocket *socket = m_server.nextPendingConnection()) {
-        auto console = std::make_unique<Console>();
-        Console &c = *console;
-        c.nId = m_nextId++;
-        c.pSocket = socket;
-        c.sPeer = socket->peerAddress().toString() + QLatin1Char(':') +
-                  QString::number(socket->peerPort());
-        socket->setParent(this);
-        const int id = c.nId;
-        connect(socket, &QTcpSocket::readyRead, this, [this, id] {
-            const auto it = m_consoles.find(id);
-            if (it != m_consoles.end())
-                readFrom(*it->second);
-        });
-        connect(socket, &QTcpSocket::disconnected, this,
-                [this, id] { drop(id, QStringLiteral("disconnected")); });
-        connect(socket, &QTcpSocket::bytesWritten, this, [this] { updateFlow(); });
-        m_consoles.emplace(id, std::move(console));
-        logLine(QStringLiteral("console %1 connected from %2").arg(id).arg(c.sPeer));
-        if (m_options.bWelcomeAfterGreeting) {
-            c.tState = CONSOLE_WAIT_GREETING;
-        } else {
-            send(c, "Welcome to CTIManager " + m_options.sVersion.toLatin1() + "\r\n");
+    if (!m_source->filtersPerConsole()) {
+        if (m_groupRequest.empty()) {
+            m_groupRequest.push_back(request);
+            m_groupConsoles.push_back(0);
         }
+        return 0;
     }
+    const QString key = GroupKey(request);
+    const auto it = m_groupOfRequest.constFind(key);
+    if (it != m_groupOfRequest.constEnd())
+        return it.value();
+    const int group = int(m_groupRequest.size());
+    m_groupOfRequest.insert(key, group);
+    m_groupRequest.push_back(request);
+    m_groupConsoles.push_back(0);
+    return group;
 }
 
-void CtiManagerServer::readFrom(Console &console)
+void CtiManagerServer::startConsole(int worker, int id, const TCtiConsoleRequest &request)
 {
-    console.sInput += console.pSocket->readAll();
-    const int id = console.nId;
-    for (int end; (end = console.sInput.indexOf('\n')) >= 0;) {
-        QByteArray line = console.sInput.left(end);
-        console.sInput.remove(0, end + 1);
-        if (line.endsWith('\r'))
-            line.chop(1);
-        handleLine(console, line);
-        if (m_consoles.find(id) == m_consoles.end())
-            return;  // dropped meanwhile
-    }
-}
-
-void CtiManagerServer::handleLine(Console &c, const QByteArray &line)
-{
-    const QString who = QStringLiteral("console %1").arg(c.nId);
-    if (line == "Hi, lets connect...") {
-        logLine(who + QStringLiteral(" greeted"));
-        if (c.tState == CONSOLE_WAIT_GREETING) {
-            c.tState = CONSOLE_WAIT_APP_ID;
-            send(c, "Welcome to CTIManager " + m_options.sVersion.toLatin1() + "\r\n");
+    const int group = groupOf(request);
+    ++m_groupConsoles[size_t(group)];
+    const QByteArray initial = m_source->initialBlocks(request);
+    m_workers[size_t(worker)]->activate(
+        id, group, initial.isEmpty() ? nullptr : std::make_shared<const QByteArray>(initial));
+    if (!m_sourceStarted) {
+        m_sourceStarted = true;
+        QString error;
+        if (!m_source->start(&error)) {
+            logLine(QStringLiteral("source failed: ") + error);
+            emit sourceFailed(error);
         }
-        return;
     }
-    // The five answers before the ready notice: what the console said, how
-    // it is logged, and the next prompt.
-    struct TAnswerStep {
-        TConsoleState tState;
-        const char *sKey;
-        QString TCtiConsoleRequest::*pField;
-        const char *sLog;  // "%1" is the value
-        const char *sNextPrompt;
-    };
-    static const TAnswerStep kSteps[] = {
-        {CONSOLE_WAIT_APP_ID, "MyAppID:", &TCtiConsoleRequest::sAppId, "application %1",
-         "Token:  ?"},
-        {CONSOLE_WAIT_TOKEN, "MyAppToken:", &TCtiConsoleRequest::sToken, "token %1",
-         "QueueInfo:  ?"},
-        {CONSOLE_WAIT_QUEUES, "GetQueueInfo:", &TCtiConsoleRequest::sQueues,
-         "asked for queues (%1)", "PeerInfo:  ?"},
-        {CONSOLE_WAIT_PEERS, "GetPeerInfo:", &TCtiConsoleRequest::sPeers,
-         "asked for extensions (%1)", "FeatureParkInfo:  ?"},
-        {CONSOLE_WAIT_PARKING, "GetFeatureParkInfo:", &TCtiConsoleRequest::sParkinglots,
-         "asked for parking spaces (%1)", "Server is ready and up!"},
-    };
-    for (const TAnswerStep &step : kSteps) {
-        if (c.tState != step.tState || !line.startsWith(step.sKey))
-            continue;
-        c.request.*step.pField = ListOf(line, step.sKey);
-        logLine(who + QLatin1Char(' ') +
-                QString::fromLatin1(step.sLog).arg(c.request.*step.pField));
-        c.tState = static_cast<TConsoleState>(step.tState + 1);
-        send(c, QByteArray(step.sNextPrompt) + "\r\n");
-        return;
-    }
-    if (c.tState == CONSOLE_WAIT_READY && line == "Server is ready and up!") {
-        c.tState = CONSOLE_RUNNING;
-        logLine(who + QStringLiteral(" running"));
-        const QByteArray initial = m_source->initialBlocks(c.request);
-        if (!initial.isEmpty())
-            send(c, initial);
-        if (!m_sourceStarted) {
-            m_sourceStarted = true;
-            QString error;
-            if (!m_source->start(&error)) {
-                logLine(QStringLiteral("source failed: ") + error);
-                emit sourceFailed(error);
-            }
-        }
-    } else if (!line.isEmpty()) {
-        logLine(who + QStringLiteral(" sent unexpected: ") + QString::fromLatin1(line));
-    }
-}
-
-void CtiManagerServer::send(Console &console, const QByteArray &text)
-{
-    console.pSocket->write(text);
 }
 
 void CtiManagerServer::broadcast(const QByteArray &blocks, int count)
 {
-    QList<int> tooSlow;
-    for (auto &entry : m_consoles) {
-        Console &c = *entry.second;
-        if (c.tState != CONSOLE_RUNNING)
+    // Each group's part is made once and shared by all its consoles.
+    auto batch = std::make_shared<std::vector<TCtiSharedBytes>>(m_groupRequest.size());
+    qint64 bytes = 0;
+    for (size_t group = 0; group < m_groupRequest.size(); ++group) {
+        if (m_groupConsoles[group] <= 0)
             continue;
-        const QByteArray part = m_source->blocksFor(c.request, blocks);
-        if (!part.isEmpty())
-            send(c, part);
-        c.nBlocks += count;
-        if (c.pSocket->bytesToWrite() > kDropBacklog)
-            tooSlow << c.nId;
+        QByteArray part = m_source->blocksFor(m_groupRequest[group], blocks);
+        if (part.isEmpty())
+            continue;
+        bytes += part.size();
+        (*batch)[group] = std::make_shared<const QByteArray>(std::move(part));
     }
-    for (int id : tooSlow)
-        drop(id, QStringLiteral("dropped: more than %1 bytes waiting").arg(kDropBacklog));
+    if (bytes > 0)
+        m_shared.handedOver.fetch_add(bytes * qint64(m_workers.size()));
+    const std::shared_ptr<const std::vector<TCtiSharedBytes>> shared = std::move(batch);
+    for (auto &worker : m_workers) worker->broadcast(shared, count, bytes);
     updateFlow();
 }
 
 void CtiManagerServer::updateFlow()
 {
-    bool pause = false;
-    for (const auto &entry : m_consoles) {
-        if (entry.second->tState != CONSOLE_RUNNING)
-            continue;
-        if (entry.second->pSocket->bytesToWrite() <= kHighWater) {
-            pause = false;
-            break;
-        }
-        pause = true;
-    }
+    m_flowCheckPosted = false;
+    // The fastest console sets the pace; the threads' own queues are bounded
+    // as well, so that a source running flat out never outruns them.
+    const bool pause = m_shared.handedOver.load() > CtiServeWorker::kHighWater ||
+                       (m_shared.running.load() > 0 && m_shared.keepingUp.load() == 0);
     if (pause != m_paused) {
         m_paused = pause;
         m_source->setPaused(pause);
     }
-}
-
-void CtiManagerServer::drop(int id, const QString &why)
-{
-    const auto it = m_consoles.find(id);
-    if (it == m_consoles.end())
-        return;
-    std::unique_ptr<Console> console = std::move(it->second);
-    m_consoles.erase(it);
-    logLine(QStringLiteral("console %1 %2 after %3 blocks").arg(id).arg(why).arg(console->nBlocks));
-    console->pSocket->disconnect(this);
-    console->pSocket->abort();
-    console->pSocket->deleteLater();
-    updateFlow();
 }

@@ -9,7 +9,7 @@ namespace
 constexpr int kBatchBlocks = 512;
 }  // namespace
 
-CtiPacedSource::CtiPacedSource(QVector<TCtiPacedStep> steps, double nRate, bool bLoop,
+CtiPacedSource::CtiPacedSource(std::unique_ptr<CtiStepReader> steps, double nRate, bool bLoop,
                                QObject *parent)
     : CtiEventSource(parent), m_steps(std::move(steps)), m_rate(nRate), m_loop(bLoop)
 {
@@ -17,9 +17,17 @@ CtiPacedSource::CtiPacedSource(QVector<TCtiPacedStep> steps, double nRate, bool 
     connect(&m_timer, &QTimer::timeout, this, &CtiPacedSource::pump);
 }
 
+bool CtiPacedSource::readNext()
+{
+    m_hasStep = m_steps->next(&m_step);
+    if (!m_hasStep && m_loop && m_steps->rewind())
+        m_hasStep = m_steps->next(&m_step);
+    return m_hasStep;
+}
+
 bool CtiPacedSource::start(QString *error)
 {
-    if (m_steps.isEmpty()) {
+    if (!m_steps->rewind() || !readNext()) {
         *error = QStringLiteral("nothing to send");
         return false;
     }
@@ -72,24 +80,22 @@ void CtiPacedSource::pump()
     QByteArray out;
     int count = 0;
     int waitMs = 0;
-    while (count < allowed) {
-        if (m_next >= m_steps.size()) {
-            if (!m_loop)
-                break;
-            m_next = 0;
+    while (count < allowed && m_hasStep) {
+        const int stepWaitMs = m_step.nWaitMs;
+        if (stepWaitMs <= 0) {
+            out += CtiScriptStepBlock(m_step);
+            ++count;
         }
-        const TCtiPacedStep &step = m_steps[m_next++];
-        if (step.nWaitMs > 0) {
-            waitMs = step.nWaitMs;
+        readNext();
+        if (stepWaitMs > 0) {
+            waitMs = stepWaitMs;
             break;
         }
-        out += step.sBlock;
-        ++count;
     }
     m_sent += count;
     if (count > 0)
         emit eventBlocks(out, count);
-    if (m_next >= m_steps.size() && !m_loop) {
+    if (!m_hasStep) {
         m_done = true;
         emit finished();
         return;

@@ -3,6 +3,7 @@
 
 #include <QHash>
 #include <QStringList>
+#include <chrono>
 #include <functional>
 
 namespace
@@ -223,6 +224,11 @@ bool ParseCtiScript(const QString &text, QVector<TCtiScriptStep> *steps, QString
                 if (!block.isEmpty())
                     steps->append(TCtiScriptStep{0, block});
             }
+        } else if (command == QLatin1String("stamp")) {
+            steps->append(TCtiScriptStep{0,
+                                         "Event: UserEvent\r\nPrivilege: user,all\r\n"
+                                         "UserEvent: NuoStamp\r\nStamp: ",
+                                         true});
         } else if (command == QLatin1String("noise")) {
             if (need(2, "noise COUNT") && number(1, "COUNT")) {
                 for (int i = 0; i < w[1].toInt(); ++i)
@@ -257,5 +263,18 @@ QString CtiScriptHelp()
         "                                        (QueueMemberPaused)\n"
         "  noise COUNT                           COUNT events the console does not follow "
         "(Newexten, VarSet)\n"
+        "  stamp                                 an event the console does not follow, "
+        "carrying the\n"
+        "                                        time it is sent (UserEvent NuoStamp, for "
+        "nuo-cti-load)\n"
         "  wait MS                               pause before the next line\n");
+}
+
+QByteArray CtiScriptStepBlock(const TCtiScriptStep &step)
+{
+    if (!step.bStamp)
+        return step.sBlock;
+    const auto now = std::chrono::duration_cast<std::chrono::microseconds>(
+        std::chrono::steady_clock::now().time_since_epoch());
+    return step.sBlock + QByteArray::number(qint64(now.count())) + "\r\n\r\n";
 }

@@ -14,8 +14,14 @@
 // One step of a script: a pause (nWaitMs > 0) or one event block to send.
 struct TCtiScriptStep {
     int nWaitMs = 0;
-    QByteArray sBlock;  // CR LF line ends, closed by an empty line
+    QByteArray sBlock;    // CR LF line ends, closed by an empty line
+    bool bStamp = false;  // sBlock still needs the time it is sent
 };
+
+// The block of a step as it goes out now: a stamp gets the time of the
+// system's monotonic clock in microseconds ("Stamp: 81234567890"), so that
+// a load client on the same machine measures how long the block took.
+QByteArray CtiScriptStepBlock(const TCtiScriptStep &step);
 
 // Parses and expands a script. False with "line N: reason" in *error.
 // Channel names and unique ids are numbered from nNumbering + 1, so scripts

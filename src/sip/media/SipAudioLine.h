@@ -49,6 +49,8 @@ public:
     // is done (seen by Iterate, or waited for by Start, Open and Close).
     void Stop();
     bool IsRunning() const { return bRunning; }
+    // Whether Iterate has work: call audio, or the last call's teardown to finish.
+    bool NeedsIterate() const { return bRunning || nRetiring != 0; }
 
     // Key tone by the negotiated way (RFC 2833 or in-band, see bSendRfc2833).
     void SendDtmf(char cDigit);
