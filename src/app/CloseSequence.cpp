@@ -62,6 +62,9 @@ void RunCloseSequence()
         g_hooks.HideAndMinimiseWindow();
     if (g_hooks.ShowClosingBalloon)
         g_hooks.ShowClosingBalloon(CatalogueText(Cat::FINISHING_LOGOFF));
+    // The call still up belongs in the last calls being saved.
+    if (g_hooks.RecordCallInProgress)
+        g_hooks.RecordCallInProgress();
     // Saved while logging still runs, so that a failed save leaves its reason
     // in the log.
     const bool saved = !g_hooks.SaveGeneralIniCloseApp || g_hooks.SaveGeneralIniCloseApp();

@@ -10,6 +10,7 @@
 struct TShutdownHooks {
     std::function<void()> HideAndMinimiseWindow;
     std::function<void(const QString &)> ShowClosingBalloon;  // information, 3 seconds
+    std::function<void()> RecordCallInProgress;               // the call still up, into the last calls
     std::function<bool()> SaveGeneralIniCloseApp;             // volumes and last calls
     std::function<QString()> CloseSaveError;                  // why that save failed
     std::function<void()> StopSocketClientFinal;              // CTI client, final stop

@@ -21,13 +21,14 @@ extern "C" void onEndSignal(int)
 }
 }  // namespace
 
-SessionEndWatcher::SessionEndWatcher(QObject *parent) : QObject(parent)
+void SessionEndWatcher::InstallSignalHandlers()
 {
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, g_pipe) != 0)
+    if (g_pipe[0] >= 0)
         return;
-    m_notifier = new QSocketNotifier(g_pipe[1], QSocketNotifier::Read, this);
-    connect(m_notifier, &QSocketNotifier::activated, this, &SessionEndWatcher::readSignal);
-
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, g_pipe) != 0) {
+        g_pipe[0] = g_pipe[1] = -1;
+        return;
+    }
     struct sigaction action {};
     action.sa_handler = onEndSignal;
     sigemptyset(&action.sa_mask);
@@ -35,6 +36,16 @@ SessionEndWatcher::SessionEndWatcher(QObject *parent) : QObject(parent)
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGHUP, &action, nullptr);
+}
+
+SessionEndWatcher::SessionEndWatcher(QObject *parent) : QObject(parent)
+{
+    // A signal caught earlier waits in the pipe and is read once the loop runs.
+    InstallSignalHandlers();
+    if (g_pipe[1] < 0)
+        return;
+    m_notifier = new QSocketNotifier(g_pipe[1], QSocketNotifier::Read, this);
+    connect(m_notifier, &QSocketNotifier::activated, this, &SessionEndWatcher::readSignal);
 
     if (auto *gui = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
         connect(gui, &QGuiApplication::commitDataRequest, this,

@@ -13,6 +13,10 @@ public:
     explicit SessionEndWatcher(QObject *parent = nullptr);
     ~SessionEndWatcher() override;
 
+    // Catches the signals from now on, before the watcher exists: the first
+    // thing the program does, so that an early signal closes it properly too.
+    static void InstallSignalHandlers();
+
 signals:
     void sessionEnding();
 

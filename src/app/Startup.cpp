@@ -176,6 +176,9 @@ TfrmConfiguration::TSources ConfigurationDialogSources(MainWindow &window)
 
 int RunConsole(int argc, char **argv)
 {
+    // Before anything that takes time: a log-off signal in the first moments
+    // must still close the console in order, not kill it.
+    SessionEndWatcher::InstallSignalHandlers();
     UseByteExactFileNames();
     ConsoleApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
@@ -300,6 +303,10 @@ int RunConsole(int argc, char **argv)
     shutdown.ShowClosingBalloon = [&window](const QString &text) {
         window.ShowTrayIconMessage(MSG_TRAYINFO, text, 3);
     };
+    shutdown.RecordCallInProgress = [&telephonyCreated] {
+        if (telephonyCreated)
+            TelephonyController::RecordCallInProgress();
+    };
     shutdown.SaveGeneralIniCloseApp = [] { return Configuration::SaveGeneralIniCloseApp(); };
     shutdown.CloseSaveError = [] { return LastConfigError(); };
     shutdown.StopSocketClientFinal = [] { CtiClient::StopSocketClient(true); };
@@ -316,6 +323,7 @@ int RunConsole(int argc, char **argv)
         return configurationDialog.ShowModal();
     };
     telephonyHooks.SaveConfig = [] { return SaveConfig(); };
+    telephonyHooks.SaveConfigError = [] { return LastConfigError(); };
     telephonyHooks.RequestAppEnd = RequestAppEnd;
     telephonyHooks.Integrator = [](const QString &text) { return Integrator(text); };
     telephonyHooks.StartNotifyQueue = [&notifyCommands] { notifyCommands.Start(); };

@@ -416,6 +416,10 @@ const TCatalogueEntry UI_STATE_DIAL_FAILED{{"Falha na Discagem", "", "Falla en l
 const TCatalogueEntry UI_STATE_RINGING{{"Chamando", "Ringing", "Llamando"}};
 const TCatalogueEntry UI_BALLOON_DEST_ANSWERED{
     {"Destino Atendeu", "Destination Answered", "Destino Contestó"}};
+const TCatalogueEntry UI_BALLOON_SETTINGS_AFTER_CALL{
+    {"Configurações gravadas; serão aplicadas ao fim da chamada.",
+     "Settings saved; they will be applied when the call ends.",
+     "Configuración guardada; se aplicará al terminar la llamada."}};
 
 // Tray balloons of the parking and extension cards.
 const TCatalogueEntry UI_BALLOON_PICKUP_PARKED{{"Capturando Chamada Estacionada", "", ""}};
@@ -644,6 +648,7 @@ std::vector<TCatalogueItem> CoreCatalogueEntries()
         {"UI_STATE_DIAL_FAILED", &UI_STATE_DIAL_FAILED},
         {"UI_STATE_RINGING", &UI_STATE_RINGING},
         {"UI_BALLOON_DEST_ANSWERED", &UI_BALLOON_DEST_ANSWERED},
+        {"UI_BALLOON_SETTINGS_AFTER_CALL", &UI_BALLOON_SETTINGS_AFTER_CALL},
         {"UI_BALLOON_PICKUP_PARKED", &UI_BALLOON_PICKUP_PARKED},
         {"UI_BALLOON_PICKUP_USER", &UI_BALLOON_PICKUP_USER},
         {"UI_BALLOON_DIALING_USER", &UI_BALLOON_DIALING_USER},

@@ -251,6 +251,9 @@ extern const TCatalogueEntry UI_STATE_DIAL_FAILED;
 extern const TCatalogueEntry UI_STATE_RINGING;  // Spanish: our own translation
 // English and Spanish are our own translation.
 extern const TCatalogueEntry UI_BALLOON_DEST_ANSWERED;
+// Settings saved during a call that restart the SIP stack: applied once the
+// phone is idle. Our own text in all three languages.
+extern const TCatalogueEntry UI_BALLOON_SETTINGS_AFTER_CALL;
 
 // Tray balloons of the parking and extension cards.
 extern const TCatalogueEntry UI_BALLOON_PICKUP_PARKED;

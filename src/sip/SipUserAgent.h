@@ -256,6 +256,7 @@ private:
     // reported as refused with 488.
     bool CheckMediaEncryption(int LineNo, bool bAnswered);
     void FinishJoin();
+    void EndTransferredLine(int LineNo);
     bool SetLineHold(int LineNo, bool bHold);
     QString HostOfProxy() const;
     int PortOfProxy() const;  // 0 when the proxy setting names none

@@ -144,6 +144,8 @@ void SipUserAgent::OnIncomingNotify(int nStatus, nua_t *pEventNua, nua_handle_t 
             FinishJoin();
         if (frag.bValid && frag.nStatusCode >= 300)
             Raise(OnFailToTransfer, nLine, frag.nStatusCode, frag.sReasonPhrase);
+        else if (frag.bValid && frag.nStatusCode >= 200)
+            EndTransferredLine(nLine);
         return;
     }
     if (nStatus >= 200)

@@ -81,3 +81,17 @@ void SipUserAgent::FinishJoin()
     bJoinTargetDropped = false;
     pJoinGraceTimer->stop();
 }
+
+// The far end reports the transfer done: the dialog that carried it is ours
+// to end (a PBX leaves it up, as the REFER rules expect), and its end is
+// told like any other, so that the console is free again at once.
+void SipUserAgent::EndTransferredLine(int LineNo)
+{
+    TLine &line = vLines[size_t(LineNo)];
+    if (line.tState != LINE_CONNECTED)
+        return;
+    nua_bye(line.nh, TAG_END());
+    ReleaseLine(LineNo, true);
+    Log(QStringLiteral("Line %1 transferred: disconnected").arg(LineNo));
+    Raise(OnDisconnectCall, LineNo);
+}

@@ -22,6 +22,11 @@ bool Create(ITelephonyView *view, TSIPUserAgent *engine);
 // Unregisters and shuts the engine down; the engine may be freed afterwards.
 bool Destroy();
 bool VerifySIPConf(bool bVerifyIniConfig);
+// No call, transfer or consultation line: settings may restart the stack.
+bool IsPhoneIdle();
+// Settings saved during a call restart the stack once the phone is idle
+// again (called whenever the state is published).
+void ApplyPendingSIPRestart();
 bool EnableSIP();
 bool DisableSIP();
 bool RegisterToProxy();
@@ -37,6 +42,9 @@ bool SetRingMode(bool bRinging);
 bool Dial(const QString &sNumber);
 bool Answer();
 bool HangUp(bool bMissedCall, bool bCanceledCall, bool bRejectedCall);
+// The call still up (dialling, ringing or answered) goes into the last
+// calls, as its hang-up would; the console's close uses it before saving.
+bool RecordCallInProgress();
 bool SendDigit(const QString &sDigit);
 bool UpdateLastCalls(const QString &sNumber, TCallDirection_OPT tCallDirection, bool bMissedCall,
                      bool bCanceledCall, bool bRejectedCall, bool bOnlyFill);

@@ -123,6 +123,25 @@ bool HangUp(bool bMissedCall, bool bCanceledCall, bool bRejectedCall)
     });
 }
 
+bool RecordCallInProgress()
+{
+    return Guarded("TValidateTelephony", "RecordCallInProgress", LOG_VALIDATE, [&] {
+        switch (Tel().tSIPState) {
+            case STATE_INCALL:
+            case STATE_DIALING:
+            case STATE_DIAL_BUSY:
+            case STATE_DIAL_NOANSWER:
+            case STATE_DIAL_ERROR:
+            case STATE_RINGING:
+                UpdateLastCalls(Tel().sNumber, Tel().tCallDirection,
+                                Tel().tSIPState == STATE_RINGING, false, false, false);
+                return true;
+            default:
+                return true;
+        }
+    });
+}
+
 bool SendDigit(const QString &sDigit)
 {
     return Guarded("TValidateTelephony", "SendDigit", LOG_VALIDATE, [&] {

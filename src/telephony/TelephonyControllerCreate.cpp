@@ -11,6 +11,8 @@
 #include "TelephonyView.h"
 #include "EngineAdapter.h"
 
+#include <QTimer>
+
 #include <memory>
 
 namespace {
@@ -21,6 +23,20 @@ void RequestAppEnd()
 {
     if (TelephonyHooks().RequestAppEnd)
         TelephonyHooks().RequestAppEnd();
+}
+
+// Settings of the configuration dialog that need the SIP stack restarted,
+// saved during a call: the restart waits for the phone to be idle.
+bool g_bSIPRestartPending = false;
+
+// Writes the dialog's settings; a failure is shown as the close-time save's is.
+void SaveDialogSettings()
+{
+    const TTelephonyHooks &hooks = TelephonyHooks();
+    if (!hooks.SaveConfig || hooks.SaveConfig())
+        return;
+    const QString why = hooks.SaveConfigError ? hooks.SaveConfigError() : QString();
+    ShowAppMessage(MSGKIND_ERROR, CatalogueText(Cat::MSG_0028) + why);
 }
 
 // With an alternative proxy configured the operator says where the console is.
@@ -85,6 +101,7 @@ bool Create(ITelephonyView *view, TSIPUserAgent *engine)
         WriteLog(QStringLiteral("TValidateTelephony.Create"), LOG_VALIDATE,
                  QStringLiteral("Initializing TValidateTelephony."), LOG_VERBOSE);
         SetTelephonyView(view);
+        g_bSIPRestartPending = false;
         if (!engine) {
             ShowAppMessage(MSGKIND_ERROR, CatalogueText(Cat::MSG_0010));
             RequestAppEnd();
@@ -119,6 +136,7 @@ bool Destroy()
     return Guarded("TValidateTelephony", "Destroy", LOG_VALIDATE, [&] {
         WriteLog(QStringLiteral("TValidateTelephony.Destroy"), LOG_VALIDATE,
                  QStringLiteral("Destroying TValidateTelephony."), LOG_VERBOSE);
+        g_bSIPRestartPending = false;
         Tel().tSIPState = STATE_NONE;
         DisableSIP();
         Vax = nullptr;
@@ -149,14 +167,19 @@ bool VerifySIPConf(bool bVerifyIniConfig)
             ValidateAudioDevices(cfg.sAudioDeviceIn, cfg.sAudioDeviceOut, cfg.sAudioDeviceRing);
             MyConfigInfo.sSIPProxyDefault =
                 MyAppInfo.bUsingMainProxy ? cfg.sSIPProxy1 : cfg.sSIPProxy2;
-            if (hooks.SaveConfig)
-                hooks.SaveConfig();
-            EnableSIP();
+            SaveDialogSettings();
+            // The restart would end the call: it waits until the phone is idle.
+            if (IsPhoneIdle()) {
+                EnableSIP();
+            } else {
+                g_bSIPRestartPending = true;
+                TelephonyView()->ShowTrayIconMessage(
+                    MSG_TRAYINFO, CatalogueText(Cat::UI_BALLOON_SETTINGS_AFTER_CALL), 5);
+            }
         } else if (nResult == 6) {
             // Only the devices changed: no restart of the stack.
             ValidateAudioDevices(cfg.sAudioDeviceIn, cfg.sAudioDeviceOut, cfg.sAudioDeviceRing);
-            if (hooks.SaveConfig)
-                hooks.SaveConfig();
+            SaveDialogSettings();
         }
         ITelephonyView *view = TelephonyView();
         view->SetOperatorName(OperatorText(cfg.sAuthLogin, cfg.sDisplayName));
@@ -166,6 +189,36 @@ bool VerifySIPConf(bool bVerifyIniConfig)
         TelephonyView()->RestoreCursor();
         return false;
     }
+}
+
+bool IsPhoneIdle()
+{
+    const TTelephonyInfo &tel = MyAppControl.MyTelephonyInfo;
+    switch (tel.tSIPState) {
+    case STATE_NONE:
+    case STATE_ONLINE:
+    case STATE_OFFLINE:
+    case STATE_REGISTERING:
+        return tel.MyTransferCallInfo.tTransferState == TRANSFER_NONE && !tel.vLinesOpen[1];
+    default:
+        return false;
+    }
+}
+
+void ApplyPendingSIPRestart()
+{
+    if (!g_bSIPRestartPending || !IsPhoneIdle())
+        return;
+    // Not from inside the engine's event that made the phone idle: the
+    // restart shuts its stack down.
+    QTimer::singleShot(0, [] {
+        if (!g_bSIPRestartPending || !IsPhoneIdle() || !Vax)
+            return;
+        g_bSIPRestartPending = false;
+        WriteLog(QStringLiteral("TValidateTelephony.ApplyPendingSIPRestart"), LOG_VALIDATE,
+                 QStringLiteral("Applying the settings saved during the call."), LOG_VERBOSE);
+        EnableSIP();
+    });
 }
 
 bool EnableSIP()

@@ -99,6 +99,7 @@ bool SetState(bool, int)
                             tel.tSIPState == STATE_REGISTERING;
         BlockDialPadPanel(bBlock);
         TelephonyStatusBar::UpdateTelephonyStatusBar();
+        ApplyPendingSIPRestart();
         return true;
     });
 }

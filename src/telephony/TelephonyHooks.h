@@ -23,6 +23,8 @@ struct TTelephonyHooks {
     std::function<int()> ShowConfigurationDialog;
     // Writes the settings back after the configuration dialog.
     std::function<bool()> SaveConfig;
+    // Why the last SaveConfig failed, shown after message 0028. Empty: nothing.
+    std::function<QString()> SaveConfigError;
     // Asks the application to end (the start-up failed).
     std::function<void()> RequestAppEnd;
     // Waits ms milliseconds; with processMessages the window's messages (and

@@ -37,6 +37,7 @@ protected:
         TShutdownHooks hooks;
         hooks.HideAndMinimiseWindow = [this] { steps << "hide"; };
         hooks.ShowClosingBalloon = [this](const QString &t) { steps << "balloon:" + t; };
+        hooks.RecordCallInProgress = [this] { steps << "record"; };
         hooks.SaveGeneralIniCloseApp = [this] {
             steps << "save";
             return true;
@@ -80,8 +81,9 @@ TEST_F(CloseSequenceTest, AnsweringYesRunsTheCloseSequenceInOrder)
     presenter.answer = ID_YES;
     EXPECT_TRUE(FormCloseQuery());
     EXPECT_FALSE(MyAppInfo.bIsRunning);
-    EXPECT_EQ(steps, QStringList({"hide", "balloon:Finalizando processos de Logoff...", "save",
-                                  "cti", "sip"}));
+    // The call still up is recorded before the last calls are saved.
+    EXPECT_EQ(steps, QStringList({"hide", "balloon:Finalizando processos de Logoff...", "record",
+                                  "save", "cti", "sip"}));
     // About four seconds, counted by the one-second timer.
     EXPECT_EQ(MyAppInfo.nTimesToClose, 4);
     EXPECT_EQ(waitedMs, 4000);

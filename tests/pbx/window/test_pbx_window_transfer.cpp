@@ -75,8 +75,8 @@ TEST_F(PbxTest, WindowParksByDragInSlot703AndTransfersWithCtrlT)
                 double(ami.arrivedAt("ParkingSpace: 703") - droppedUs) / 1000.0);
     // The card shows the parked caller (its info row appears).
     EXPECT_TRUE(WaitUntil([&] { return ParkedRowShown(s, 2); }, 10000)) << s.Report();
-    // The consultation line is gone; the operator hangs the own leg up.
-    ASSERT_TRUE(s.ClickWidget(QStringLiteral("imgTelephonyDialHangup"))) << s.Report();
+    // Asterisk leaves the operator's own leg to the console, which ends it
+    // once the park is reported done: free without touching anything.
     ASSERT_TRUE(s.WaitForLog(QStringLiteral("State: STATE_ONLINE"), mark, 20000)) << s.Report();
 
     // A phone picks the parked caller up with 903.
