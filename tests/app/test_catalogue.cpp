@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
         VariantCase{"EnglishBacktick", &Cat::MSG_4012, 1, "4012 - Cann`t open the wave file."},
         VariantCase{"EnglishPrompt", &Cat::WHERE_AM_I, 1, "WHERE AM I ?"},
         VariantCase{"SpanishSettings", &Cat::UI_lblTelephonyConfig_Caption, 2, "Configuraciones"},
-        VariantCase{"SpanishDialPad", &Cat::UI_imgTelephonyDialPad_Hint, 2, "Teclado de Marcado"},
+        VariantCase{"SpanishDialPad", &Cat::UI_imgTelephonyDialPad_Hint, 2, "Teclado de Marcado (F8)"},
         VariantCase{"EnglishNoPlaceholder", &Cat::UI_cboTelephonyNumber_Placeholder, 1, ""},
         VariantCase{"EnglishDottedCaption", &Cat::UI_cmdTelephonyBlindTransfer_Caption, 1, "..."},
         VariantCase{"EnglishVersionLabel", &Cat::STATUS_VERSION, 1, "Version: "},

@@ -117,10 +117,15 @@ TEST_F(KeyboardAccessTest, KeysAreLeftAloneWhileADialogIsInFront)
     dialog.show();
     edit->setFocus();
     telephone.calls.clear();
-    for (Qt::Key k : {Qt::Key_Return, Qt::Key_Escape, Qt::Key_F2, Qt::Key_F3, Qt::Key_F4})
+    for (Qt::Key k : {Qt::Key_Return, Qt::Key_F2, Qt::Key_F3, Qt::Key_F4})
         QTest::keyClick(edit, k);
+    // Escape is the dialog's: it closes it and rejects no call.
+    QTest::keyClick(edit, Qt::Key_Escape);
+    EXPECT_FALSE(dialog.isVisible());
     EXPECT_TRUE(telephone.calls.isEmpty()) << telephone.calls.join(", ").toStdString();
-    // Nor does a new state take the focus out of the dialog.
+    // Nor does a new state take the focus out of a dialog in front.
+    dialog.show();
+    edit->setFocus();
     setState(STATE_ONLINE);
     EXPECT_FALSE(window->isNumberBoxFocused());
 }

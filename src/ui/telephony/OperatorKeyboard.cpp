@@ -134,9 +134,11 @@ bool OperatorKeyboard::keyPressed(QKeyEvent *event)
         if (tGate == GATE_DIAL_KEYS && !m_window.isNumberBoxFocused()) {
             // Only what edits the number pulls the focus to the box; Tab,
             // arrows, Space and Enter act on the focused button or card.
-            if (!PullsFocusToNumber(event, m_window.focusWidget()))
+            const bool bOwnKey = event->key() == Qt::Key_F1 || event->key() == Qt::Key_Escape;
+            if (PullsFocusToNumber(event, m_window.focusWidget()))
+                m_window.focusNumberBoxAtEnd();
+            else if (!bOwnKey)
                 return false;
-            m_window.focusNumberBoxAtEnd();
         }
         if (shortcut) {
             shortcut->action();

@@ -237,6 +237,8 @@ private:
     void followCallState();
     // Announces a text to screen readers from the current-call panel.
     void announce(const QString &text);
+    // Focuses the number box for the operator without clearing its hint.
+    void focusNumberBoxKeepingHint();
     // The action-bar buttons in Tab order.
     QList<NuoImage *> actionBarButtons() const;
     // Enter on a focused extension or parking card during a call: transfer
@@ -341,5 +343,7 @@ private:
     // The call state of the last followCallState, to see rings and ends.
     int m_followedState = -1;
     bool m_shownOnce = false;
+    // Set while the window itself gives the number box the focus.
+    bool m_keepHintOnFocus = false;
     bool m_languageApplied = false;
 };

@@ -238,7 +238,17 @@ void MainWindow::followCallState()
         (active && active != this))
         return;
     if (isTelephonyPageActive() && !isNumberBoxFocused())
-        focusNumberBoxAtEnd();
+        focusNumberBoxKeepingHint();
+}
+
+void MainWindow::focusNumberBoxKeepingHint()
+{
+    m_keepHintOnFocus = true;
+    focusNumberBoxAtEnd();
+    m_keepHintOnFocus = false;
+    // The hint is longer than the box: show its start.
+    if (cboTelephonyNumber->currentText() == CatalogueText(Cat::UI_cboTelephonyNumber_Placeholder))
+        cboTelephonyNumber->lineEdit()->setCursorPosition(0);
 }
 
 void MainWindow::announce(const QString &text)

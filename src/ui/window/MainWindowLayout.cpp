@@ -65,7 +65,7 @@ void MainWindow::showEvent(QShowEvent *event)
     ResizeWindow(false);
     // The operator starts typing a number without looking for the box.
     if (!m_shownOnce && isTelephonyPageActive())
-        focusNumberBoxAtEnd();
+        focusNumberBoxKeepingHint();
     m_shownOnce = true;
 }
 
