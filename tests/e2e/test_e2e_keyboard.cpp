@@ -11,7 +11,7 @@
 //      |  <-- INFO Signal=5 ---  |  digit 5
 //      |  <-- BYE -------------  |  F4
 //      |  <-- INVITE 805 ------  |  Ctrl+5 parks the call in slot 705
-//      |  <-- BYE -------------  |  F4 gives the park up, F4 ends the call
+//      |  <-- REFER -----------  |  the slot answered: the caller is handed over; F4
 //      |  <-- INVITE 20001 ----  |  Tab to the first extension card, Enter
 #include <gtest/gtest.h>
 
@@ -112,22 +112,17 @@ TEST(DesktopKeyboard, AnOperatorsCallsWithoutTheMouse)
         ASSERT_TRUE(s.WaitForLog(QStringLiteral("State: STATE_ONLINE"), mark)) << s.Report();
     }
     {
-        SCOPED_TRACE("Ctrl+5 parks; F4 gives the park up, F4 ends the call");
+        SCOPED_TRACE("Ctrl+5 parks the call");
         ASSERT_TRUE(CallUp(s, QStringLiteral("5551234"))) << s.Report();
-        DesktopMark mark = s.Now();
+        const DesktopMark mark = s.Now();
         ASSERT_TRUE(Keys(s, QStringLiteral("ctrl+5"))) << s.Report();
         EXPECT_TRUE(s.WaitForMessage(QStringLiteral("balloon-info"),
                                      QStringLiteral("Estacionando Chamada"), mark))
             << s.Report();
         ASSERT_TRUE(s.WaitForPeerRequest(QStringLiteral("INVITE"), QStringLiteral("805"), mark))
             << s.Report();
-        mark = s.Now();
-        ASSERT_TRUE(Keys(s, QStringLiteral("F4"))) << s.Report();
-        ASSERT_TRUE(s.WaitForPeerRequest(QStringLiteral("BYE"), QString(), mark)) << s.Report();
-        // The caller is still there: the consultation ended, not the call.
-        EXPECT_FALSE(s.WaitForLog(QStringLiteral("State: STATE_ONLINE"), mark, 1000))
-            << s.Report();
-        mark = s.Now();
+        // The slot answers at once here: the caller is handed over (REFER).
+        ASSERT_TRUE(s.WaitForPeerRequest(QStringLiteral("REFER"), QString(), mark)) << s.Report();
         ASSERT_TRUE(Keys(s, QStringLiteral("F4"))) << s.Report();
         ASSERT_TRUE(s.WaitForLog(QStringLiteral("State: STATE_ONLINE"), mark)) << s.Report();
     }

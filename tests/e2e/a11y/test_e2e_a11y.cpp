@@ -25,7 +25,7 @@ struct TNode {
 QList<TNode> Tree(QString *error)
 {
     QProcess script;
-    script.start(QStringLiteral("python3"),
+    script.start(QStringLiteral("/usr/bin/python3"),
                  {QStringLiteral(NUO_A11Y_SCRIPT), QStringLiteral("Nuo Console")});
     if (!script.waitForFinished(30000) || script.exitCode() != 0) {
         *error = QString::fromUtf8(script.readAllStandardError());
