@@ -11,7 +11,7 @@ PACKAGES=(
   libsofia-sip-ua-dev libsofia-sip-ua-glib-dev
   libmediastreamer-dev libortp-dev libbctoolbox-dev
   sip-tester pulseaudio pulseaudio-utils
-  mmdebstrap
+  mmdebstrap lintian help2man
   fonts-open-sans xvfb xauth xdotool imagemagick
   at-spi2-core python3-pyatspi dbus
   xdg-utils desktop-file-utils
