@@ -13,6 +13,7 @@ PACKAGES=(
   sip-tester pulseaudio pulseaudio-utils
   mmdebstrap lintian help2man
   fonts-open-sans xvfb xauth xdotool imagemagick
+  at-spi2-core python3-pyatspi dbus
   xdg-utils desktop-file-utils
   clang libclang-rt-14-dev
 )

@@ -363,10 +363,13 @@ const TCatalogueEntry UI_cmdTelephonyConference_Caption{{"Conferência", "...", 
 const TCatalogueEntry UI_lblTelephonyRoute_Caption{{"Selecionar Rota", "", "Seleccionar la Ruta"}};
 
 // Main window: action-bar hints.
-const TCatalogueEntry UI_imgTelephonyAutoAnswer_Hint{{"Auto Atendimento", "", ""}};
-const TCatalogueEntry UI_imgTelephonyDND_Hint{{"DND (Não Perturbe)", "", ""}};
-const TCatalogueEntry UI_imgTelephonyHold_Hint{{"Colocar em Espera", "", ""}};
-const TCatalogueEntry UI_imgTelephonyRecord_Hint{{"Gravar", "", ""}};
+const TCatalogueEntry UI_imgTelephonyAutoAnswer_Hint{
+    {"Auto Atendimento (F7)", "Auto answer (F7)", "Respuesta automática (F7)"}};
+const TCatalogueEntry UI_imgTelephonyDND_Hint{
+    {"DND (Não Perturbe) (F6)", "Do not disturb (F6)", "No molestar (F6)"}};
+const TCatalogueEntry UI_imgTelephonyHold_Hint{
+    {"Colocar em Espera (F2)", "Hold (F2)", "Poner en espera (F2)"}};
+const TCatalogueEntry UI_imgTelephonyRecord_Hint{{"Gravar (F5)", "Record (F5)", "Grabar (F5)"}};
 const TCatalogueEntry UI_imgTelephonyBlindTransfer_Hint{
     {"Transferir Chamada (Transferência Cega)", "", "Transferir Llamada (Transferencia Ciega)"}};
 const TCatalogueEntry UI_imgTelephonyAttendedTransfer_Hint{
@@ -375,19 +378,46 @@ const TCatalogueEntry UI_imgTelephonyAttendedTransfer_Hint{
 const TCatalogueEntry UI_imgTelephonySwappedTransfer_Hint{
     {"Transferir Chamada (Pêndulo)", "", "Transferir Llamada (Pêndulo)"}};
 const TCatalogueEntry UI_imgTelephonyConference_Hint{{"Conferência", "", ""}};
-const TCatalogueEntry UI_imgTelephonyVoiceMail_Hint{{"Correio de Voz", "", ""}};
+const TCatalogueEntry UI_imgTelephonyVoiceMail_Hint{{"Correio de Voz", "Voice mail", "Buzón de voz"}};
 const TCatalogueEntry UI_imgTelephonyVoiceMail_HintWaiting{
     {"Você possui Mensagem(ns) em seu Correio de Voz", "", ""}};
 const TCatalogueEntry UI_imgTelephonyAudioControl_Hint{
-    {"Controle de Áudio", "", "Control de Audio"}};
+    {"Controle de Áudio (F9)", "Audio control (F9)", "Control de Audio (F9)"}};
 const TCatalogueEntry UI_imgTelephonyRoute_Hint{
     {"Seleção de Rota Sainte", "", "Selección de Ruta Sainte"}};
 const TCatalogueEntry UI_imgTelephonyDialPad_Hint{
-    {"Teclado de Discagem", "", "Teclado de Marcado"}};
-const TCatalogueEntry UI_imgTelephonyDialHangup_Hint{{"Discar", "", "Marcar"}};
-const TCatalogueEntry UI_imgTelephonyMicMute_Hint{{"Mute Microfone", "", ""}};
-const TCatalogueEntry UI_imgTelephonyCallRingingReject_Hint{{"Rejeitar", "", ""}};
+    {"Teclado de Discagem (F8)", "Dial pad (F8)", "Teclado de Marcado (F8)"}};
+const TCatalogueEntry UI_imgTelephonyDialHangup_Hint{
+    {"Discar / Atender (Enter), Desligar (F4)", "Dial / Answer (Enter), Hang up (F4)",
+     "Marcar / Contestar (Enter), Colgar (F4)"}};
+const TCatalogueEntry UI_imgTelephonyMicMute_Hint{
+    {"Mute Microfone (F3)", "Mute microphone (F3)", "Silenciar micrófono (F3)"}};
+const TCatalogueEntry UI_imgTelephonyCallRingingReject_Hint{{"Rejeitar (Esc)", "Reject (Esc)", "Rechazar (Esc)"}};
 
+// Screen readers: names and states of the controls, and what is announced.
+const TCatalogueEntry UI_A11Y_ON{{"ligado", "on", "activado"}};
+const TCatalogueEntry UI_A11Y_OFF{{"desligado", "off", "desactivado"}};
+const TCatalogueEntry UI_A11Y_NUMBER_BOX{
+    {"Número de destino (Enter disca)", "Destination number (Enter dials)",
+     "Número de destino (Enter marca)"}};
+const TCatalogueEntry UI_A11Y_CURRENT_CALL{{"Chamada atual", "Current call", "Llamada actual"}};
+const TCatalogueEntry UI_A11Y_RINGING_FROM{
+    {"Chamada de ", "Call from ", "Llamada de "}};
+const TCatalogueEntry UI_A11Y_CALL_ENDED{
+    {"Chamada encerrada", "Call ended", "Llamada terminada"}};
+const TCatalogueEntry UI_A11Y_TRANSFER_FAILED{
+    {"Transferência falhou", "Transfer failed", "Transferencia fallida"}};
+const TCatalogueEntry UI_A11Y_ACTION_BAR{{"Ações", "Actions", "Acciones"}};
+
+const TCatalogueEntry UI_A11Y_EXTENSION{{"Ramal ", "Extension ", "Extensión "}};
+const TCatalogueEntry UI_A11Y_PARKING_SPACE{
+    {"Vaga de estacionamento ", "Parking space ", "Plaza de estacionamiento "}};
+const TCatalogueEntry UI_A11Y_FREE{{"livre", "free", "libre"}};
+const TCatalogueEntry UI_A11Y_PEER_AVAILABLE{{"disponível", "available", "disponible"}};
+const TCatalogueEntry UI_A11Y_PEER_BUSY{{"ocupado", "busy", "ocupado"}};
+const TCatalogueEntry UI_A11Y_PEER_RINGING{{"chamando", "ringing", "sonando"}};
+const TCatalogueEntry UI_A11Y_PEER_OFFLINE{{"não registrado", "not registered", "no registrado"}};
+const TCatalogueEntry UI_A11Y_PEER_PAUSED{{"em pausa", "paused", "en pausa"}};
 // Main window: column titles, tabs and card texts.
 const TCatalogueEntry UI_lblTelephonyParkinglotTitle_Caption{{"Estacionamento:", "", ""}};
 const TCatalogueEntry UI_pnlTelephonyLeftInfoTabQueue_Caption{{"Fila de Espera", "", ""}};
@@ -658,6 +688,22 @@ std::vector<TCatalogueItem> CoreCatalogueEntries()
         {"UI_lblTelephonyPeerFindNone_Caption", &UI_lblTelephonyPeerFindNone_Caption},
         {"UI_HINT_CURRENT_CALL", &UI_HINT_CURRENT_CALL},
         {"UI_HINT_TRANSFER_KEYS", &UI_HINT_TRANSFER_KEYS},
+        {"UI_A11Y_ON", &UI_A11Y_ON},
+        {"UI_A11Y_OFF", &UI_A11Y_OFF},
+        {"UI_A11Y_NUMBER_BOX", &UI_A11Y_NUMBER_BOX},
+        {"UI_A11Y_CURRENT_CALL", &UI_A11Y_CURRENT_CALL},
+        {"UI_A11Y_RINGING_FROM", &UI_A11Y_RINGING_FROM},
+        {"UI_A11Y_CALL_ENDED", &UI_A11Y_CALL_ENDED},
+        {"UI_A11Y_TRANSFER_FAILED", &UI_A11Y_TRANSFER_FAILED},
+        {"UI_A11Y_ACTION_BAR", &UI_A11Y_ACTION_BAR},
+        {"UI_A11Y_EXTENSION", &UI_A11Y_EXTENSION},
+        {"UI_A11Y_PARKING_SPACE", &UI_A11Y_PARKING_SPACE},
+        {"UI_A11Y_FREE", &UI_A11Y_FREE},
+        {"UI_A11Y_PEER_AVAILABLE", &UI_A11Y_PEER_AVAILABLE},
+        {"UI_A11Y_PEER_BUSY", &UI_A11Y_PEER_BUSY},
+        {"UI_A11Y_PEER_RINGING", &UI_A11Y_PEER_RINGING},
+        {"UI_A11Y_PEER_OFFLINE", &UI_A11Y_PEER_OFFLINE},
+        {"UI_A11Y_PEER_PAUSED", &UI_A11Y_PEER_PAUSED},
         {"UI_CTI_PREFIX", &UI_CTI_PREFIX},
         {"UI_CTI_STATE_NONE", &UI_CTI_STATE_NONE},
         {"UI_CTI_STATE_STARTING", &UI_CTI_STATE_STARTING},

@@ -266,6 +266,23 @@ extern const TCatalogueEntry UI_HINT_TRANSFER_TO;
 // The find field of the extension column (Ctrl+F).
 extern const TCatalogueEntry UI_txtTelephonyPeerFind_Placeholder;
 extern const TCatalogueEntry UI_lblTelephonyPeerFindNone_Caption;
+// Accessible names and states read by screen readers.
+extern const TCatalogueEntry UI_A11Y_ON;
+extern const TCatalogueEntry UI_A11Y_OFF;
+extern const TCatalogueEntry UI_A11Y_NUMBER_BOX;
+extern const TCatalogueEntry UI_A11Y_CURRENT_CALL;
+extern const TCatalogueEntry UI_A11Y_RINGING_FROM;
+extern const TCatalogueEntry UI_A11Y_CALL_ENDED;
+extern const TCatalogueEntry UI_A11Y_TRANSFER_FAILED;
+extern const TCatalogueEntry UI_A11Y_ACTION_BAR;
+extern const TCatalogueEntry UI_A11Y_EXTENSION;
+extern const TCatalogueEntry UI_A11Y_PARKING_SPACE;
+extern const TCatalogueEntry UI_A11Y_FREE;
+extern const TCatalogueEntry UI_A11Y_PEER_AVAILABLE;
+extern const TCatalogueEntry UI_A11Y_PEER_BUSY;
+extern const TCatalogueEntry UI_A11Y_PEER_RINGING;
+extern const TCatalogueEntry UI_A11Y_PEER_OFFLINE;
+extern const TCatalogueEntry UI_A11Y_PEER_PAUSED;
 // The current-call panel: how to hand the call on by mouse and keyboard.
 extern const TCatalogueEntry UI_HINT_CURRENT_CALL;
 // The number box: the park and transfer keys during a call.

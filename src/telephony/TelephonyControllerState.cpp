@@ -91,6 +91,9 @@ bool SetState(bool, int)
                          QStringLiteral(" (") + QString::number(tel.tSIPState) +
                          QStringLiteral(")."),
                      LOG_VERBOSE);
+        // Hold belongs to a call: the next call starts off hold.
+        if (tel.tSIPState != STATE_INCALL)
+            tel.bInHold = false;
         WriteCallDisplay(view, tel);
         view->SetCallEncrypted(tel.tSIPState == STATE_INCALL && Vax && Vax->IsCallEncrypted());
         if (tel.tSIPState != STATE_ONLINE)
@@ -160,10 +163,11 @@ bool BlockDialPadPanel(bool bBlock)
                 conference(false);
                 rest(true, true, PICTURE_HANGUP, true);
             } else {
-                // A consultation runs: no blind transfer and no hang-up of A.
+                // A consultation runs: no blind transfer and no hang-up of A;
+                // the hang-up button gives the consultation up.
                 view->SetControlEnabled(imgTelephonyBlindTransfer, false);
                 conference(false);
-                rest(true, false, PICTURE_HANGUP, true);
+                rest(true, true, PICTURE_HANGUP, true);
             }
             break;
         case STATE_DIALING:

@@ -391,10 +391,11 @@ INSTANTIATE_TEST_SUITE_P(
                       false, false, true, true, PICTURE_HANGUP, true},
         TControlsCase{"InCall", STATE_INCALL, TRANSFER_NONE, true, true, false, true, true,
                       PICTURE_HANGUP, true},
+        // During a consultation the hang-up button gives it up (not A).
         TControlsCase{"InCallConsulting", STATE_INCALL, TRANSFER_DIALING, false, true, false,
-                      true, false, PICTURE_HANGUP, true},
+                      true, true, PICTURE_HANGUP, true},
         TControlsCase{"InCallConsultedHungUp", STATE_INCALL, TRANSFER_INCALL_C_ABORT, false,
-                      true, false, true, false, PICTURE_HANGUP, true},
+                      true, false, true, true, PICTURE_HANGUP, true},
         TControlsCase{"InCallCallerHungUp", STATE_INCALL, TRANSFER_INCALL_A_ABORT, false, false,
                       false, true, true, PICTURE_HANGUP, true},
         TControlsCase{"DialBusy", STATE_DIAL_BUSY, TRANSFER_NONE, false, false, false, true, true,

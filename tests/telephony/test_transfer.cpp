@@ -104,7 +104,8 @@ TEST_F(TransferTest, ConsultationJoinsAAndC)
                                                 "Connect(1, sip:2002@pbx.test, 0, 0)"}));
     EXPECT_EQ(LineC(), 1);
     EXPECT_FALSE(view.Enabled(imgTelephonyBlindTransfer));
-    EXPECT_FALSE(view.Enabled(imgTelephonyDialHangup));
+    // The hang-up button stays usable: it gives the consultation up.
+    EXPECT_TRUE(view.Enabled(imgTelephonyDialHangup));
 
     Connected(1);
     EXPECT_EQ(TransferState(), TRANSFER_INCALL);

@@ -69,9 +69,14 @@ TEST_F(WindowTest, EnglishShowsItsEmptyCaptionsAsEmpty)
     EXPECT_EQ(Text(find("lblTelephonist")), QString());
     EXPECT_EQ(Text(find("lblTelephonyConfig")), QString());
     EXPECT_EQ(Text(find("cboTelephonyNumber")), QString());
-    for (const char *hint : {"imgTelephonyAutoAnswer", "imgTelephonyDND", "imgTelephonyHold",
-                             "imgTelephonyRecord", "imgTelephonyDialPad", "imgTelephonyMicMute"})
-        EXPECT_EQ(find(QString::fromLatin1(hint))->toolTip(), QString()) << hint;
+    // The action-bar hints name their keys in every language.
+    const std::pair<const char *, const char *> hints[] = {
+        {"imgTelephonyAutoAnswer", "Auto answer (F7)"},  {"imgTelephonyDND", "Do not disturb (F6)"},
+        {"imgTelephonyHold", "Hold (F2)"},               {"imgTelephonyRecord", "Record (F5)"},
+        {"imgTelephonyDialPad", "Dial pad (F8)"},        {"imgTelephonyMicMute", "Mute microphone (F3)"},
+        {"imgTelephonyCallRingingReject", "Reject (Esc)"}};
+    for (const auto &[control, hint] : hints)
+        EXPECT_EQ(find(QString::fromLatin1(control))->toolTip(), QString::fromUtf8(hint)) << control;
     EXPECT_EQ(find("imgUserName")->toolTip(), QStringLiteral("(Extension Number) User Name"));
     EXPECT_EQ(Text(find("lblTelephonyParkinglotTitle")), QString());
     EXPECT_EQ(Text(find("pnlTelephonyLeftInfoTabQueue")), QString());
@@ -101,13 +106,14 @@ TEST_F(WindowTest, PortugueseAndSpanishCaptions)
         {0, "lblTelephonyUserFeatured", "Usuários Principais", false},
         {0, "lblTelephonyUserGeneral1", "Demais Usuários", false},
         {0, "lblTelephonyCurrentCallNumber", "Disponível", false},
-        {0, "imgTelephonyDialPad", "Teclado de Discagem", true},
-        {0, "imgTelephonyCallRingingReject", "Rejeitar", true},
+        {0, "imgTelephonyDialPad", "Teclado de Discagem (F8)", true},
+        {0, "imgTelephonyCallRingingReject", "Rejeitar (Esc)", true},
         {0, "lblUserLoginTime", "Horário do Login", true},
         {2, "lblTelephonyConfig", "Configuraciones", false},
-        {2, "imgTelephonyDialPad", "Teclado de Marcado", true},
+        {2, "imgTelephonyDialPad", "Teclado de Marcado (F8)", true},
         {2, "cboTelephonyNumber", "Escriba el numero de destino", false},
-        {2, "imgTelephonyAudioControl", "Control de Audio", true},
+        {2, "imgTelephonyAudioControl", "Control de Audio (F9)", true},
+        {2, "imgTelephonyHold", "Poner en espera (F2)", true},
         {2, "lblTelephonyCurrentCallNumber", "Disponible", false},
         {2, "lblTelephonist", "", false},
     };

@@ -38,6 +38,20 @@ int PageCount()
     return qBound(0, Peers().nTotalTab, PEER_PAGES);
 }
 
+// What a screen reader says of an extension's state.
+QString PeerStateText(int state, bool bPaused)
+{
+    if (state == PEER_STATE_UNREGISTERED || state == PEER_STATE_ERROR || state == PEER_STATE_DOWN)
+        return CatalogueText(Cat::UI_A11Y_PEER_OFFLINE);
+    if (bPaused)
+        return CatalogueText(Cat::UI_A11Y_PEER_PAUSED);
+    if (state == PEER_STATE_RINGING)
+        return CatalogueText(Cat::UI_A11Y_PEER_RINGING);
+    if (state == PEER_STATE_AVAILABLE)
+        return CatalogueText(Cat::UI_A11Y_PEER_AVAILABLE);
+    return CatalogueText(Cat::UI_A11Y_PEER_BUSY);
+}
+
 void LogFailure(const QString &source, const std::exception &e, const QString &operation)
 {
     LogOperationError(source, LOG_APP, QString::fromLocal8Bit(e.what()), operation);
@@ -218,6 +232,9 @@ bool ExtensionColumn::placeExtensionCards(bool bCreate)
             desc->resize(qMin(desc->width(), desc->maximumWidth()), desc->height());
             desc->setToolTip(hint);
             SetTags({card, picture, desc}, number);
+            // A Tab stop: Enter dials or picks up, or transfers the current call.
+            card->setKeyboardButton(true);
+            card->setAccessibleName(CatalogueText(Cat::UI_A11Y_EXTENSION) + hint);
             connect(card, &NuoPanel::clicked, this,
                     &ExtensionColumn::pnlTelephonyPeerSpaceGeneralClick);
             entry.pnlInfo = card;
@@ -343,6 +360,10 @@ bool ExtensionColumn::UpdatePeerInfo(int nPeerNumber)
             card = Artwork::PIC_CARD_RED;
         if (card >= 0)
             picture->setItem(card);
+        const QString stateText = PeerStateText(state, table.bPeerPaused);
+        if (auto *panel = Control<QWidget>(Peers().MyTelephonyPeerSpaceInfo[nPeerNumber].pnlInfo);
+            panel && panel->accessibleDescription() != stateText)
+            panel->setAccessibleDescription(stateText);
         return true;
     } catch (const std::exception &e) {
         LogFailure(QStringLiteral("TValidate.UpdatePeerInfo"), e, QStringLiteral("UpdatePeerInfo"));

@@ -64,6 +64,10 @@ bool ParkingColumn::createParkingCards()
         const QString description = QString::number(space.nPBXID) + QStringLiteral(" - ") +
                                     space.sDescription;
         const TCardHeader header = CreateCardHeader(card, description, columnWidth - 17);
+        // A Tab stop: Enter picks the parked call up, or parks the current call.
+        card->setKeyboardButton(true);
+        card->setAccessibleName(CatalogueText(Cat::UI_A11Y_PARKING_SPACE) + description);
+        card->setAccessibleDescription(CatalogueText(Cat::UI_A11Y_FREE));
         QLabel *desc = header.lblDesc;
         NuoImage *separator = header.imgSeparator;
 
@@ -185,6 +189,9 @@ bool ParkingColumn::UpdateParkinglotInfo(int nParkinglotSpace, const QString &sP
         space.sPhoneNumber = sPhoneNumber;
 
         const bool parked = state == PARKINGLOT_STATE_INUSE;
+        const QString stateText = parked ? sPhoneNumber : CatalogueText(Cat::UI_A11Y_FREE);
+        if (card->accessibleDescription() != stateText)
+            card->setAccessibleDescription(stateText);
         if (parked) {
             card->setColor(UiColor::AlarmNone);
             if (card->height() != kCardHeightParked)

@@ -115,6 +115,7 @@ void MainWindow::toggleClick(NuoImage *image, const char *handler,
             operation(*m_commands);
         const TToggleButton *toggle = toggleButton(image);
         image->setItem(Tel().*(toggle->flag) ? toggle->on : toggle->normal);
+        followCallState();
         return true;
     });
 }
@@ -218,7 +219,12 @@ void MainWindow::imgTelephonyDialHangupClick()
         const TTransferState_OPT tTransfer = Tel().MyTransferCallInfo.tTransferState;
         switch (Tel().tSIPState) {
             case STATE_INCALL:
-                m_commands->HangUp(false, false, false);
+                // During a consultation or a park being set up the button
+                // gives it up and takes the held caller back.
+                if (tTransfer != TRANSFER_NONE && tTransfer != TRANSFER_INCALL_A_ABORT)
+                    m_commands->CancelAttendedOrSwappedTransfer();
+                else
+                    m_commands->HangUp(false, false, false);
                 return true;
             case STATE_DIALING:
                 m_commands->HangUp(false, true, false);
@@ -280,6 +286,7 @@ void MainWindow::muteClick(TAudioRow row, const char *handler)
         // The action bar mirrors the microphone switch.
         if (row == AUDIO_MIC)
             imgTelephonyMicMute->setItem(bMuted ? kMicMuteOn : kMicMuteNormal);
+        followCallState();
         return true;
     });
 }

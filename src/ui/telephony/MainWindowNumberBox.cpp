@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 #include <QMouseEvent>
 #include <QStackedWidget>
 #include <QStyle>
@@ -65,10 +66,16 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
         return QMainWindow::eventFilter(watched, event);
     const bool bEdit = watched == cboTelephonyNumber->lineEdit();
     switch (event->type()) {
-        case QEvent::FocusIn:
-            if (static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason)
+        case QEvent::FocusIn: {
+            const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+            // The box focused by the window (opening, activation, a ring, a
+            // call's end) keeps showing its hint until the operator types.
+            const QScopedValueRollback<bool> keep(
+                m_keepHintOnFocus, m_keepHintOnFocus || reason == Qt::ActiveWindowFocusReason);
+            if (reason != Qt::PopupFocusReason)
                 cboNumberEnter();
             break;
+        }
         case QEvent::FocusOut:
             // The drop-down list of the box does not take the focus away from it.
             if (static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason)
@@ -221,7 +228,8 @@ void MainWindow::cboNumberEnter()
 {
     Guarded("TfrmPrincipal", "cboTelephonyNumberEnter", LOG_APP, [&] {
         Panel().bIsFocusedcboNumber = true;
-        clearPlaceholder();
+        if (!m_keepHintOnFocus)
+            clearPlaceholder();
         return true;
     });
 }

@@ -10,6 +10,7 @@
 
 #include "Log.h"
 #include "MainWindow.h"
+#include "NuoClickable.h"
 #include "Records.h"
 #include "TelephonyCommands.h"
 
@@ -35,6 +36,27 @@ QChar DialCharacterOfKey(const QKeyEvent *event)
 bool HasCommandModifier(const QKeyEvent *event)
 {
     return (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) != 0;
+}
+
+// Dial characters, Backspace, Delete and the clipboard keys edit the number;
+// Enter dials it unless a button or card has the focus.
+bool PullsFocusToNumber(const QKeyEvent *event, const QWidget *focused)
+{
+    switch (event->key()) {
+        case Qt::Key_Backspace:
+        case Qt::Key_Delete:
+            return true;
+        case Qt::Key_C:
+        case Qt::Key_V:
+            return (event->modifiers() & Qt::ControlModifier) != 0;
+        case Qt::Key_Return:
+        case Qt::Key_Enter: {
+            const auto *control = qobject_cast<const NuoClickable *>(focused);
+            return !control || !control->isKeyboardButton();
+        }
+        default:
+            return !DialCharacterOfKey(event).isNull() && !HasCommandModifier(event);
+    }
 }
 
 void LogKeyFailure(const char *handler, const std::exception &e)
@@ -96,7 +118,7 @@ const OperatorKeyboard::TShortcut *OperatorKeyboard::findShortcut(const QKeyEven
     const Qt::KeyboardModifiers held = event->modifiers() & ~Qt::KeypadModifier;
     // The latest shortcut of a key wins.
     for (auto it = m_shortcuts.rbegin(); it != m_shortcuts.rend(); ++it) {
-        if (it->nKey == event->key() && it->modifiers == held)
+        if (it->nKey == event->key() && it->modifiers == held && (!it->when || it->when()))
             return &*it;
     }
     return nullptr;
@@ -109,8 +131,15 @@ bool OperatorKeyboard::keyPressed(QKeyEvent *event)
         const TKeyGate tGate = shortcut ? shortcut->tGate : GATE_DIAL_KEYS;
         if (!gateOpen(tGate))
             return false;
-        if (tGate == GATE_DIAL_KEYS && !m_window.isNumberBoxFocused())
-            m_window.focusNumberBoxAtEnd();
+        if (tGate == GATE_DIAL_KEYS && !m_window.isNumberBoxFocused()) {
+            // Only what edits the number pulls the focus to the box; Tab,
+            // arrows, Space and Enter act on the focused button or card.
+            const bool bOwnKey = event->key() == Qt::Key_F1 || event->key() == Qt::Key_Escape;
+            if (PullsFocusToNumber(event, m_window.focusWidget()))
+                m_window.focusNumberBoxAtEnd();
+            else if (!bOwnKey)
+                return false;
+        }
         if (shortcut) {
             shortcut->action();
             return true;

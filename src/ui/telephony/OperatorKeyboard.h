@@ -31,6 +31,9 @@ public:
         Qt::KeyboardModifiers modifiers;  // exactly these held (keypad ignored)
         TKeyGate tGate;
         std::function<void()> action;
+        // When set, the shortcut applies only while it holds; otherwise the
+        // key is handled as if there were no shortcut.
+        std::function<bool()> when = nullptr;
     };
 
     // Installs itself on the application; it only looks at keys sent to

@@ -56,4 +56,5 @@ void NuoImage::paintEvent(QPaintEvent *)
     }
     if (m_list)
         painter.drawPixmap(0, 0, m_list->pixmap(m_item, devicePixelRatioF()));
+    paintFocusRing(painter);
 }

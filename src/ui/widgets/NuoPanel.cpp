@@ -75,4 +75,5 @@ void NuoPanel::paintEvent(QPaintEvent *)
         painter.setPen(m_fontColor);
         painter.drawText(rect(), Qt::AlignCenter, m_caption);
     }
+    paintFocusRing(painter);
 }

@@ -65,6 +65,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     connectActionBar();
     m_keyboard = new OperatorKeyboard(*this);
     createTransferInput();
+    setupKeyboardAccess();
     resize(1024, 708);
     // Centred on the screen it starts on.
     if (QScreen *screen = QGuiApplication::primaryScreen())

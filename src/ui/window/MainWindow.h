@@ -168,6 +168,9 @@ public:
     // Shows the dial-pad key of a dial character pressed or released.
     void showDialPadKeyPressed(QChar digit, bool bPressed);
     OperatorKeyboard *keyboard() const { return m_keyboard; }
+    // F4: hangs up, cancels a dial, or gives up a consultation or a park
+    // being set up (the held caller comes back); otherwise nothing.
+    void hangUpOrGiveUp();
 
     // --- Handing the current call on (MainWindowTransfer.cpp) -----------------
     // Where drops of the current-call panel and the park and transfer keys
@@ -228,6 +231,27 @@ private:
     };
     void connectActionBar();
     void connectDialPad();
+
+    // Keyboard and screen-reader access (MainWindowAccess.cpp).
+    // Tab stops, names and the page-wide call keys, once at construction.
+    void setupKeyboardAccess();
+    // Names that depend on the language, after the captions are in place.
+    void applyAccessibleNames();
+    // Extension cards, then parking cards, follow the action bar.
+    void orderCardTabStops();
+    // What follows every call state: toggle pictures and states, the call
+    // panel's description, the focus and the announcements.
+    void followCallState();
+    // Announces a text to screen readers from the current-call panel.
+    void announce(const QString &text);
+    // Focuses the number box for the operator without clearing its hint.
+    void focusNumberBoxKeepingHint();
+    // The action-bar buttons in Tab order.
+    QList<NuoImage *> actionBarButtons() const;
+    // Enter on a focused extension or parking card during a call: transfer
+    // or park, as a drop of the call on that card.
+    bool cardKeyApplies() const;
+    void cardEnterInCall();
     const TToggleButton *toggleButton(const QWidget *image) const;
     void toggleClick(NuoImage *image, const char *handler,
                      const std::function<bool(TelephonyCommands &)> &operation);
@@ -325,6 +349,12 @@ private:
     OperatorKeyboard *m_keyboard = nullptr;
     CurrentCallDrag *m_currentCallDrag = nullptr;
     TransferKeys *m_transferKeys = nullptr;
+    TransferActions *m_transferActions = nullptr;
     bool m_closing = false;
+    // The call state of the last followCallState, to see rings and ends.
+    int m_followedState = -1;
+    bool m_shownOnce = false;
+    // Set while the window itself gives the number box the focus.
+    bool m_keepHintOnFocus = false;
     bool m_languageApplied = false;
 };

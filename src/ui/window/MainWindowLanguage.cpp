@@ -189,6 +189,7 @@ bool MainWindow::SetWindowLanguage()
             pnlTelephonyParkinglot->width() - 12, 27);
         pnlTelephonyCurrentCall->raise();
         applyTransferHints();
+        applyAccessibleNames();
     } catch (const std::exception &e) {
         LogOperationError(QStringLiteral("TfrmPrincipal.SetWindowLanguage"), LOG_APP,
                           QString::fromLocal8Bit(e.what()), QStringLiteral("SetWindowLanguage"));

@@ -64,6 +64,10 @@ void MainWindow::showEvent(QShowEvent *event)
     QMainWindow::showEvent(event);
     // The size may have changed while the window was hidden.
     ResizeWindow(false);
+    // The operator starts typing a number without looking for the box.
+    if (!m_shownOnce && isTelephonyPageActive())
+        focusNumberBoxKeepingHint();
+    m_shownOnce = true;
 }
 
 void MainWindow::layoutToolbarTabButton(NuoPanel *panel, NuoImage *image, QLabel *label)

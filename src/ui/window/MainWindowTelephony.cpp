@@ -42,6 +42,7 @@ void MainWindow::SetCallPanelColour(uint32_t rgb)
     // Published with every call state: a transfer target ends with its call.
     if (m_transferKeys)
         m_transferKeys->callStateChanged();
+    followCallState();
 }
 
 void MainWindow::SetCallEncrypted(bool bEncrypted)

@@ -24,6 +24,7 @@ void MainWindow::createTransferInput()
 
 void MainWindow::setTransferActions(TransferActions *actions)
 {
+    m_transferActions = actions;
     m_currentCallDrag->setActions(actions);
     m_transferKeys->setActions(actions);
     m_extensionFind->setActions(actions);

@@ -1,0 +1,260 @@
+// Main window: what an operator without the mouse needs. Tab stops and
+// their order, the page-wide call keys, the names and states a screen
+// reader reads, and the focus and announcements that follow the call.
+#include <QAccessible>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <algorithm>
+
+#include "Catalogue.h"
+#include "MainWindow.h"
+#include "NuoImage.h"
+#include "NuoPanel.h"
+#include "OperatorKeyboard.h"
+#include "TransferActions.h"
+
+namespace
+{
+
+TTelephonyInfo &Tel()
+{
+    return MyAppControl.MyTelephonyInfo;
+}
+
+bool Ringing()
+{
+    return Tel().tSIPState == STATE_RINGING;
+}
+
+// A consultation (transfer states 1-5) or a park being set up: line 1 is
+// being called or talked to while the caller waits on hold on line 0.
+bool InConsultation()
+{
+    const TTransferState_OPT tTransfer = Tel().MyTransferCallInfo.tTransferState;
+    return Tel().tSIPState == STATE_INCALL && tTransfer != TRANSFER_NONE &&
+           tTransfer != TRANSFER_INCALL_A_ABORT;
+}
+
+bool HasCall(int state)
+{
+    return state == STATE_INCALL || state == STATE_DIALING || state == STATE_RINGING ||
+           state == STATE_DIAL_BUSY || state == STATE_DIAL_NOANSWER || state == STATE_DIAL_ERROR;
+}
+
+QString OnOff(bool on)
+{
+    return CatalogueText(on ? Cat::UI_A11Y_ON : Cat::UI_A11Y_OFF);
+}
+
+// The card a focused widget is, or belongs to: extension and parking cards
+// are named pnlPeer<number> and pnlParkinglotSpace<index>.
+const NuoClickable *FocusedCard(const QWidget *focused)
+{
+    const auto *card = qobject_cast<const NuoClickable *>(focused);
+    if (!card || !card->isKeyboardButton())
+        return nullptr;
+    const QString name = card->objectName();
+    if (name.startsWith(QLatin1String("pnlPeer")) ||
+        name.startsWith(QLatin1String("pnlParkinglotSpace")))
+        return card;
+    return nullptr;
+}
+
+}  // namespace
+
+QList<NuoImage *> MainWindow::actionBarButtons() const
+{
+    // Left to right as they stand, after the number box.
+    return {imgTelephonyDialPad,   imgTelephonyDialHangup, imgTelephonyCallRingingReject,
+            imgTelephonyMicMute,   imgTelephonyAutoAnswer, imgTelephonyDND,
+            imgTelephonyHold,      imgTelephonyRecord,     imgTelephonyVoiceMail,
+            imgTelephonyAudioControl};
+}
+
+void MainWindow::setupKeyboardAccess()
+{
+    NuoClickable::InstallAccessibility();
+    // The number box is the first Tab stop, the action bar follows.
+    cboTelephonyNumber->setFocusPolicy(Qt::StrongFocus);
+    cboTelephonyNumber->lineEdit()->setFocusPolicy(Qt::StrongFocus);
+    QWidget *previous = cboTelephonyNumber;
+    for (NuoImage *button : actionBarButtons()) {
+        button->setKeyboardButton(true);
+        QWidget::setTabOrder(previous, button);
+        previous = button;
+    }
+
+    // The page-wide call keys: whatever has the focus in the main window.
+    struct TCallKey {
+        int nKey;
+        std::function<bool()> when;
+        std::function<void()> action;
+    };
+    const TCallKey keys[] = {
+        {Qt::Key_Return, Ringing, [this] { imgTelephonyDialHangupClick(); }},
+        {Qt::Key_Enter, Ringing, [this] { imgTelephonyDialHangupClick(); }},
+        {Qt::Key_Escape, Ringing,
+         [this] {
+             imgTelephonyCallRingingRejectClick();
+             CloseTelephonyDynamicPanels();
+         }},
+        {Qt::Key_Return, [this] { return cardKeyApplies(); }, [this] { cardEnterInCall(); }},
+        {Qt::Key_Enter, [this] { return cardKeyApplies(); }, [this] { cardEnterInCall(); }},
+        {Qt::Key_F4, nullptr, [this] { hangUpOrGiveUp(); }},
+        {Qt::Key_F2,
+         [] {
+             return Tel().tSIPState == STATE_INCALL &&
+                    Tel().MyTransferCallInfo.tTransferState == TRANSFER_NONE;
+         },
+         [this] { imgTelephonyHoldClick(); }},
+        {Qt::Key_F3, nullptr, [this] { imgTelephonyMicMuteClick(); }},
+        {Qt::Key_F5, nullptr, [this] { imgTelephonyRecordClick(); }},
+        {Qt::Key_F6, nullptr, [this] { imgTelephonyDNDClick(); }},
+        {Qt::Key_F7, nullptr, [this] { imgTelephonyAutoAnswerClick(); }},
+        {Qt::Key_F8, nullptr, [this] { imgTelephonyDialPadClick(); }},
+        {Qt::Key_F9, nullptr, [this] { imgTelephonyAudioControlClick(); }},
+    };
+    for (const TCallKey &key : keys)
+        m_keyboard->addShortcut({key.nKey, Qt::NoModifier, OperatorKeyboard::GATE_TELEPHONY_PAGE,
+                                 key.action, key.when});
+}
+
+bool MainWindow::cardKeyApplies() const
+{
+    return Tel().tSIPState == STATE_INCALL && m_transferActions && FocusedCard(focusWidget());
+}
+
+void MainWindow::cardEnterInCall()
+{
+    const NuoClickable *card = FocusedCard(focusWidget());
+    if (!card || !m_transferActions)
+        return;
+    const QString name = card->objectName();
+    // The same actions, with the same checks, as a drop of the call on the card.
+    if (name.startsWith(QLatin1String("pnlParkinglotSpace")))
+        m_transferActions->ParkInSlot(name.mid(int(qstrlen("pnlParkinglotSpace"))).toInt());
+    else
+        m_transferActions->TransferToNumber(name.mid(int(qstrlen("pnlPeer"))), true);
+}
+
+void MainWindow::hangUpOrGiveUp()
+{
+    if (InConsultation()) {
+        // Line 1 ends and the held caller comes back; the caller is never dropped.
+        CloseTelephonyDynamicPanels();
+        if (m_commands)
+            m_commands->CancelAttendedOrSwappedTransfer();
+        return;
+    }
+    const int state = Tel().tSIPState;
+    const bool bAbortedA = state == STATE_ONLINE &&
+                           Tel().MyTransferCallInfo.tTransferState == TRANSFER_INCALL_A_ABORT;
+    if (state == STATE_INCALL || state == STATE_DIALING || bAbortedA)
+        imgTelephonyDialHangupClick();
+}
+
+void MainWindow::applyAccessibleNames()
+{
+    cboTelephonyNumber->setAccessibleName(CatalogueText(Cat::UI_A11Y_NUMBER_BOX));
+    cboTelephonyNumber->lineEdit()->setAccessibleName(CatalogueText(Cat::UI_A11Y_NUMBER_BOX));
+    pnlTelephonyActions->setAccessibleName(CatalogueText(Cat::UI_A11Y_ACTION_BAR));
+    pnlTelephonyCurrentCall->setAccessibleName(CatalogueText(Cat::UI_A11Y_CURRENT_CALL));
+    for (NuoImage *button : actionBarButtons())
+        button->setAccessibleName(button->toolTip());
+    orderCardTabStops();
+    followCallState();
+}
+
+void MainWindow::orderCardTabStops()
+{
+    // After the action bar: the extension cards, then the parking cards,
+    // each as read, top to bottom and left to right.
+    const auto cards = [this](const QString &prefix) {
+        QList<NuoClickable *> found;
+        for (NuoClickable *card : findChildren<NuoClickable *>()) {
+            if (card->isKeyboardButton() && card->objectName().startsWith(prefix))
+                found << card;
+        }
+        std::sort(found.begin(), found.end(), [this](const QWidget *a, const QWidget *b) {
+            const QPoint pa = a->mapTo(this, QPoint(0, 0));
+            const QPoint pb = b->mapTo(this, QPoint(0, 0));
+            return pa.y() != pb.y() ? pa.y() < pb.y() : pa.x() < pb.x();
+        });
+        return found;
+    };
+    QWidget *previous = actionBarButtons().last();
+    for (const QString &prefix :
+         {QStringLiteral("pnlPeer"), QStringLiteral("pnlParkinglotSpace")}) {
+        for (NuoClickable *card : cards(prefix)) {
+            QWidget::setTabOrder(previous, card);
+            previous = card;
+        }
+    }
+}
+
+void MainWindow::followCallState()
+{
+    const int state = Tel().tSIPState;
+    const int previous = m_followedState;
+    m_followedState = state;
+
+    // Hold belongs to a call (the controller clears it when the call ends).
+    for (const TToggleButton &toggle : m_toggles) {
+        const bool bOn = Tel().*(toggle.flag);
+        if (bOn || toggle.image->item() == toggle.on)
+            toggle.image->setItem(bOn ? toggle.on : toggle.normal);
+        toggle.image->setAccessibleDescription(OnOff(bOn));
+    }
+    imgTelephonyMicMute->setAccessibleDescription(OnOff(Tel().bInMicMute));
+
+    // The call panel says who calls and in what state; the duration is left
+    // to its label, read on demand.
+    QString description = lblTelephonyCurrentCallNumber->text();
+    if (state == STATE_RINGING) {
+        // The label reads "ringing": the caller comes from the call itself.
+        const QString name = Tel().MyIncomingCallInfo.sDisplayName.trimmed();
+        description = CatalogueText(Cat::UI_A11Y_RINGING_FROM) +
+                      (name.isEmpty() ? Tel().sNumber : name + QStringLiteral(", ") + Tel().sNumber);
+    }
+    if (pnlTelephonyCurrentCall->accessibleDescription() != description)
+        pnlTelephonyCurrentCall->setAccessibleDescription(description);
+    if (previous < 0 || previous == state)
+        return;
+
+    const bool bStartsRinging = state == STATE_RINGING;
+    const bool bEnded = HasCall(previous) && !HasCall(state);
+    if (bStartsRinging)
+        announce(description);
+    else if (bEnded)
+        announce(CatalogueText(Cat::UI_A11Y_CALL_ENDED));
+    if (!bStartsRinging && !bEnded)
+        return;
+    // The keyboard comes back to the number box, unless a dialog or another
+    // of the program's windows is in front.
+    QWidget *active = QApplication::activeWindow();
+    if (QApplication::activeModalWidget() || QApplication::activePopupWidget() ||
+        (active && active != this))
+        return;
+    if (isTelephonyPageActive() && !isNumberBoxFocused())
+        focusNumberBoxKeepingHint();
+}
+
+void MainWindow::focusNumberBoxKeepingHint()
+{
+    m_keepHintOnFocus = true;
+    focusNumberBoxAtEnd();
+    m_keepHintOnFocus = false;
+    // The hint is longer than the box: show its start.
+    if (cboTelephonyNumber->currentText() == CatalogueText(Cat::UI_cboTelephonyNumber_Placeholder))
+        cboTelephonyNumber->lineEdit()->setCursorPosition(0);
+}
+
+void MainWindow::announce(const QString &text)
+{
+    // The bridge reports an alert with the panel's new description.
+    pnlTelephonyCurrentCall->setAccessibleDescription(text);
+    QAccessibleEvent alert(pnlTelephonyCurrentCall, QAccessible::Alert);
+    QAccessible::updateAccessibility(&alert);
+}
