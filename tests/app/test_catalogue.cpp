@@ -153,7 +153,7 @@ TEST(CatalogueEntries, NumberedMessagesStartWithTheirCodeInEveryLanguage)
                 << "language " << language << ": "
                 << CatalogueText(*item.pEntry, language).toStdString();
     }
-    EXPECT_EQ(count, 78);
+    EXPECT_EQ(count, 79);
 }
 
 TEST(CatalogueEntries, SecondHalvesCarryNoCode)
