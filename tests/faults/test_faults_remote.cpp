@@ -330,7 +330,7 @@ TEST_F(IntegratorFaults, TxtLogsTheCharactersItCouldNotWrite)
     ASSERT_TRUE(WaitLogIdle(10000));
     StopLogging();
     QString log;
-    for (const QString &name : QDir(dir.path() + "/Log").entryList({"*.log"}, QDir::Files))
+    for (const QString &name : QDir(dir.path() + "/Log").entryList({"APP_*.log"}, QDir::Files))
         log += QString::fromLatin1(ReadAll(dir.path() + "/Log/" + name));
     EXPECT_EQ(log.count(QStringLiteral("The integrator wrote")), 1) << log.toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral("(U+674E)")) && log.contains(QStringLiteral("(U+56DB)")) &&

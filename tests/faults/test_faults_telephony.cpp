@@ -87,7 +87,7 @@ TEST_P(DialSendFailure, FailsAndReturnsToOnline)
     engine.vLineBusy[0] = false;
     GetParam().fail(engine);
     EXPECT_EQ(State(), STATE_DIAL_ERROR);
-    OneSecondTicks(5);
+    OneSecondTicks(6);  // a failed dial stays on screen for five seconds
     EXPECT_EQ(State(), STATE_ONLINE);
 }
 
