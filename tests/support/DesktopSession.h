@@ -15,7 +15,7 @@
 //   EXPECT_TRUE(s.WaitForMessage("balloon-info", "20002", mark)) << s.Report();
 //
 // Widgets are found by object name through the console's widget map (see
-// src/ui/WidgetMapFile.h): "pnlPeer20002", or a path suffix such as
+// src/ui/window/WidgetMapFile.h): "pnlPeer20002", or a path suffix such as
 // "pnlPeer20002/lblDesc" when a name repeats. Waits are bounded (timeouts in
 // ms) and look only at what came after the mark. Tests carry the labels
 // "ui;e2e" and run under scripts/audio-env.sh.
