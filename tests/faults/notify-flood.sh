@@ -6,7 +6,7 @@
 #   tests/faults/notify-flood.sh [build folder]
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
-build="${1:-$here/../../build}"
+build="$(cd "${1:-$here/../../build}" && pwd)"
 export NUO_FLOOD_SECONDS="${NUO_FLOOD_SECONDS:-10}"
 cd "$build/tests/faults"
 exec "$here/../../scripts/audio-env.sh" "$build/bin/test_faults_console" \
