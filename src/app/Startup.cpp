@@ -192,21 +192,27 @@ int RunConsole(int argc, char **argv)
     SetMessagePresenter(&presenter);
 
     const QString serverName = SingleInstanceServerName();
-    switch (HandOverToRunningConsole(serverName, arguments)) {
-        case THandOverResult::Handled:
-            if (arguments.isEmpty())
-                ShowAppMessage(MSGKIND_ERROR, CatalogueText(Cat::MSG_0002));
-            SetMessagePresenter(nullptr);
-            return 0;
-        case THandOverResult::NotAccepted:
-            // The running console is alive but did not take the request: a
-            // second console would register the same account and connect to the
-            // CTI manager a second time.
-            ShowAppMessage(MSGKIND_ERROR, CatalogueText(Cat::MSG_0027));
-            SetMessagePresenter(nullptr);
-            return 1;
-        case THandOverResult::NoRunningConsole:
-            break;
+    SingleInstanceServer instanceServer;
+    bool bListening = false;
+    // A copy started at the same moment as this one may win the name between
+    // the look and the listen: then this one hands over to it after all.
+    for (int attempt = 0; attempt < 3 && !bListening; ++attempt) {
+        switch (HandOverToRunningConsole(serverName, arguments)) {
+            case THandOverResult::Handled:
+                // The running console comes to the front; nothing is shown here.
+                SetMessagePresenter(nullptr);
+                return 0;
+            case THandOverResult::NotAccepted:
+                // The running console is alive but did not take the request: a
+                // second console would register the same account and connect to
+                // the CTI manager a second time.
+                ShowAppMessage(MSGKIND_ERROR, CatalogueText(Cat::MSG_0027));
+                SetMessagePresenter(nullptr);
+                return 1;
+            case THandOverResult::NoRunningConsole:
+                break;
+        }
+        bListening = instanceServer.listen(serverName);
     }
 
     app.setApplicationName(CatalogueText(Cat::PRODUCT_NAME));
@@ -243,13 +249,13 @@ int RunConsole(int argc, char **argv)
     SetTelephonyView(&window);
     window.onSettingsRequested = [] { TelephonyController::VerifySIPConf(false); };
 
-    SingleInstanceServer instanceServer;
     instanceServer.onDialRequest = [](const QString &text) { ProcessDialRequest(text, false); };
+    instanceServer.onBringForward = [&window] { window.tryPrincipalClick(); };
     instanceServer.onInvalidBlock = [](const QString &error) { TrataExceptionGeral(error); };
     instanceServer.onLog = [](const QString &line) {
         WriteLog(QStringLiteral("TfrmPrincipal.WMCopyData"), LOG_APP, line, LOG_WARNING);
     };
-    if (!instanceServer.listen(serverName))
+    if (!bListening)
         WriteLog(QStringLiteral("TfrmPrincipal.FormCreate"), LOG_APP,
                  QStringLiteral("Cannot listen for dial requests of other copies: ") +
                      instanceServer.errorString(),

@@ -6,6 +6,7 @@
 #include "Catalogue.h"
 #include "ConfigValueFormat.h"
 #include "SecureLineSettings.h"
+#include "Windows1252.h"
 
 namespace
 {
@@ -171,6 +172,37 @@ TConfigurationForm ConfigurationFormFromSettings()
 
 TConfigurationCheck CheckConfigurationForm(const TConfigurationForm &form)
 {
+    // The files hold Windows-1252: a character outside it would be stored as "?".
+    struct TTextField {
+        const QString &text;
+        const TCatalogueEntry &caption;
+        TConfigPage_OPT page;
+    };
+    const TTextField texts[] = {
+        {form.sUserName, Cat::UI_txtUserName_Caption, CONFIG_PAGE_ACCOUNT},
+        {form.sDisplayName, Cat::UI_txtDisplayName_Caption, CONFIG_PAGE_ACCOUNT},
+        {form.sAuthLogin, Cat::UI_txtAuthLogin_Caption, CONFIG_PAGE_ACCOUNT},
+        {form.sAuthPassword, Cat::UI_txtAuthPassword_Caption, CONFIG_PAGE_ACCOUNT},
+        {form.sDomain, Cat::UI_txtDomain_Caption, CONFIG_PAGE_ACCOUNT},
+        {form.sSIPProxy1, Cat::UI_txtSIPProxy1_Caption, CONFIG_PAGE_ACCOUNT},
+        {form.sSIPProxyAlias1, Cat::UI_txtSIPProxyAlias1_Caption, CONFIG_PAGE_ACCOUNT},
+        {form.sSIPProxy2, Cat::UI_txtSIPProxy1_Caption, CONFIG_PAGE_ACCOUNT},
+        {form.sSIPProxyAlias2, Cat::UI_txtSIPProxyAlias1_Caption, CONFIG_PAGE_ACCOUNT},
+        {form.sTelURLDialPrefix, Cat::UI_txtPrefixTelURLRequest_Caption, CONFIG_PAGE_GENERAL},
+        {form.sIntegratorTarget, Cat::UI_txtIntegratorTarget_Caption, CONFIG_PAGE_GENERAL},
+        {form.sIntegratorSeparator1, Cat::UI_txtIntegratorSeparator1_Caption,
+         CONFIG_PAGE_GENERAL},
+        {form.sIntegratorSeparator2, Cat::UI_txtIntegratorSeparator2_Caption,
+         CONFIG_PAGE_GENERAL},
+    };
+    for (const TTextField &field : texts) {
+        const QString named = NameCharactersOutsideWindows1252(field.text);
+        if (!named.isEmpty())
+            return Refused(CatalogueText(Cat::MSG_2001) + CatalogueText(field.caption) +
+                               CatalogueText(Cat::UI_TEXT_OUTSIDE_WINDOWS_1252) + named +
+                               QStringLiteral("."),
+                           field.page, CONFIG_FIELD_NONE);
+    }
     if (CodecsFromNames(form.vSelectedCodecs).tCodec1 == CODEC_NULL)
         return Refused(CatalogueText(Cat::MSG_2003), CONFIG_PAGE_CODECS, CONFIG_FIELD_CODECS);
     if (form.sAudioDeviceIn.isEmpty())

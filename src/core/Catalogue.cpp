@@ -144,6 +144,10 @@ const TCatalogueEntry MSG_1009{
      "1009 - ",
      "1009 - Usted está en Atención. Es necesario finalizar estas llamadas para cerrar la "
      "Aplicación."}};
+const TCatalogueEntry MSG_1010{
+    {"1010 - Número longo demais: um número para discagem tem no máximo 50 caracteres.",
+     "1010 - Number too long: a number to dial has at most 50 characters.",
+     "1010 - Número demasiado largo: un número para marcar tiene como máximo 50 caracteres."}};
 
 // Operator messages: configuration dialog (20xx).
 const TCatalogueEntry MSG_2001{
@@ -499,6 +503,12 @@ const TCatalogueEntry UI_CTI_TOTAL_PROCESSED{{"Total/Processed MSGs: ", "", ""}}
 const TCatalogueEntry UI_DEFAULT_NAME{{"Padrão", "Default", "Predeterminado"}};
 const TCatalogueEntry UI_DEFAULT_DEVICE{
     {"Dispositivo Padrão", "Default Device", "Dispositivo Predeterminado"}};
+const TCatalogueEntry UI_DEVICE_NOT_FOUND{
+    {" (não encontrado)", " (not found)", " (no encontrado)"}};
+const TCatalogueEntry UI_TEXT_OUTSIDE_WINDOWS_1252{
+    {"\".\rOs arquivos de configuração usam Windows-1252 e não podem guardar: ",
+     "\".\rThe configuration files use Windows-1252 and cannot hold: ",
+     "\".\rLos archivos de configuración usan Windows-1252 y no pueden guardar: "}};
 const TCatalogueEntry UI_DEFAULT_PARKING_SPACE{{"Vaga", "Space", "Plaza"}};
 const TCatalogueEntry UI_DEFAULT_QUEUE{{"Fila", "Queue", "Cola"}};
 
@@ -559,6 +569,7 @@ std::vector<TCatalogueItem> CoreCatalogueEntries()
         {"MSG_1007", &MSG_1007},
         {"MSG_1008", &MSG_1008},
         {"MSG_1009", &MSG_1009},
+        {"MSG_1010", &MSG_1010},
         {"MSG_2001", &MSG_2001},
         {"MSG_2001_END", &MSG_2001_END},
         {"MSG_2003", &MSG_2003},
@@ -717,6 +728,8 @@ std::vector<TCatalogueItem> CoreCatalogueEntries()
         {"UI_CTI_TOTAL_PROCESSED", &UI_CTI_TOTAL_PROCESSED},
         {"UI_DEFAULT_NAME", &UI_DEFAULT_NAME},
         {"UI_DEFAULT_DEVICE", &UI_DEFAULT_DEVICE},
+        {"UI_DEVICE_NOT_FOUND", &UI_DEVICE_NOT_FOUND},
+        {"UI_TEXT_OUTSIDE_WINDOWS_1252", &UI_TEXT_OUTSIDE_WINDOWS_1252},
         {"UI_CTI_MISSING_SERVER", &UI_CTI_MISSING_SERVER},
         {"UI_CTI_MISSING_QUEUES", &UI_CTI_MISSING_QUEUES},
         {"UI_CTI_MISSING_PEERS", &UI_CTI_MISSING_PEERS},

@@ -91,6 +91,8 @@ extern const TCatalogueEntry MSG_1006;
 extern const TCatalogueEntry MSG_1007;
 extern const TCatalogueEntry MSG_1008;
 extern const TCatalogueEntry MSG_1009;
+// A number longer than MAX_DIAL_NUMBER_LENGTH, refused wherever it enters.
+extern const TCatalogueEntry MSG_1010;
 
 // Operator messages: configuration dialog (20xx).
 extern const TCatalogueEntry MSG_2001;
@@ -307,6 +309,10 @@ extern const TCatalogueEntry UI_CTI_TOTAL_PROCESSED;
 extern const TCatalogueEntry UI_DEFAULT_NAME;
 // Audio device names; Spanish is our own translation.
 extern const TCatalogueEntry UI_DEFAULT_DEVICE;
+// After a stored device name the system does not have now.
+extern const TCatalogueEntry UI_DEVICE_NOT_FOUND;
+// After message 2001's field caption, before the characters named.
+extern const TCatalogueEntry UI_TEXT_OUTSIDE_WINDOWS_1252;
 // Followed by a blank and the number; English and Spanish are our own translation.
 extern const TCatalogueEntry UI_DEFAULT_PARKING_SPACE;
 // Followed by a blank and the number; English and Spanish are our own translation.

@@ -14,6 +14,10 @@ int TimeTextToSeconds(const QString &text);
 // The dial characters (0-9, * and #) of the text, in their order.
 QString FilterDialDigits(const QString &text);
 
+// The longest number the console dials (the number box's own limit): a
+// longer one is refused with message 1010 wherever it enters.
+constexpr int MAX_DIAL_NUMBER_LENGTH = 50;
+
 // True when the trimmed, upper-cased text is Y, YES, TRUE, 1, S or SIM.
 bool TextToBool(const QString &text);
 

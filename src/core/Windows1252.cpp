@@ -1,6 +1,7 @@
 // Windows-1252 through Qt's codec (created once; conversions are stateless).
 #include "Windows1252.h"
 
+#include <QStringList>
 #include <QTextCodec>
 
 namespace {
@@ -34,4 +35,22 @@ QString CharactersOutsideWindows1252(const QString &text)
             outside += character;
     }
     return outside;
+}
+
+QString NameCharactersOutsideWindows1252(const QString &text)
+{
+    const QString outside = CharactersOutsideWindows1252(text);
+    QStringList named;
+    for (int i = 0; i < outside.size(); ++i) {
+        const int units = outside.at(i).isHighSurrogate() && i + 1 < outside.size() ? 2 : 1;
+        const QString c = outside.mid(i, units);
+        i += units - 1;
+        const uint code = units == 2 ? QChar::surrogateToUcs4(c.at(0), c.at(1)) : c.at(0).unicode();
+        // A byte of an undecodable argument is shown as its value.
+        const QString hex = QString::number(code, 16).toUpper();
+        named << ((code >= 0xDC80 && code <= 0xDCFF)
+                      ? QStringLiteral("byte 0x") + hex.right(2)
+                      : QStringLiteral("\"%1\" (U+%2)").arg(c, hex.rightJustified(4, QLatin1Char('0'))));
+    }
+    return named.join(QStringLiteral(", "));
 }

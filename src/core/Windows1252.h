@@ -11,3 +11,7 @@ QByteArray EncodeWindows1252(const QString &text);
 // The distinct characters of the text that Windows-1252 cannot hold, in
 // order of first appearance (empty when the whole text can be stored).
 QString CharactersOutsideWindows1252(const QString &text);
+// Those characters named for a message: "\"中\" (U+4E2D), \"😀\" (U+1F600)";
+// a byte that was not UTF-8 in a command-line argument as "byte 0xE9".
+// Empty when the whole text can be stored.
+QString NameCharactersOutsideWindows1252(const QString &text);

@@ -12,6 +12,7 @@
 
 #include "AppMessage.h"
 #include "Catalogue.h"
+#include "Log.h"
 #include "Records.h"
 #include "UiThreadCall.h"
 #include "Windows1252.h"
@@ -27,6 +28,15 @@ bool WriteTextFile(const QString &sPath, const QString &sText)
     QFile file(sPath);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
+    // The file stays Windows-1252 for the programs that read it: what it
+    // cannot hold becomes "?", and the log says which characters were lost.
+    const QString lost = NameCharactersOutsideWindows1252(sText);
+    if (!lost.isEmpty())
+        WriteLog(QStringLiteral("TExecIntegratorThread.Execute"), LOG_APP,
+                 QStringLiteral("The integrator wrote \"?\" for characters Windows-1252 cannot "
+                                "hold: ") +
+                     lost + QStringLiteral(" (file ") + sPath + QStringLiteral(")."),
+                 LOG_WARNING);
     const QByteArray bytes = EncodeWindows1252(sText + QStringLiteral("\r\n"));
     return file.write(bytes) == bytes.size() && file.flush();
 }
@@ -36,6 +46,7 @@ bool WriteTextFile(const QString &sPath, const QString &sText)
 void OpenUrlWithDefaultHandler(const QString &sUrl)
 {
     RunOnUiThread([sUrl] {
+        // The caller's text arrives percent-encoded: the URL is taken as written.
         const QUrl url = QUrl::fromUserInput(sUrl);
         if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()) &&
             QGuiApplication::platformName() != QStringLiteral("offscreen") &&
@@ -68,6 +79,25 @@ QString ApplyIntegratorSeparators(const QString &sText, const QString &sSeparato
     return text;
 }
 
+QString IntegratorUrlText(const QString &sText, const QString &sSeparator1,
+                          const QString &sSeparator2)
+{
+    // A separator that only repeats its own character is the caller's text.
+    const auto separator = [](const QString &sSeparator, char original) {
+        return sSeparator == QLatin1String(&original, 1)
+                   ? QString::fromLatin1(QUrl::toPercentEncoding(sSeparator))
+                   : sSeparator;
+    };
+    QStringList parts;
+    for (const QString &part : sText.split(QLatin1Char('#'))) {
+        QStringList pieces;
+        for (const QString &piece : part.split(QLatin1Char(':')))
+            pieces << QString::fromLatin1(QUrl::toPercentEncoding(piece));
+        parts << pieces.join(separator(sSeparator2, ':'));
+    }
+    return parts.join(separator(sSeparator1, '#'));
+}
+
 bool RunIntegratorAction(int nMethod, const QString &sTarget, const QString &sText)
 {
     switch (nMethod) {
@@ -95,9 +125,11 @@ bool Integrator(const QString &sText)
         const QString trimmed = sText.trimmed();
         if (trimmed.isEmpty())
             return true;
-        const QString text =
-            ApplyIntegratorSeparators(trimmed, config.sSeparator1, config.sSeparator2);
         const int nMethod = config.nMethod;
+        const QString text =
+            nMethod == INTEGRATOR_URL
+                ? IntegratorUrlText(trimmed, config.sSeparator1, config.sSeparator2)
+                : ApplyIntegratorSeparators(trimmed, config.sSeparator1, config.sSeparator2);
         const QString sTarget = config.sTarget;
         QThread *worker = QThread::create([nMethod, sTarget, text] {
             bool ok = false;

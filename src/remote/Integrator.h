@@ -16,6 +16,14 @@ constexpr int INTEGRATOR_URL = 2;
 QString ApplyIntegratorSeparators(const QString &sText, const QString &sSeparator1,
                                   const QString &sSeparator2);
 
+// The text for the URL method: every piece of the caller's text between
+// "#" and ":" percent-encoded (RFC 3986: all but letters, digits and
+// "-._~"), joined by the separators as configured, so an administrator may
+// use query syntax such as "&name=" as a separator. A separator left at
+// its own character ("#", ":") is part of the caller's text and encoded.
+QString IntegratorUrlText(const QString &sText, const QString &sSeparator1,
+                          const QString &sSeparator2);
+
 // Hands the text to the configured target (MyConfigFeaturesInfo's
 // integrator settings) on a worker thread. True when the integrator is off,
 // the trimmed text is empty or the worker started; False only when the

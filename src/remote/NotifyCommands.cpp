@@ -129,17 +129,13 @@ NotifyCommandService::TOutcome NotifyCommandService::Process(const QString &sMsg
                     .join(QStringLiteral(", ")) +
                 QStringLiteral(")."),
             LOG_WARNING);
+        ShowRefusedSourceOnce(sSourceAddress, settings.vProxies);
         return TOutcome::RefusedSource;
     }
     switch (kind) {
-        case TNotifyCommandKind::Log: {
-            const QString text = NotifyLogBalloonText(command);
-            PostToUi([hooks = m_hooks, text] {
-                if (hooks.ShowBalloon)
-                    hooks.ShowBalloon(MSG_TRAYINFO, text, 5);
-            });
+        case TNotifyCommandKind::Log:
+            ShowLogBalloon(NotifyLogBalloonText(command));
             return TOutcome::Logged;
-        }
         case TNotifyCommandKind::Dial: {
             const QString sDest = command.sDest;
             const bool bStarted =
@@ -149,7 +145,8 @@ NotifyCommandService::TOutcome NotifyCommandService::Process(const QString &sMsg
                     if (hooks.BringForward)
                         hooks.BringForward();
                     const QString number = FilterDialDigits(sDest);
-                    if (hooks.ShowNumber)
+                    // A number too long for the box is refused by Dial, with its message.
+                    if (hooks.ShowNumber && number.size() <= MAX_DIAL_NUMBER_LENGTH)
                         hooks.ShowNumber(number);
                     if (hooks.Dial)
                         hooks.Dial(number);
@@ -170,11 +167,82 @@ NotifyCommandService::TOutcome NotifyCommandService::Process(const QString &sMsg
     return TOutcome::Ignored;
 }
 
+void NotifyCommandService::ShowLogBalloon(const QString &text)
+{
+    const std::shared_ptr<TMergedBalloon> pending = m_logBalloon;
+    {
+        std::lock_guard<std::mutex> guard(pending->lock);
+        pending->sText = text;
+        if (pending->bQueued) {
+            ++pending->nMerged;
+            return;
+        }
+        pending->bQueued = true;
+        pending->nMerged = 0;
+    }
+    const bool bPosted = PostToUi([hooks = m_hooks, pending] {
+        QString shown;
+        int nMerged = 0;
+        {
+            std::lock_guard<std::mutex> guard(pending->lock);
+            shown = pending->sText;
+            nMerged = pending->nMerged;
+            pending->bQueued = false;
+        }
+        if (nMerged > 0)
+            shown += QStringLiteral("\r\n(+%1 more NuoConsoleLog commands)").arg(nMerged);
+        if (hooks.ShowBalloon)
+            hooks.ShowBalloon(MSG_TRAYINFO, shown, 5);
+    });
+    if (!bPosted) {
+        std::lock_guard<std::mutex> guard(pending->lock);
+        pending->bQueued = false;
+    }
+}
+
+void NotifyCommandService::ShowRefusedSourceOnce(const QString &sSourceAddress,
+                                                 const QStringList &vProxies)
+{
+    const QString address =
+        sSourceAddress.isEmpty() ? QStringLiteral("an unknown address") : sSourceAddress;
+    {
+        std::lock_guard<std::mutex> guard(m_refusedLock);
+        if (!m_refusedSources.insert(address).second)
+            return;  // this address was named once this session
+    }
+    const QString text =
+        QStringLiteral("NOTIFY commands from ") + address +
+        QStringLiteral(" are refused: that is not the address of the SIP proxy (") +
+        vProxies.filter(QRegularExpression(QStringLiteral("\\S"))).join(QStringLiteral(", ")) +
+        QStringLiteral("). Correct the proxy setting, or clear \"Block unauthenticated "
+                       "requests\" (ADVANCED AvoidInvalidRequest) to accept them.");
+    PostToUi([hooks = m_hooks, text] {
+        if (hooks.ShowBalloon)
+            hooks.ShowBalloon(MSG_TRAYWARNING, text, 10);
+    });
+}
+
 bool NotifyCommandService::StartPerformer(const QString &sOperation, std::function<void()> work)
 {
+    const std::shared_ptr<TQueuedPerformers> performers = m_performers;
+    if (performers->nQueued.load() >= MAX_QUEUED_PERFORMERS) {
+        // The UI thread has not yet run the commands before: this one is
+        // dropped, as the full queue drops a request (logged once per busy spell).
+        if (!performers->bDropping.exchange(true))
+            WriteLog(kLogSource, LOG_VALIDATE,
+                     QStringLiteral("NOTIFY commands dropped while %1 wait for the user "
+                                    "interface (from ")
+                             .arg(MAX_QUEUED_PERFORMERS) +
+                         sOperation + QStringLiteral(" on)."),
+                     LOG_WARNING);
+        return true;
+    }
     QString sError;
+    ++performers->nQueued;
     try {
-        auto guarded = [work = std::move(work)] {
+        auto guarded = [work = std::move(work), performers] {
+            if (--performers->nQueued == 0)
+                performers->bDropping = false;
             try {
                 work();
             } catch (...) {
@@ -189,6 +257,7 @@ bool NotifyCommandService::StartPerformer(const QString &sOperation, std::functi
     } catch (...) {
         sError = QStringLiteral("unknown error");
     }
+    --performers->nQueued;
     const QString text = QStringLiteral("Error: ") + sError + QStringLiteral(" during ") +
                          sOperation + QStringLiteral(" Process.");
     WriteLog(kLogSource, LOG_VALIDATE, text, LOG_ERROR);

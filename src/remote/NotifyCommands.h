@@ -7,10 +7,12 @@
 
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <thread>
 
 #include "NotifyCommandParser.h"
@@ -64,8 +66,23 @@ public:
     TOutcome Process(const QString &sMsg, const QString &sSourceAddress,
                      const TNotifyCommandSettings &settings);
 
+    // Work queued for the UI thread at most: a flood of commands must not
+    // pile up queued calls faster than the UI thread runs them.
+    static constexpr int MAX_QUEUED_PERFORMERS = 8;
+
 private:
+    // Log balloons wait for the UI thread one at a time: those that arrive
+    // meanwhile are merged into it (the newest text and a count).
+    struct TMergedBalloon {
+        std::mutex lock;
+        bool bQueued = false;
+        QString sText;
+        int nMerged = 0;
+    };
+
     void Run();
+    void ShowLogBalloon(const QString &text);
+    void ShowRefusedSourceOnce(const QString &sSourceAddress, const QStringList &vProxies);
     bool StartPerformer(const QString &sOperation, std::function<void()> work);
     bool PostToUi(std::function<void()> fn);
 
@@ -77,4 +94,13 @@ private:
     bool m_bStop = false;
     bool m_bRunning = false;
     std::thread m_thread;
+    std::shared_ptr<TMergedBalloon> m_logBalloon = std::make_shared<TMergedBalloon>();
+    // Performers queued and not yet run; commands beyond the cap are dropped.
+    struct TQueuedPerformers {
+        std::atomic<int> nQueued{0};
+        std::atomic<bool> bDropping{false};  // a drop was logged; cleared when none wait
+    };
+    std::shared_ptr<TQueuedPerformers> m_performers = std::make_shared<TQueuedPerformers>();
+    std::mutex m_refusedLock;
+    std::set<QString> m_refusedSources;  // addresses already named in a balloon
 };

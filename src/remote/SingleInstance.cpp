@@ -1,18 +1,29 @@
 // Local-socket hand-over between two copies of the console.
 #include "SingleInstance.h"
 
+#include "DialRequest.h"
 #include "DialRequestBlock.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QPointer>
 #include <QTimer>
 #include <QtEndian>
 
+#include <algorithm>
+
+#include <sys/file.h>
+#include <unistd.h>
+
 namespace {
 constexpr int kReadTimeoutMs = 5000;
-// Connections served at once; more are closed at once (a second copy opens one).
+// Connections served at once (a second copy opens one). At the cap the oldest
+// that has sent nothing yet makes room, so idle clients never lock out a
+// real hand-over; when every one is sending, the new one is closed.
 constexpr int kMaxConnections = 16;
+const char *const kHeardProperty = "nuoHeard";
 constexpr int kHeaderBytes = 8;
 const char *const kInvalidBlockText = "Invalid data structure passed in WM_COPYDATA";
 
@@ -43,9 +54,7 @@ THandOverResult HandOverToRunningConsole(const QString &serverName, const QStrin
             return THandOverResult::NoRunningConsole;
         return THandOverResult::NotAccepted;
     }
-    if (arguments.isEmpty())
-        return THandOverResult::Handled;
-
+    // Also without arguments: the block asks the console to come to the front.
     socket.write(FrameDialRequest(DIAL_REQUEST_BLOCK_ID, BuildDialRequestData(arguments)));
     if (!socket.waitForBytesWritten(timeoutMs))
         return THandOverResult::NotAccepted;
@@ -71,14 +80,24 @@ SingleInstanceServer::~SingleInstanceServer() = default;
 
 bool SingleInstanceServer::listen(const QString &serverName)
 {
-    if (m_server->listen(serverName))
-        return true;
+    // Two copies started at the same moment take turns here, so one of them
+    // can never remove the socket the other has just made.
+    // (A bare name is a socket in the temporary folder, as Qt places it.)
+    QFile lock((serverName.startsWith(QLatin1Char('/')) ? serverName
+                                                         : QDir::tempPath() + QLatin1Char('/') +
+                                                               serverName) +
+               QStringLiteral(".lock"));
+    const bool bLocked = lock.open(QIODevice::WriteOnly) && ::flock(lock.handle(), LOCK_EX) == 0;
+    bool bListening = m_server->listen(serverName);
     // A copy that crashed leaves its socket file behind; take the name over
     // only when nobody answers there.
-    if (!nobodyListens(serverName))
-        return false;
-    QLocalServer::removeServer(serverName);
-    return m_server->listen(serverName);
+    if (!bListening && nobodyListens(serverName)) {
+        QLocalServer::removeServer(serverName);
+        bListening = m_server->listen(serverName);
+    }
+    if (bLocked)
+        ::flock(lock.handle(), LOCK_UN);
+    return bListening;
 }
 
 QString SingleInstanceServer::errorString() const
@@ -90,8 +109,7 @@ void SingleInstanceServer::acceptConnections()
 {
     while (QLocalSocket *socket = m_server->nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        if (findChildren<QLocalSocket *>(QString(), Qt::FindDirectChildrenOnly).size() >
-            kMaxConnections) {
+        if (!makeRoom()) {
             socket->abort();
             continue;
         }
@@ -108,8 +126,26 @@ void SingleInstanceServer::acceptConnections()
     }
 }
 
+bool SingleInstanceServer::makeRoom()
+{
+    const QList<QLocalSocket *> served =
+        findChildren<QLocalSocket *>(QString(), Qt::FindDirectChildrenOnly);
+    if (served.size() < kMaxConnections)
+        return true;
+    for (QLocalSocket *oldest : served) {  // in the order they were accepted
+        if (oldest->property(kHeardProperty).toBool() || oldest->bytesAvailable() > 0)
+            continue;
+        oldest->setParent(nullptr);
+        oldest->abort();
+        oldest->deleteLater();
+        return true;
+    }
+    return false;
+}
+
 void SingleInstanceServer::readFrom(QLocalSocket *socket)
 {
+    socket->setProperty(kHeardProperty, true);
     // The header decides before any data is taken in.
     const QByteArray header = socket->peek(kHeaderBytes);
     if (header.size() < kHeaderBytes)
@@ -150,6 +186,10 @@ void SingleInstanceServer::readFrom(QLocalSocket *socket)
     // Answer first, then dial: the sender must not wait on a box the
     // dialling may show to the operator.
     const QStringList texts = frame ? ParseDialRequestData(frame->data) : QStringList();
+    // A second launch brings this console to the front; a link does it itself
+    // (and an empty link, by design, does not).
+    if (onBringForward && std::none_of(texts.begin(), texts.end(), IsDialRequestArgument))
+        onBringForward();
     for (const QString &text : texts) {
         if (onDialRequest)
             onDialRequest(text);

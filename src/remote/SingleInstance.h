@@ -46,11 +46,15 @@ public:
     QString errorString() const;
 
     std::function<void(const QString &text)> onDialRequest;
+    // A block without any dial request: a second launch of the console.
+    std::function<void()> onBringForward;
     std::function<void(const QString &error)> onInvalidBlock;
     std::function<void(const QString &line)> onLog;
 
 private:
     void acceptConnections();
+    // Below the cap, or the oldest connection that sent nothing was dropped.
+    bool makeRoom();
     void readFrom(QLocalSocket *socket);
     void refuse(QLocalSocket *socket, const QString &why);
     void reportInvalidBlock();

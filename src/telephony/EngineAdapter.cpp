@@ -127,6 +127,8 @@ EngineAdapter::~EngineAdapter()
     m_engine->OnProvisionalResponse = nullptr;
     m_engine->OnRequestFailureResponse = nullptr;
     m_engine->OnGeneralFailureResponse = nullptr;
+    m_engine->OnRedirectionResponse = nullptr;
+    m_engine->OnServerFailureResponse = nullptr;
     m_engine->OnFailToTransfer = nullptr;
     m_engine->OnIncomingCall = nullptr;
     m_engine->OnIncomingCallRingingStart = nullptr;
@@ -168,7 +170,12 @@ void EngineAdapter::HookEvents()
     e.OnGeneralFailureResponse = [this](int line, int code, const QString &reason) {
         VaxSIPGeneralFailureResponse(line, code, reason);
     };
-    // 3xx and 5xx final responses leave the call state as it is.
+    e.OnRedirectionResponse = [this](int line, int code, const QString &reason) {
+        VaxSIPOtherFailureResponse(line, code, reason);
+    };
+    e.OnServerFailureResponse = [this](int line, int code, const QString &reason) {
+        VaxSIPOtherFailureResponse(line, code, reason);
+    };
     e.OnFailToTransfer = [this](int, int, const QString &) { VaxSIPFailToTransfer(); };
     e.OnIncomingCall = [this](const QString &callId, const QString &displayName,
                               const QString &userName, const QString &fromURI,

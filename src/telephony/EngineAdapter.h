@@ -91,6 +91,9 @@ public:
     void VaxSIPProvisionalResponse(int LineNo, int StatusCode, const QString &ReasonPhrase);
     void VaxSIPRequestFailureResponse(int LineNo, int StatusCode, const QString &ReasonPhrase);
     void VaxSIPGeneralFailureResponse(int LineNo, int StatusCode, const QString &ReasonPhrase);
+    // 3xx and 5xx answers to our INVITE (sofia's own 503 when it cannot
+    // send one): the engine has given the line up, so the dial fails.
+    void VaxSIPOtherFailureResponse(int LineNo, int StatusCode, const QString &ReasonPhrase);
     void VaxSIPFailToTransfer();
     void VaxSIPIncomingCall(const QString &CallId, const QString &DisplayName,
                             const QString &UserName, const QString &FromURI,

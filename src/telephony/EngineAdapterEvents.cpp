@@ -303,6 +303,19 @@ void EngineAdapter::VaxSIPGeneralFailureResponse(int LineNo, int StatusCode, con
     });
 }
 
+void EngineAdapter::VaxSIPOtherFailureResponse(int LineNo, int StatusCode,
+                                               const QString &ReasonPhrase)
+{
+    Guarded("TVax", "VaxSIPOtherFailureResponse", LOG_SIP, [&] {
+        LogReceived("VaxSIPOtherFailureResponse", {{"LineNo", Num(LineNo)},
+                                                   {"StatusCode", Num(StatusCode)},
+                                                   {"ReasonPhrase", ReasonPhrase}});
+        // Shown as a failed dial, which the one-second timer ends.
+        HandleFailureResponse(LineNo, qMax(StatusCode, 500), false);
+        return true;
+    });
+}
+
 void EngineAdapter::HandleFailureResponse(int LineNo, int StatusCode, bool bGeneralFailure)
 {
     if (LineNo != 0) {
@@ -316,6 +329,8 @@ void EngineAdapter::HandleFailureResponse(int LineNo, int StatusCode, bool bGene
     if (bGeneralFailure) {
         if (StatusCode == 603)
             TelephonyController::HangUp(false, true, false);
+        else if (tState == STATE_DIALING)
+            SetSIPState(STATE_DIAL_ERROR);  // the engine gave the line up
         return;
     }
     if (StatusCode == 408 || StatusCode == 486) {

@@ -9,11 +9,10 @@
 #include "TelephonyHooks.h"
 #include "TelephonyRecords.h"
 #include "TelephonyView.h"
+#include "TextUtil.h"
 
 namespace
 {
-
-constexpr int kMaxDigits = 50;
 
 TWindowControlComponentInfo &Panel()
 {
@@ -36,6 +35,10 @@ bool Dial(const QString &sNumberParam)
         const QString sNumber = sNumberParam.trimmed();
         if (sNumber.isEmpty() || sNumber == Placeholder()) {
             ShowAppMessage(MSGKIND_ERROR, CatalogueText(Cat::MSG_1003));
+            return false;
+        }
+        if (sNumber.size() > MAX_DIAL_NUMBER_LENGTH) {
+            ShowAppMessage(MSGKIND_ERROR, CatalogueText(Cat::MSG_1010));
             return false;
         }
         switch (Tel().tSIPState) {
@@ -146,8 +149,12 @@ bool SendDigit(const QString &sDigit)
 {
     return Guarded("TValidateTelephony", "SendDigit", LOG_VALIDATE, [&] {
         QString &sDigits = Panel().sDigits;
-        if (sDigits.size() > kMaxDigits)
+        if (sDigits.size() >= MAX_DIAL_NUMBER_LENGTH) {
+            // The box is full: said outside a call; in a call the tones stop.
+            if (Tel().tSIPState != STATE_INCALL)
+                ShowAppMessage(MSGKIND_ERROR, CatalogueText(Cat::MSG_1010));
             return true;
+        }
         ITelephonyView *view = TelephonyView();
         const QString sBoxText = view->NumberText();
         int nPos = view->NumberCaret();

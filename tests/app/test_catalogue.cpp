@@ -157,7 +157,7 @@ TEST(CatalogueEntries, NumberedMessagesStartWithTheirCodeInEveryLanguage)
                 << "language " << language << ": "
                 << CatalogueText(*item.pEntry, language).toStdString();
     }
-    EXPECT_EQ(count, 79);
+    EXPECT_EQ(count, 80);
 }
 
 TEST(CatalogueEntries, SecondHalvesCarryNoCode)

@@ -83,12 +83,13 @@ protected:
 
 }  // namespace
 
-TEST_F(TwoConsoles, SecondCopyWithoutArgumentsSaysAlreadyRunningAndLeavesTheFirstAlone)
+TEST_F(TwoConsoles, SecondCopyWithoutArgumentsHandsOverSilentlyAndLeavesTheFirstRunning)
 {
     startFirst();
+    // It ends at once (rc 0): the running console comes to the front, and
+    // the second copy shows nothing of its own.
     const QString err = runSecond({});
-    EXPECT_TRUE(err.contains("MSG error 0002 - A aplicação já está sendo executada."))
-        << err.toStdString();
+    EXPECT_FALSE(err.contains("MSG ")) << err.toStdString();
     EXPECT_EQ(first.state(), QProcess::Running);
 }
 
@@ -146,8 +147,9 @@ TEST_F(TwoConsoles, SocketLeftByAKilledConsoleDoesNotStopTheNextStart)
     ASSERT_TRUE(first.waitForFinished(5000));
     ASSERT_TRUE(QFileInfo::exists(socketPath()));
     startFirst();
+    // The second copy finds the new console (it ends, rc 0, silently).
     const QString err = runSecond({});
-    EXPECT_TRUE(err.contains("MSG error 0002")) << err.toStdString();
+    EXPECT_FALSE(err.contains("MSG ")) << err.toStdString();
 }
 
 TEST_F(TwoConsoles, LogThatCannotStartShowsMessage0018AndEnds)

@@ -18,8 +18,12 @@
 #include <QFile>
 #include <QLocalSocket>
 #include <QProcess>
+#include <QHostAddress>
+#include <QNetworkDatagram>
 #include <QThread>
+#include <QUdpSocket>
 #include <csignal>
+#include <cstdio>
 
 #include "ConsoleSandbox.h"
 #include "DialRequestBlock.h"
@@ -213,8 +217,129 @@ TEST_F(ConsoleFaults, ASecondCopyNeverReplacesAStoppedConsole)
     box.Start(second);
     ASSERT_TRUE(second.waitForFinished(20000));
     EXPECT_EQ(second.exitCode(), 0);
-    EXPECT_TRUE(
-        QString::fromUtf8(second.readAllStandardError()).contains(QStringLiteral("0002 - ")));
+    // It brought the running console forward and showed nothing itself.
+    EXPECT_FALSE(QString::fromUtf8(second.readAllStandardError()).contains(QStringLiteral("MSG ")));
+    EXPECT_TRUE(answersSip()) << box.ValidateLog().toStdString() << m_sipReport.toStdString();
+}
+
+// A SIP request from 127.0.0.1:fromPort to the console, numbered n.
+QByteArray SipRequest(const QString &method, int consolePort, int fromPort, int n,
+                      const QString &headers)
+{
+    const QString text =
+        method + QStringLiteral(" sip:2001@127.0.0.1:%1 SIP/2.0\r\n").arg(consolePort) +
+        QStringLiteral("Via: SIP/2.0/UDP 127.0.0.1:%1;branch=z9hG4bK-flood-%2\r\n")
+            .arg(fromPort)
+            .arg(n) +
+        QStringLiteral("Max-Forwards: 70\r\n") +
+        QStringLiteral("From: \"Nuo\" <sip:nuo@127.0.0.1>;tag=f%1\r\n").arg(n) +
+        QStringLiteral("To: <sip:2001@127.0.0.1>\r\n") +
+        QStringLiteral("Call-ID: flood-%1-%2@127.0.0.1\r\n").arg(method).arg(n) +
+        QStringLiteral("CSeq: 1 %1\r\n").arg(method) + headers +
+        QStringLiteral("Content-Length: 0\r\n\r\n");
+    return text.toUtf8();
+}
+
+// NuoConsoleLog commands from the proxy's address as fast as asked, OPTIONS
+// pings beside them: figures printed (the full 10 s flood:
+// tests/faults/notify-flood.sh); the check is that the console lives through
+// it and answers a call afterwards.
+TEST_F(ConsoleFaults, NotifyFloodIsSurvivedWithFiguresPrinted)
+{
+    const int nSeconds = qEnvironmentVariableIntValue("NUO_FLOOD_SECONDS") > 0
+                             ? qEnvironmentVariableIntValue("NUO_FLOOD_SECONDS")
+                             : 4;
+    const int nRate = 10000;  // commands a second
+    configure();
+    box.env.insert(QStringLiteral("NUOCONSOLE_MESSAGE_ECHO"), QStringLiteral("1"));
+    startOnline();
+    QThread::msleep(2000);
+    const int idleMB = ResidentMB(console.processId());
+
+    QUdpSocket flood, ping;
+    ASSERT_TRUE(flood.bind(QHostAddress(QHostAddress::LocalHost), 0) && ping.bind(QHostAddress(QHostAddress::LocalHost), 0));
+    int nSent = 0, nPings = 0, nPongs = 0, nPeakMB = idleMB;
+    QElapsedTimer clock;
+    clock.start();
+    qint64 nextPingMs = 0;
+    while (clock.elapsed() < nSeconds * 1000) {
+        // Keep to the rate, in bursts of a millisecond's worth.
+        while (nSent < clock.elapsed() * nRate / 1000) {
+            flood.writeDatagram(
+                SipRequest(QStringLiteral("NOTIFY"), consolePort, flood.localPort(), nSent,
+                           QStringLiteral("Event: nuo-command\r\nSubscription-State: terminated\r\n"
+                                          "NuoCmnd: NuoConsoleLog\r\n"
+                                          "NuoDest: %1\r\n")
+                               .arg(nSent)),
+                QHostAddress::LocalHost, quint16(consolePort));
+            ++nSent;
+        }
+        if (clock.elapsed() >= nextPingMs) {
+            ping.writeDatagram(SipRequest(QStringLiteral("OPTIONS"), consolePort,
+                                          ping.localPort(), nPings, QString()),
+                               QHostAddress::LocalHost, quint16(consolePort));
+            ++nPings;
+            nextPingMs += 200;
+            nPeakMB = qMax(nPeakMB, ResidentMB(console.processId()));
+        }
+        while (ping.hasPendingDatagrams()) {
+            QByteArray reply(int(ping.pendingDatagramSize()), '\0');
+            ping.readDatagram(reply.data(), reply.size());
+            if (reply.startsWith("SIP/2.0 200"))
+                ++nPongs;
+        }
+        // The NOTIFYs' answers are not looked at.
+        while (flood.hasPendingDatagrams())
+            flood.receiveDatagram();
+        QThread::usleep(200);
+    }
+    // The console catches up, then it is measured again.
+    QThread::msleep(5000);
+    while (ping.waitForReadyRead(500)) {
+        while (ping.hasPendingDatagrams()) {
+            const QNetworkDatagram reply = ping.receiveDatagram();
+            if (reply.data().startsWith("SIP/2.0 200"))
+                ++nPongs;
+        }
+    }
+    const int afterMB = ResidentMB(console.processId());
+    std::printf("NOTIFY flood: %d commands in %d s; RSS idle %d MB, peak %d MB, 5 s after %d MB; "
+                "OPTIONS answered %d of %d\n",
+                nSent, nSeconds, idleMB, nPeakMB, afterMB, nPongs, nPings);
+    std::fflush(stdout);
+
+    std::fflush(stdout);
+    // Memory and the pings are figures (target: within 20 MB of idle, every
+    // ping answered); the console must survive and answer calls afterwards.
+    ASSERT_EQ(console.state(), QProcess::Running) << messages().toStdString();
+    EXPECT_TRUE(answersSip()) << box.ValidateLog().toStdString() << m_sipReport.toStdString();
+}
+
+TEST_F(ConsoleFaults, TwoCopiesStartedTogetherNeverBothRun)
+{
+    configure();
+    // Both look for a running console before either listens.
+    box.Start(console);
+    box.Start(second);
+    ASSERT_TRUE(console.waitForStarted(5000) && second.waitForStarted(5000));
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            return console.state() == QProcess::NotRunning ||
+                   second.state() == QProcess::NotRunning;
+        },
+        40000))
+        << "both copies run";
+    QProcess &loser = console.state() == QProcess::NotRunning ? console : second;
+    QProcess &winner = &loser == &console ? second : console;
+    const QString loserStderr = QString::fromUtf8(loser.readAllStandardError());
+    // It handed over (rc 0, nothing shown) or gave up with 0027 (rc 1).
+    EXPECT_TRUE((loser.exitCode() == 0 && !loserStderr.contains(QStringLiteral("MSG "))) ||
+                (loser.exitCode() == 1 && loserStderr.contains(QStringLiteral("MSG error 0027 - "))))
+        << loser.exitCode() << " " << loserStderr.toStdString();
+    QThread::msleep(2000);
+    EXPECT_EQ(winner.state(), QProcess::Running);
+    ASSERT_TRUE(
+        WaitUntil([&] { return box.ValidateLog().contains("State: STATE_ONLINE"); }, 20000));
     EXPECT_TRUE(answersSip()) << box.ValidateLog().toStdString() << m_sipReport.toStdString();
 }
 

@@ -97,14 +97,17 @@ TEST_F(SingleInstanceTest, ArgumentsAreAcceptedAndHandedOverInOrder)
     EXPECT_TRUE(errors.isEmpty());
 }
 
-TEST_F(SingleInstanceTest, SecondCopyWithoutArgumentsSendsNothing)
+TEST_F(SingleInstanceTest, SecondCopyWithoutArgumentsDialsNothingAndBringsTheConsoleForward)
 {
+    int forward = 0;
+    server.onBringForward = [&forward] { ++forward; };
     ASSERT_TRUE(server.listen(name));
     auto future =
         std::async(std::launch::async, [this] { return HandOverToRunningConsole(name, {}); });
     EXPECT_EQ(waitFor(future), THandOverResult::Handled);
     QCoreApplication::processEvents();
     EXPECT_TRUE(received.isEmpty());
+    EXPECT_EQ(forward, 1);
 }
 
 TEST_F(SingleInstanceTest, ForeignIdentifierIsRefusedWithZero)

@@ -325,17 +325,18 @@ std::vector<TSequence> Sequences()
          {},
          {},
          {}},
-        {"OtherGeneralFailuresLeaveTheState",
+        // The engine has given the line up: the dial fails, it never stays "dialling".
+        {"OtherGeneralFailuresFailTheDial",
          [](TelephonyTest &t) {
              TelephonyController::Dial("5551234");
              t.GeneralFailure(600);
          },
-         STATE_DIALING,
+         STATE_DIAL_ERROR,
          {},
          {},
          {},
          {}},
-        {"ARedirectionOrServerFailureLeavesTheState",
+        {"ARedirectionOrServerFailureFailsTheDial",
          [](TelephonyTest &t) {
              TelephonyController::Dial("5551234");
              if (t.engine.OnServerFailureResponse)
@@ -343,7 +344,7 @@ std::vector<TSequence> Sequences()
              if (t.engine.OnRedirectionResponse)
                  t.engine.OnRedirectionResponse(0, 302, "Moved");
          },
-         STATE_DIALING,
+         STATE_DIAL_ERROR,
          {},
          {"Disconnect"},
          {},

@@ -174,26 +174,12 @@ bool normalise(const TSettingDef &def, const QString &value, QString *stored, QS
             return false;
         }
         // The files hold Windows-1252: anything else would be stored as "?".
-        const QString outside = CharactersOutsideWindows1252(value);
-        if (!outside.isEmpty()) {
-            QStringList named;
-            for (int i = 0; i < outside.size(); ++i) {
-                const int units = outside.at(i).isHighSurrogate() ? 2 : 1;
-                const QString c = outside.mid(i, units);
-                i += units - 1;
-                const uint code =
-                    units == 2 ? QChar::surrogateToUcs4(c.at(0), c.at(1)) : c.at(0).unicode();
-                // A byte of an undecodable argument is shown as its value.
-                const QString hex = QString::number(code, 16).toUpper();
-                named << ((code >= 0xDC80 && code <= 0xDCFF)
-                              ? QStringLiteral("byte 0x") + hex.right(2)
-                              : QStringLiteral("\"%1\" (U+%2)")
-                                    .arg(c, hex.rightJustified(4, QLatin1Char('0'))));
-            }
+        const QString named = NameCharactersOutsideWindows1252(value);
+        if (!named.isEmpty()) {
             *error = QStringLiteral(
                          "cannot be stored: the configuration files hold Windows-1252 "
                          "text, which has no %1")
-                         .arg(named.join(QStringLiteral(", ")));
+                         .arg(named);
             return false;
         }
         *stored = value;

@@ -19,6 +19,7 @@
 #include <exception>
 
 #include "AppMessage.h"
+#include "Catalogue.h"
 #include "Log.h"
 #include "NuoImage.h"
 #include "NuoPanel.h"
@@ -127,11 +128,17 @@ namespace
 {
 
 // Each entry shows the name the operator knows the device by and keeps the
-// engine's name, which is what the settings store.
+// engine's name, which is what the settings store. The system's default
+// device comes first, under the name the settings store for it.
 void FillDeviceList(QListWidget *list, const QStringList &engineNames)
 {
     list->clear();
+    const QString sDefault = CatalogueText(Cat::UI_DEFAULT_DEVICE, 0);
+    auto *first = new QListWidgetItem(CatalogueText(Cat::UI_DEFAULT_DEVICE), list);
+    first->setData(Qt::UserRole, sDefault);
     for (const QString &name : engineNames) {
+        if (name == sDefault)
+            continue;
         auto *item = new QListWidgetItem(DeviceDisplayName(name, engineNames), list);
         item->setData(Qt::UserRole, name);
         item->setToolTip(name);
@@ -142,7 +149,8 @@ void FillDeviceList(QListWidget *list, const QStringList &engineNames)
 
 void TfrmConfiguration::fillDeviceLists()
 {
-    // A list is replaced only when the engine names at least one device.
+    // A list is replaced only when the engine names at least one device; the
+    // default device is offered in any case.
     QStringList names;
     if (m_sources.AudioInDevices && m_sources.AudioInDevices(names) && !names.isEmpty())
         FillDeviceList(lstAudioIn, names);
@@ -151,20 +159,34 @@ void TfrmConfiguration::fillDeviceLists()
         FillDeviceList(lstAudioOut, names);
         FillDeviceList(lstAudioRing, names);
     }
+    for (QListWidget *list : {lstAudioIn, lstAudioOut, lstAudioRing}) {
+        if (list->count() == 0)
+            FillDeviceList(list, {});
+    }
 }
 
 void TfrmConfiguration::selectDevice(QListWidget *list, const QString &name)
 {
-    // The stored device when the engine still has it; otherwise the first
-    // device, so that a Save never leaves the phone without one.
+    // A Save never stores a device the operator did not pick: a missing one
+    // stays as stored, shown as missing; an empty name shows the default.
     for (int row = 0; row < list->count(); ++row) {
-        if (list->item(row)->data(Qt::UserRole).toString() == name) {
+        QListWidgetItem *item = list->item(row);
+        if (item->data(Qt::UserRole).toString() == name) {
             list->setCurrentRow(row);
             return;
         }
+        if (item->data(Qt::UserRole + 1).toBool())
+            delete list->takeItem(row--);  // missing at an earlier opening
     }
-    if (list->count() > 0)
+    if (name.isEmpty()) {
         list->setCurrentRow(0);
+        return;
+    }
+    auto *missing = new QListWidgetItem(name + CatalogueText(Cat::UI_DEVICE_NOT_FOUND), list);
+    missing->setData(Qt::UserRole, name);
+    missing->setData(Qt::UserRole + 1, true);
+    missing->setToolTip(name);
+    list->setCurrentItem(missing);
 }
 
 void TfrmConfiguration::LoadConfigToDialog()
@@ -217,7 +239,12 @@ void TfrmConfiguration::LoadConfigToDialog()
     chkCatchTelURLRequestClick();
     grpIntegrator->setEnabled(true);
     chkIntegratorEnabled->setChecked(f.bIntegratorEnabled);
-    cboIntegratorMethod->setCurrentIndex(qBound(0, f.nIntegratorMethod, 2));
+    // A method the list cannot show is shown as none and kept.
+    m_storedIntegratorMethod = f.nIntegratorMethod;
+    cboIntegratorMethod->setCurrentIndex(
+        f.nIntegratorMethod >= 0 && f.nIntegratorMethod < cboIntegratorMethod->count()
+            ? f.nIntegratorMethod
+            : -1);
     txtIntegratorTarget->setText(f.sIntegratorTarget);
     txtIntegratorSeparator1->setText(f.sIntegratorSeparator1);
     txtIntegratorSeparator2->setText(f.sIntegratorSeparator2);
@@ -360,7 +387,9 @@ TConfigurationForm TfrmConfiguration::formFromControls() const
     f.bEnableTelURLRequest = chkCatchTelURLRequest->isChecked();
     f.sTelURLDialPrefix = txtPrefixTelURLRequest->text();
     f.bIntegratorEnabled = chkIntegratorEnabled->isChecked();
-    f.nIntegratorMethod = qMax(0, cboIntegratorMethod->currentIndex());
+    f.nIntegratorMethod = cboIntegratorMethod->currentIndex() >= 0
+                              ? cboIntegratorMethod->currentIndex()
+                              : m_storedIntegratorMethod;
     f.sIntegratorTarget = txtIntegratorTarget->text();
     f.sIntegratorSeparator1 = txtIntegratorSeparator1->text();
     f.sIntegratorSeparator2 = txtIntegratorSeparator2->text();

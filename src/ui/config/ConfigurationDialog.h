@@ -96,6 +96,8 @@ private:
     void fillDeviceLists();
     TConfigurationForm formFromControls() const;
     QString selectedDevice(const QListWidget *list) const;
+    // The stored device; one the system does not have now stays stored and
+    // is shown as "<name> (not found)" until the operator picks another.
     void selectDevice(QListWidget *list, const QString &name);
     void focusField(TConfigField_OPT field);
     void closeWith(int result);
@@ -108,6 +110,9 @@ private:
     TConfigChangeTracker m_changes;
     int mySNCount = 0;
     bool m_loading = false;
+    // The stored integrator method: kept when the list cannot show it (3
+    // and above) and the operator picks none.
+    int m_storedIntegratorMethod = 0;
     int m_closeResult = CONFIG_RESULT_UNCHANGED;
 
     // Top panel and tool bar.

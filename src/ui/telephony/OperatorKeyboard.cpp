@@ -8,11 +8,14 @@
 #include <QMimeData>
 #include <exception>
 
+#include "AppMessage.h"
+#include "Catalogue.h"
 #include "Log.h"
 #include "MainWindow.h"
 #include "NuoClickable.h"
 #include "Records.h"
 #include "TelephonyCommands.h"
+#include "TextUtil.h"
 
 namespace
 {
@@ -230,8 +233,20 @@ void OperatorKeyboard::pasteDigits()
     if (!commands)
         return;
     // Only the dial characters, in their order: "(11) 5555-1234 #" gives "1155551234#".
+    QString digits;
     for (const QChar c : data->text()) {
         if (kDialCharacters.contains(c))
-            commands->SendDigit(QString(c));
+            digits += c;
     }
+    // A number that would not fit the box is refused whole, with one message.
+    const QString boxText = m_window.NumberText();
+    const bool bBoxEmpty =
+        boxText.isEmpty() || boxText == CatalogueText(Cat::UI_cboTelephonyNumber_Placeholder);
+    const int kept = bBoxEmpty ? 0 : int(boxText.size()) - m_window.NumberSelectionLength();
+    if (kept + digits.size() > MAX_DIAL_NUMBER_LENGTH) {
+        ShowAppMessage(MSGKIND_ERROR, CatalogueText(Cat::MSG_1010));
+        return;
+    }
+    for (const QChar c : digits)
+        commands->SendDigit(QString(c));
 }

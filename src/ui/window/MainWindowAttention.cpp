@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QSystemTrayIcon>
 #include <QThread>
+#include <QWindow>
 
 // ---------------------------------------------------------------- status bar
 
@@ -130,6 +131,10 @@ void MainWindow::ForceForegroundNoActivate()
 
 void MainWindow::tryPrincipalClick()
 {
+    // A window the desktop took off the screen behind Qt's back (unmapped)
+    // still counts as visible: only showing it afresh brings it back.
+    if (isVisible() && windowHandle() && !windowHandle()->isExposed())
+        hide();
     show();
     if (MyWindowComponentInfo.bIsMaximized)
         showMaximized();

@@ -76,7 +76,9 @@ TEST_F(ConfigDialogTest, DeviceListsShowCardNamesAndKeepTheStoredChoice)
     MyConfigInfo.sAudioDeviceOut = QStringLiteral("PulseAudio Unknown: Ringer_Speaker");
     MyConfigInfo.sAudioDeviceRing = QStringLiteral("PulseAudio Unknown: Headset_Speaker");
     MyConfigInfo.sAudioDeviceIn = QStringLiteral("USB Mic (unplugged)");
-    const QStringList shown{QStringLiteral("default (ALSA)"), QStringLiteral("Headset_Speaker"),
+    // The system's default device first, under its stored name.
+    const QStringList shown{QStringLiteral("Dispositivo Padrão"), QStringLiteral("default (ALSA)"),
+                            QStringLiteral("Headset_Speaker"),
                             QStringLiteral("Ringer_Speaker"),
                             QStringLiteral("default (PulseAudio)")};
     openDialog([&] {
@@ -86,16 +88,16 @@ TEST_F(ConfigDialogTest, DeviceListsShowCardNamesAndKeepTheStoredChoice)
                   QStringLiteral("Ringer_Speaker"));
         EXPECT_EQ(find<QListWidget>("lstAudioRing")->currentItem()->text(),
                   QStringLiteral("Headset_Speaker"));
-        // A device that is gone: the first one is offered instead.
+        // A device that is gone is shown as missing, never replaced.
         EXPECT_EQ(find<QListWidget>("lstAudioIn")->currentItem()->text(),
-                  QStringLiteral("Headset_Mic"));
+                  QStringLiteral("USB Mic (unplugged) (não encontrado)"));
         select("lstAudioRing", QStringLiteral("default (PulseAudio)"));
         clickSave(dialog->currentPage());
     });
     // What is stored is the engine's own name.
     EXPECT_EQ(lastResult, 6);
     EXPECT_EQ(MyConfigInfo.sAudioDeviceRing, QStringLiteral("PulseAudio Unknown: default"));
-    EXPECT_EQ(MyConfigInfo.sAudioDeviceIn, QStringLiteral("Headset_Mic"));
+    EXPECT_EQ(MyConfigInfo.sAudioDeviceIn, QStringLiteral("USB Mic (unplugged)"));
     EXPECT_EQ(MyAppControl.MyTelephonyInfo.nAudioDeviceRing, 3);
     // An engine without devices leaves the lists as they were.
     engine.vOutDevices.clear();
