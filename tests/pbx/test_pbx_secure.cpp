@@ -271,10 +271,11 @@ TEST_F(PbxSecureTest, CallWithMandatorySrtpToTheEchoCarriesEncryptedAudioBothWay
     ASSERT_TRUE(capture.isOpen()) << "no raw socket (root needed)";
     ASSERT_GE(callAndWait(QStringLiteral("600")), 0) << report() << asteriskLog().toStdString();
     EXPECT_TRUE(m_view.bCallEncrypted);
+    // Wait for the packets, not a fixed time: a loaded machine sends late.
     WaitUntil([&] {
         capture.drain();
-        return false;
-    }, 2000);
+        return capture.sent().value(182) >= 50 && capture.received().value(182) >= 50;
+    }, 10000);
     capture.drain();
     EXPECT_TRUE(TelephonyController::HangUp(false, false, false));
     EXPECT_FALSE(m_view.bCallEncrypted);

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "Catalogue.h"
+#include "ExtensionFind.h"
 #include "MainWindow.h"
 #include "NuoImage.h"
 #include "NuoPanel.h"
@@ -236,6 +237,10 @@ void MainWindow::followCallState()
     QWidget *active = QApplication::activeWindow();
     if (QApplication::activeModalWidget() || QApplication::activePopupWidget() ||
         (active && active != this))
+        return;
+    // An operator looking an extension up keeps the find field: Enter and
+    // Escape there answer and reject while the phone rings.
+    if (bStartsRinging && m_extensionFind && focusWidget() == m_extensionFind->field())
         return;
     if (isTelephonyPageActive() && !isNumberBoxFocused())
         focusNumberBoxKeepingHint();

@@ -123,10 +123,12 @@ TEST(ConfigurationDialogE2E, GearButtonOpensTheDevicesPageAndSavesTheRingingCard
     ASSERT_TRUE(s.WaitForWidget(QStringLiteral("tabDevices/grpAudioRing/lstAudioRing")))
         << s.Report();
 
-    // The first card of the list is the headset; the ringer is stored now.
+    // The list opens with the system's default device; the card after it
+    // is the headset; the ringer is stored now.
     WidgetPlace ring;
     ASSERT_TRUE(s.FindWidget(QStringLiteral("lstAudioRing"), &ring)) << s.Report();
-    ASSERT_TRUE(s.Display().Click(ring.rect.topLeft() + QPoint(40, 10))) << s.Report();
+    // Rows are 15 to 28 pixels high: 28 pixels down is in the second row.
+    ASSERT_TRUE(s.Display().Click(ring.rect.topLeft() + QPoint(40, 28))) << s.Report();
     const DesktopMark beforeSave = s.Now();
     ASSERT_TRUE(s.ClickWidget(QStringLiteral("cmdDevicesSave"))) << s.Report();
 
