@@ -336,8 +336,9 @@ TEST_F(PbxSecureTest, MediaSettingAgainstWhatTheFarEndAccepts)
             << m_presenter.vBoxes.join('\n').toStdString();
         EXPECT_EQ(m_ua->IsLineEncrypted(0), row.encrypted);
         EXPECT_EQ(m_view.bCallEncrypted, row.encrypted);
-        if (setUp >= 0)
+        if (setUp >= 0) {
             EXPECT_TRUE(TelephonyController::HangUp(false, false, false));
+        }
         TelephonyController::Destroy();
         m_ua.reset();
     }

@@ -101,8 +101,9 @@ TEST_P(SipSecureLines, NoKeysOverAnUnencryptedTransport)
                           .size();
     EXPECT_GE(nOurs, 1) << vSdp.join('\n').toStdString();
     for (const QString &sLine : vSdp) {
-        if (sLine.startsWith(QLatin1String("m=audio %1 ").arg(vRtpPort[0])))
+        if (sLine.startsWith(QLatin1String("m=audio %1 ").arg(vRtpPort[0]))) {
             EXPECT_TRUE(sLine.contains(QLatin1String(" RTP/AVP "))) << sLine.toStdString();
+        }
     }
     const int nKeysOffered = row.bCallerOffersKey ? 1 : 0;
     EXPECT_EQ(vSdp.filter(QStringLiteral("a=crypto")).size(), nKeysOffered)
