@@ -33,9 +33,14 @@ public:
     bool Answer(int nLineNumber);
     bool HangUp(int nLineNumber, bool bMissedCall);
     bool SendDigit(int nLineNumber, const QString &sDigit);
+    // The engine's own answers, for the controller's handling of events.
+    bool RejectIncomingCall(const QString &sCallId) { return m_engine->RejectCall(sCallId); }
+    bool IsLineBusy(int nLineNumber) { return m_engine->IsLineBusy(nLineNumber); }
+    bool DisconnectLine(int nLineNumber) { return m_engine->Disconnect(nLineNumber); }
 
     // --- Toggles ----------------------------------------------------------
-    bool SetAutoAnswer(bool bForceFalse);
+    // Flips the auto-answer switch, or turns it off (bTurnOff).
+    bool SetAutoAnswer(bool bTurnOff);
     bool SetDoNotDisturb();
     bool SetHold(int nLineNumber);
     bool GetIsHoldByVax(int nLineNumber, bool &bResultIsHoldByVax);
@@ -107,9 +112,6 @@ public:
 
 private:
     void HookEvents();
-    // Both line-0 failure events: the main line and the consultation line.
-    void HandleFailureResponse(int LineNo, int StatusCode, bool bGeneralFailure);
-    void HandleConsultationFailure(int StatusCode);
 
     TSIPUserAgent *m_engine;
 };

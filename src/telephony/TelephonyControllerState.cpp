@@ -62,6 +62,7 @@ void WriteCallDisplay(ITelephonyView *view, const TTelephonyInfo &tel)
         try {
             view->ShowFromTray();
         } catch (...) {
+            // The ringing call is shown in the call panel even when the window stays hidden.
         }
         break;
     }
@@ -83,6 +84,7 @@ bool SetState(bool, int)
                          QStringLiteral(")."),
                      LOG_VERBOSE);
         WriteCallDisplay(view, tel);
+        view->CallStateChanged();
         if (tel.tSIPState != STATE_ONLINE)
             tel.bHasMissedCall = false;
         const bool bBlock = tel.tSIPState == STATE_NONE || tel.tSIPState == STATE_OFFLINE ||
@@ -118,6 +120,7 @@ bool BlockDialPadPanel(bool bBlock)
             try {
                 view->SetDialHangupPicture(nPicture);
             } catch (...) {
+                // A missing picture leaves the button usable; the other controls still follow.
             }
             view->SetControlVisible(imgTelephonyMicMute, bMicMuteVisible);
         };

@@ -77,6 +77,9 @@ public:
     virtual void SetCallNumber(const QString &caption, const QString &hint) = 0;
     // pnlTelephonyCurrentCall's colour, RGB.
     virtual void SetCallPanelColour(uint32_t rgb) = 0;
+    // The call state has changed (published with every state, after the
+    // call display): what depends on the call, not on its colour, follows.
+    virtual void CallStateChanged() = 0;
     // lblTelephonyCurrentCallDuration ("hh:nn:ss").
     virtual void SetCallDuration(const QString &text) = 0;
 

@@ -122,7 +122,7 @@ void MainWindow::toggleClick(NuoImage *image, const char *handler,
 void MainWindow::imgTelephonyAutoAnswerClick()
 {
     toggleClick(imgTelephonyAutoAnswer, "imgTelephonyAutoAnswerClick",
-                [](TelephonyCommands &c) { return c.SetAutoAnswer(false); });
+                [](TelephonyCommands &c) { return c.SetAutoAnswer(TelephonyController::AUTOANSWER_TOGGLE); });
 }
 
 void MainWindow::imgTelephonyDNDClick()
@@ -218,10 +218,10 @@ void MainWindow::imgTelephonyDialHangupClick()
         const TTransferState_OPT tTransfer = Tel().MyTransferCallInfo.tTransferState;
         switch (Tel().tSIPState) {
             case STATE_INCALL:
-                m_commands->HangUp(false, false, false);
+                m_commands->HangUp(TelephonyController::HANGUP_ENDED);
                 return true;
             case STATE_DIALING:
-                m_commands->HangUp(false, true, false);
+                m_commands->HangUp(TelephonyController::HANGUP_CANCELED);
                 return true;
             case STATE_RINGING:
                 m_commands->Answer();
@@ -248,7 +248,7 @@ void MainWindow::imgTelephonyCallRingingRejectClick()
 {
     Guarded("TfrmPrincipal", "imgTelephonyCallRingingRejectClick", LOG_APP, [&] {
         if (Tel().tSIPState == STATE_RINGING && m_commands)
-            m_commands->HangUp(false, false, true);
+            m_commands->HangUp(TelephonyController::HANGUP_REJECTED);
         return true;
     });
 }

@@ -107,6 +107,7 @@ public:
     // --- What the telephony controller asks of the window ---------------------
     void SetCallNumber(const QString &caption, const QString &hint) override;
     void SetCallPanelColour(uint32_t rgb) override;
+    void CallStateChanged() override;
     void SetCallDuration(const QString &text) override;
     void SetControlEnabled(TTelephonyControl control, bool enabled) override;
     void SetControlVisible(TTelephonyControl control, bool visible) override;
@@ -190,6 +191,7 @@ private:
     void createActionBar();
     void createAudioControlPanel();
     void createDialPadPanel();
+    void registerTelephonyControls();
     void createBody();
     void createCurrentCallPanel();
     void createStatusBar();
@@ -279,6 +281,8 @@ private:
     std::array<NuoImage *, 12> m_dialPadKeys{};
     NuoImage *imgTelephonyDPClear = nullptr;
     std::array<TToggleButton, 4> m_toggles{};
+    // What SetControlEnabled, SetControlVisible and SetControlReadOnly reach.
+    std::array<QWidget *, TELEPHONY_CONTROL_COUNT> m_telephonyControls{};
 
     // Body.
     NuoPanel *pnlTelephony = nullptr;
