@@ -11,7 +11,7 @@ PACKAGES=(
   libsofia-sip-ua-dev libsofia-sip-ua-glib-dev
   libmediastreamer-dev libortp-dev libbctoolbox-dev
   sip-tester pulseaudio pulseaudio-utils
-  mmdebstrap
+  mmdebstrap lintian help2man
   fonts-open-sans xvfb xauth xdotool imagemagick
   xdg-utils desktop-file-utils
   clang libclang-rt-14-dev

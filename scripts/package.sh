@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 [ "${NUO_SKIP_DEPS:-}" = 1 ] || bash scripts/deps.sh
 BUILD_DIR=${BUILD_DIR:-build}
 bash scripts/build.sh nuoconsole nuoconsole-config nuo-ctimanager nuo-sipua nuoconsole-cti-replay \
-  nuo_data_files nuo_package_files
+  nuo_data_files nuo_package_files nuo_package_docs
 BUILD=$(realpath "$BUILD_DIR")
 (cd "$BUILD" && cpack -G DEB -B "$BUILD/package" >"$BUILD/package/cpack.log" 2>&1) || {
   echo "package.sh: cpack failed; the end of $BUILD/package/cpack.log:" >&2

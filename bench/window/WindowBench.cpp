@@ -6,6 +6,7 @@
 #include <sys/resource.h>
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QTcpServer>
@@ -25,6 +26,7 @@
 #include <thread>
 #include <vector>
 
+#include "CommandLine.h"
 #include "CtiConnection.h"
 #include "CtiManagerSocket.h"
 #include "FramePacedPanels.h"
@@ -492,8 +494,27 @@ void RunRate(MainWindow &window, const TMode &mode, int rate, double seconds, in
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "The real main window, offscreen, fed by the real CTI client from a local CTI\n"
+        "manager at rising event rates: prints applied events, CPU, latency and memory.\n"
+        "NUO_BENCH_LOG_VERBOSE=N measures with the logs written at that level."));
+    parser.addPositionalArgument(QStringLiteral("SECONDS"),
+                                 QStringLiteral("Seconds per rate (default 5)."),
+                                 QStringLiteral("[SECONDS]"));
+    if (const int code =
+            ParseCommandLine(parser, CommandLineArguments(argc, argv),
+                             QStringLiteral("nuoconsole-window-bench"));
+        code >= 0)
+        return code;
+    bool secondsOk = true;
+    const double seconds = parser.positionalArguments().isEmpty()
+                               ? 5.0
+                               : parser.positionalArguments().constFirst().toDouble(&secondsOk);
+    if (!secondsOk || seconds <= 0 || parser.positionalArguments().size() > 1)
+        return RefuseCommandLine(QStringLiteral("nuoconsole-window-bench"),
+                                 QStringLiteral("give at most one number of SECONDS above 0"));
     QApplication app(argc, argv);
-    const double seconds = argc > 1 ? std::atof(argv[1]) : 5.0;
     MyAppInfo.bIsRunning = true;
     // NUO_BENCH_LOG_VERBOSE=N: the logs written at that level (3 writes every
     // event block received), into a throw-away folder.

@@ -273,6 +273,9 @@ int RunConsole(int argc, char **argv)
         return CtiClient::StartSocketClient(ip, port);
     };
     hooks.SeedNewUserFiles = [] { return SeedNewUserConfig(); };
+    hooks.ShowCtiNotConfigured = [&window] {
+        window.ShowPbxColumnsUnavailable(CatalogueText(Cat::UI_CTI_NOT_CONFIGURED));
+    };
     StartupChecks::Create(hooks);
 
     NotifyCommandService notifyCommands(NotifyCommandHooksFor(window));

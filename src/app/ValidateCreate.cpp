@@ -10,11 +10,13 @@
 #include "DataFileDigests.h"
 #include "LanguageSelection.h"
 #include "Log.h"
+#include "LogRetention.h"
 #include "PanelSetup.h"
 #include "Records.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QVector>
 
 #include <exception>
 #include <optional>
@@ -29,6 +31,23 @@ constexpr int MIN_RECONNECT_SECONDS = 5;
 void logCreate(const QString &text, int level)
 {
     WriteLog(kSource, LOG_VALIDATE, text, level);
+}
+
+// Logs older than KEEPDAYS days go (read just now; the default when unread).
+void removeOldLogs()
+{
+    QStringList failed;
+    const QStringList removed = RemoveOldLogFiles(
+        GetLogDirectory(), MyConfigInfo.nLogKeepDays, QDate::currentDate(), &failed);
+    if (!removed.isEmpty())
+        logCreate(QStringLiteral("Logs older than %1 days removed: ")
+                          .arg(MyConfigInfo.nLogKeepDays) +
+                      removed.join(QStringLiteral(", ")),
+                  LOG_NOTICE);
+    if (!failed.isEmpty())
+        logCreate(QStringLiteral("Old logs that could not be removed: ") +
+                      failed.join(QStringLiteral(", ")),
+                  LOG_WARNING);
 }
 
 // Logs a start-up problem and adds it to the error list.
@@ -84,6 +103,30 @@ void checkConfigFilesExist()
 }
 
 // The corrections and checks of the values just read.
+// What the administrator has not set up for the CTI manager (0021, 0022,
+// 0023 collected): alone, they leave a console that works as a phone.
+QVector<const TCatalogueEntry *> g_ctiMissing;
+
+// Message 0029: what is missing and the administrator's commands for it.
+QString ctiNotConfiguredText()
+{
+    QStringList missing;
+    QString commands;
+    for (const TCatalogueEntry *entry : g_ctiMissing) {
+        missing << CatalogueText(*entry);
+        if (entry == &Cat::UI_CTI_MISSING_SERVER)
+            commands += QStringLiteral("\rsudo nuoconsole-config set cti CTIMANAGER SERVERIP <IP>");
+        else if (entry == &Cat::UI_CTI_MISSING_QUEUES)
+            commands += QStringLiteral(
+                "\rsudo nuoconsole-config set queues QUEUE QUEUESLIST <10001,10002,...>");
+        else
+            commands += QStringLiteral(
+                "\rsudo nuoconsole-config set peers PEER PEERSLIST <20001,20002,...>");
+    }
+    return CatalogueText(Cat::MSG_0029) + missing.join(QStringLiteral(", ")) +
+           CatalogueText(Cat::MSG_0029_END) + commands.mid(1);
+}
+
 void checkConfigValues()
 {
     TConfigInfo &c = MyConfigInfo;
@@ -98,6 +141,7 @@ void checkConfigValues()
                       cti.sServerIP,
                   LOG_VERBOSE);
         AddComposedMessage(CatalogueText(Cat::MSG_0021));
+        g_ctiMissing << &Cat::UI_CTI_MISSING_SERVER;
     }
     if (cti.nServerPort < 1 || cti.nServerPort > 65535) {
         cti.nServerPort = DEFAULT_SERVER_PORT;
@@ -119,6 +163,7 @@ void checkConfigValues()
                       c.MyConfigQueueInfo.sQueues,
                   LOG_VERBOSE);
         AddComposedMessage(CatalogueText(Cat::MSG_0022));
+        g_ctiMissing << &Cat::UI_CTI_MISSING_QUEUES;
     }
     if (c.MyConfigPeerInfo.sPeers.isEmpty()) {
         logCreate(QStringLiteral("MyConfigInfo.MyConfigPeerInfo.sPeers is invalid, current value from "
@@ -126,6 +171,7 @@ void checkConfigValues()
                       c.MyConfigPeerInfo.sPeers,
                   LOG_VERBOSE);
         AddComposedMessage(CatalogueText(Cat::MSG_0023));
+        g_ctiMissing << &Cat::UI_CTI_MISSING_PEERS;
     }
     if (c.MyConfigParkinglotInfo.sParkinglotName.isEmpty()) {
         c.MyConfigParkinglotInfo.sParkinglotName = CatalogueText(Cat::UI_DEFAULT_NAME);
@@ -161,6 +207,7 @@ bool Create(const TStartupHooks &hooks)
 {
     try {
         logCreate(QStringLiteral("Initializing Validate."), LOG_VERBOSE);
+        g_ctiMissing.clear();
         // crsAudioControl and crsInHangupProcess live as long as the process.
         MyComposedMessage.nMsgPos = 0;
         MyComposedMessage.sMsgs = QStringList();
@@ -173,7 +220,7 @@ bool Create(const TStartupHooks &hooks)
         TUserConfigSeed seed;
         if (hooks.SeedNewUserFiles)
             seed = hooks.SeedNewUserFiles();
-        QDir().mkpath(MyAppInfo.sUserHomePath + QStringLiteral("Lib/"));
+        MakeConfigFileFolder(CONFIG_FILE_MAIN);
         checkConfigFilesExist();
 
         if (ReadConfig()) {
@@ -189,6 +236,7 @@ bool Create(const TStartupHooks &hooks)
                    LOG_ERROR);
         }
         logUserConfigSeed(seed);
+        removeOldLogs();
 
         std::optional<TAudioDeviceCounts> platform;
         if (deviceCount(hooks.CountAudioOutputDevices, true, platform) <= 0)
@@ -205,7 +253,11 @@ bool Create(const TStartupHooks &hooks)
         if (!PanelSetup::SetPeerInfo())
             report(CatalogueText(Cat::MSG_0025), LOG_WARNING);
 
-        if (MyComposedMessage.nMsgPos > 0) {
+        // Only the CTI manager's settings missing (an administrator who has
+        // not set it up yet): one message, and the console opens as a phone.
+        const bool ctiOnly =
+            !g_ctiMissing.isEmpty() && MyComposedMessage.nMsgPos == g_ctiMissing.size();
+        if (MyComposedMessage.nMsgPos > 0 && !ctiOnly) {
             ShowAppMessage(MSGKIND_ERROR, collectedErrors());
             hideAndEnd(hooks);
             return false;
@@ -217,6 +269,14 @@ bool Create(const TStartupHooks &hooks)
             hooks.SetWindowLanguage();
         if (hooks.StartTimers)
             hooks.StartTimers();
+        if (ctiOnly) {
+            const QString text = ctiNotConfiguredText();
+            logCreate(text, LOG_WARNING);
+            ShowAppMessage(MSGKIND_INFO, text);
+            if (hooks.ShowCtiNotConfigured)
+                hooks.ShowCtiNotConfigured();
+            return true;
+        }
 
         const TConfigCTIManagerInfo &cti = MyConfigInfo.MyConfigCTIManagerInfo;
         if (hooks.StartSocketClient && !hooks.StartSocketClient(cti.sServerIP, cti.nServerPort)) {

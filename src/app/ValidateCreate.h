@@ -1,5 +1,7 @@
 // TValidate.Create: the start-up checks. Problems are collected and shown
-// together in one error box, after which the application ends.
+// together in one error box, after which the application ends; when the
+// only problems are the CTI manager's missing settings, one message says
+// what the administrator must set and the console goes on as a phone.
 #pragma once
 
 #include <QString>
@@ -21,6 +23,9 @@ struct TStartupHooks {
     // is started: makes a new user's files (SeedNewUserConfig); what it did
     // is logged once the log level has been read.
     std::function<TUserConfigSeed()> SeedNewUserFiles;
+    // The CTI manager's address or lists are not set (and nothing else is
+    // wrong): the PBX columns say so instead of showing cards; no connection.
+    std::function<void()> ShowCtiNotConfigured;
 };
 
 namespace StartupChecks {

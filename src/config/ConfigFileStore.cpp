@@ -148,7 +148,9 @@ bool ReadConfigFileBytes(const QString &path, QByteArray *bytes, QString *error)
     return true;
 }
 
-bool WriteConfigFileAtomically(const QString &path, const QByteArray &bytes, QString *error)
+namespace {
+
+bool writeAtomically(const QString &path, const QByteArray &bytes, int forcedMode, QString *error)
 {
     const QString target = resolvedTarget(path);
     const QFileInfo info(target);
@@ -170,8 +172,9 @@ bool WriteConfigFileAtomically(const QString &path, const QByteArray &bytes, QSt
 
     struct stat st {};
     const QByteArray targetName = QFile::encodeName(target);
-    const mode_t mode = ::stat(targetName.constData(), &st) == 0 ? (st.st_mode & 07777)
-                                                                  : (0666 & ~currentUmask());
+    const mode_t mode = forcedMode >= 0 ? mode_t(forcedMode)
+                        : ::stat(targetName.constData(), &st) == 0 ? (st.st_mode & 07777)
+                                                                   : (0666 & ~currentUmask());
     if (::fchmod(fd, mode) != 0)
         return abandon(QStringLiteral("cannot set the permissions of ") + target, errno);
     if (!writeAll(fd, bytes))
@@ -188,6 +191,35 @@ bool WriteConfigFileAtomically(const QString &path, const QByteArray &bytes, QSt
     if (dirFd >= 0) {
         ::fsync(dirFd);
         ::close(dirFd);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool WriteConfigFileAtomically(const QString &path, const QByteArray &bytes, QString *error)
+{
+    return writeAtomically(path, bytes, -1, error);
+}
+
+bool WritePrivateConfigFileAtomically(const QString &path, const QByteArray &bytes,
+                                      QString *error)
+{
+    return writeAtomically(path, bytes, 0600, error);
+}
+
+bool MakeConfigFolder(const QString &folder, const QStringList &privateFolders, QString *error)
+{
+    if (!QDir().mkpath(folder))
+        return fail(error, QStringLiteral("cannot create the folder ") + folder);
+    for (const QString &path : privateFolders) {
+        const QByteArray name = QFile::encodeName(path);
+        struct stat st {};
+        if (::stat(name.constData(), &st) != 0 || (st.st_mode & 07777) == 0700)
+            continue;
+        if (::chmod(name.constData(), 0700) != 0)
+            return fail(error, errnoText(QStringLiteral("cannot make private the folder ") + path,
+                                         errno));
     }
     return true;
 }

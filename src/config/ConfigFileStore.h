@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 // Largest configuration file read: far above any real installation, small
 // enough that a runaway file is refused at once instead of stalling start-up.
@@ -22,6 +23,16 @@ bool ReadConfigFileBytes(const QString &path, QByteArray *bytes, QString *error 
 // old file untouched, on any failure.
 bool WriteConfigFileAtomically(const QString &path, const QByteArray &bytes,
                                QString *error = nullptr);
+
+// The same for a file that holds secrets: written (and left) readable and
+// writable by its owner only (0600), whatever its mode was before.
+bool WritePrivateConfigFileAtomically(const QString &path, const QByteArray &bytes,
+                                      QString *error = nullptr);
+
+// Creates folder (with its parents) when missing. With privateFolders, folder
+// and each of privateFolders that exists is made the owner's alone (0700).
+bool MakeConfigFolder(const QString &folder, const QStringList &privateFolders,
+                      QString *error = nullptr);
 
 // Test hook: called after the temporary file is on disk and before the
 // rename (a test ends the process there to simulate a crash). nullptr

@@ -3,7 +3,9 @@
 
 #include "AppPaths.h"
 #include "Catalogue.h"
+#include "ConfigFileStore.h"
 #include "ConfigValueFormat.h"
+#include "Records.h"
 
 #include <QRegularExpression>
 
@@ -39,6 +41,7 @@ QVector<TSettingDef> buildSettings()
 
     // Config_Main.ht
     main("LOG", "VERBOSE", SETTING_INTEGER, QStringLiteral("1"), false, SAVE_NEVER, &c.nLogVerbose);
+    main("LOG", "KEEPDAYS", SETTING_INTEGER, QStringLiteral("30"), false, SAVE_NEVER, &c.nLogKeepDays);
     main("PANEL", "SKIN", SETTING_TEXT, QStringLiteral("SkinNuo"), false, SAVE_NEVER, &c.sSkinName);
     main("PANEL", "LANGUAGE", SETTING_TEXT, QStringLiteral("BR"), false, SAVE_NEVER, &c.sLanguage);
     main("SIP", "SIPExpire", SETTING_INTEGER, QStringLiteral("3600"), false, SAVE_DIALOG, &c.nSIPExpire);
@@ -191,11 +194,38 @@ bool IsUserConfigFile(int file)
     return file != CONFIG_FILE_CTI;
 }
 
+namespace {
+QString g_userConfigFolder;
+}  // namespace
+
+void UseUserConfigFolder(const QString &folder)
+{
+    g_userConfigFolder = folder.isEmpty() || folder.endsWith(QLatin1Char('/'))
+                             ? folder
+                             : folder + QLatin1Char('/');
+}
+
 QString ConfigFileFolder(int file)
 {
     if (!IsUserConfigFile(file))
         return AdminConfigFolder();
+    if (!g_userConfigFolder.isEmpty())
+        return g_userConfigFolder;
     return MyAppInfo.sUserHomePath + QStringLiteral("Lib/");
+}
+
+bool IsPrivateConfigFile(int file)
+{
+    return file == CONFIG_FILE_MAIN && g_userConfigFolder.isEmpty();
+}
+
+bool MakeConfigFileFolder(int file, QString *error)
+{
+    const QString folder = ConfigFileFolder(file);
+    const bool own = IsUserConfigFile(file) && g_userConfigFolder.isEmpty();
+    return MakeConfigFolder(folder,
+                            own ? QStringList{MyAppInfo.sUserHomePath, folder} : QStringList(),
+                            error);
 }
 
 QString ConfigFilePath(int file)

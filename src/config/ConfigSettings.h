@@ -70,3 +70,15 @@ QString ConfigFileFolder(int file);
 // True for the files each operator has in the per-user folder (all but
 // Config_CTI.ini, which the administrator keeps for every user).
 bool IsUserConfigFile(int file);
+
+// Puts the per-user files in folder instead of sUserHomePath + "Lib/" (the
+// tool run by root writes the administrator's copies new users start from);
+// an empty folder restores the default.
+void UseUserConfigFolder(const QString &folder);
+// True for the file that holds the operator's own secrets: Config_Main.ht in
+// the per-user folder (an administrator's copy keeps its mode, since every
+// new user's first start reads it).
+bool IsPrivateConfigFile(int file);
+// Creates the folder of file when missing; the per-user folder and its Lib/
+// are made the owner's alone (0700).
+bool MakeConfigFileFolder(int file, QString *error = nullptr);

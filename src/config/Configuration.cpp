@@ -165,6 +165,8 @@ bool WriteConfigValues(int nFile, bool bPlain, const QVector<TConfigValueWrite> 
     }
     if (doc.sText == bytes && QFileInfo::exists(path))
         return true;
+    if (IsPrivateConfigFile(file))
+        return WritePrivateConfigFileAtomically(path, doc.sText, error);
     return WriteConfigFileAtomically(path, doc.sText, error);
 }
 
@@ -316,11 +318,8 @@ bool ProvisionConfigDefaults(int nFile, int *added, QString *error)
     const bool plain = file != CONFIG_FILE_MAIN;
     if (added)
         *added = 0;
-    if (!QDir().mkpath(ConfigFileFolder(file))) {
-        if (error)
-            *error = QStringLiteral("cannot create the folder ") + ConfigFileFolder(file);
+    if (!MakeConfigFileFolder(file, error))
         return false;
-    }
     QByteArray bytes;
     if (!ReadConfigFileBytes(ConfigFilePath(file), &bytes, error))
         return false;

@@ -11,6 +11,7 @@
 #include "ConfigFileStore.h"
 #include "ConfigSettings.h"
 #include "Configuration.h"
+#include "IniDocument.h"
 
 namespace
 {
@@ -22,18 +23,82 @@ bool nameTaken(const QString &path)
     return info.exists() || info.isSymLink();
 }
 
-bool copyAdminFile(const QString &from, const QString &to, QString *error)
+// The operator's copy of Config_Main.ht holds their password: never
+// readable by others, whatever the administrator's copy allows.
+bool copyAdminFile(int file, const QString &from, QString *error)
 {
-    const QString folder = QFileInfo(to).absolutePath();
-    if (!QDir().mkpath(folder)) {
-        *error = QStringLiteral("cannot create the folder ") + folder;
+    if (!MakeConfigFileFolder(file, error))
         return false;
-    }
+    const QString to = ConfigFilePath(file);
     QByteArray bytes;
-    return ReadConfigFileBytes(from, &bytes, error) && WriteConfigFileAtomically(to, bytes, error);
+    if (!ReadConfigFileBytes(from, &bytes, error))
+        return false;
+    return IsPrivateConfigFile(file) ? WritePrivateConfigFileAtomically(to, bytes, error)
+                                     : WriteConfigFileAtomically(to, bytes, error);
+}
+
+// The user's locale for messages, as the C library would choose it.
+QString userLocale()
+{
+    for (const char *name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const QString value = qEnvironmentVariable(name);
+        if (!value.isEmpty())
+            return value;
+    }
+    return QString();
+}
+
+// The list key of a per-user file the administrator fills in, or nullptr.
+const char *listKey(int file, const char **section)
+{
+    switch (file) {
+    case CONFIG_FILE_QUEUES: *section = "QUEUE"; return "QUEUESLIST";
+    case CONFIG_FILE_PEERS: *section = "PEER"; return "PEERSLIST";
+    default: return nullptr;
+    }
+}
+
+QString listValue(const QString &path, const char *section, const char *key)
+{
+    QByteArray bytes;
+    if (!ReadConfigFileBytes(path, &bytes))
+        return QString();
+    return IniReadValue(ParseIniDocument(bytes), QLatin1String(section), QLatin1String(key))
+        .value_or(QString())
+        .trimmed();
+}
+
+// Empty lists of a user who started before the administrator filled them in.
+void refreshEmptyLists(TUserConfigSeed &seed)
+{
+    for (int file = 0; file < CONFIG_FILE_COUNT; ++file) {
+        const char *section = nullptr;
+        const char *key = listKey(file, &section);
+        if (!key)
+            continue;
+        const QString admin = seed.sAdminFolder + ConfigFileName(file);
+        if (!listValue(ConfigFilePath(file), section, key).isEmpty() ||
+            listValue(admin, section, key).isEmpty())
+            continue;
+        QString error;
+        if (copyAdminFile(file, admin, &error))
+            seed.vRefreshed << ConfigFileName(file);
+        else
+            seed.sError = error;
+    }
 }
 
 }  // namespace
+
+QString LanguageForLocale(const QString &locale)
+{
+    const QString language = locale.left(2).toLower();
+    if (language == QLatin1String("pt"))
+        return QStringLiteral("BR");
+    if (language == QLatin1String("es"))
+        return QStringLiteral("ES");
+    return QStringLiteral("US");
+}
 
 TUserConfigSeed SeedNewUserConfig()
 {
@@ -44,8 +109,15 @@ TUserConfigSeed SeedNewUserConfig()
     for (int file = 0; file < CONFIG_FILE_COUNT; ++file) {
         if (!IsUserConfigFile(file))
             continue;
-        if (nameTaken(ConfigFilePath(file)))
+        if (nameTaken(ConfigFilePath(file))) {
+            // Only when all are there: a missing one is reported, never made.
+            bool all = true;
+            for (int other = 0; other < CONFIG_FILE_COUNT; ++other)
+                all = all && (!IsUserConfigFile(other) || nameTaken(ConfigFilePath(other)));
+            if (all)
+                refreshEmptyLists(seed);
             return seed;
+        }
         files.append(file);
     }
     seed.bNewUser = true;
@@ -56,8 +128,15 @@ TUserConfigSeed SeedNewUserConfig()
         const QString admin = seed.sAdminFolder + name;
         const bool fromAdmin = QFileInfo::exists(admin);
         QString error;
-        const bool ok = fromAdmin ? copyAdminFile(admin, ConfigFilePath(file), &error)
-                                  : ProvisionConfigDefaults(file, nullptr, &error);
+        bool ok = fromAdmin ? copyAdminFile(file, admin, &error)
+                            : ProvisionConfigDefaults(file, nullptr, &error);
+        if (ok && !fromAdmin && file == CONFIG_FILE_MAIN) {
+            seed.sLanguage = LanguageForLocale(userLocale());
+            ok = WriteConfigValues(file, false,
+                                   {{QStringLiteral("PANEL"), QStringLiteral("LANGUAGE"),
+                                     seed.sLanguage}},
+                                   &error);
+        }
         if (!ok) {
             // Half a set would read as lost files at every later start.
             for (const QString &path : made) QFile::remove(path);
@@ -75,6 +154,13 @@ TUserConfigSeed SeedNewUserConfig()
 
 QString DescribeUserConfigSeed(const TUserConfigSeed &seed)
 {
+    if (!seed.bNewUser && !seed.vRefreshed.isEmpty())
+        return seed.vRefreshed.join(QStringLiteral(", ")) +
+               QStringLiteral(" replaced by the administrator's copies in ") + seed.sAdminFolder +
+               QStringLiteral(" (their lists were empty)");
+    if (!seed.bNewUser && !seed.sError.isEmpty())
+        return QStringLiteral("The administrator's lists could not be copied to ") +
+               seed.sUserFolder + QStringLiteral(": ") + seed.sError;
     if (!seed.bNewUser)
         return QString();
     if (!seed.sError.isEmpty())
@@ -86,7 +172,10 @@ QString DescribeUserConfigSeed(const TUserConfigSeed &seed)
         parts << seed.vFromAdmin.join(separator) + QStringLiteral(" copied from ") +
                      seed.sAdminFolder;
     if (!seed.vFromDefaults.isEmpty())
-        parts << seed.vFromDefaults.join(separator) + QStringLiteral(" with default values");
+        parts << seed.vFromDefaults.join(separator) + QStringLiteral(" with default values") +
+                     (seed.sLanguage.isEmpty() ? QString()
+                                               : QStringLiteral(" (language ") + seed.sLanguage +
+                                                     QStringLiteral(" from the locale)"));
     return QStringLiteral("Settings of a new user created in ") + seed.sUserFolder +
            QStringLiteral(": ") + parts.join(QStringLiteral("; "));
 }

@@ -103,6 +103,17 @@ const TCatalogueEntry MSG_0028{
     {"0028 - Não foi possível gravar os volumes e as últimas chamadas: ",
      "0028 - The volumes and the last calls could not be saved: ",
      "0028 - No se pudieron guardar los volúmenes y las últimas llamadas: "}};
+const TCatalogueEntry MSG_0029{
+    {"0029 - O gerenciador CTI ainda não foi configurado pelo administrador. Falta: ",
+     "0029 - The administrator has not set up the CTI manager yet. Missing: ",
+     "0029 - El administrador aún no ha configurado el gestor CTI. Falta: "}};
+const TCatalogueEntry MSG_0029_END{
+    {".\r\rO console funciona como telefone. Os painéis de filas, ramais e estacionamento "
+     "aparecem no próximo início depois que o administrador executar:\r",
+     ".\r\rThe console works as a phone. The queue, extension and parking panels appear at the "
+     "next start once the administrator has run:\r",
+     ".\r\rLa consola funciona como teléfono. Los paneles de colas, extensiones y "
+     "estacionamiento aparecen en el próximo inicio después de que el administrador ejecute:\r"}};
 
 // Operator messages: telephony actions (10xx).
 const TCatalogueEntry MSG_1001{{"1001 - O sistema gerou um log de erro!\r",
@@ -450,6 +461,18 @@ const TCatalogueEntry UI_DEFAULT_DEVICE{
     {"Dispositivo Padrão", "Default Device", "Dispositivo Predeterminado"}};
 const TCatalogueEntry UI_DEFAULT_PARKING_SPACE{{"Vaga", "Space", "Plaza"}};
 const TCatalogueEntry UI_DEFAULT_QUEUE{{"Fila", "Queue", "Cola"}};
+
+// What message 0029 names as missing, and the PBX columns' state meanwhile.
+const TCatalogueEntry UI_CTI_MISSING_SERVER{
+    {"o endereço do gerenciador CTI", "the CTI manager's address",
+     "la dirección del gestor CTI"}};
+const TCatalogueEntry UI_CTI_MISSING_QUEUES{
+    {"a lista de filas", "the list of queues", "la lista de colas"}};
+const TCatalogueEntry UI_CTI_MISSING_PEERS{
+    {"a lista de ramais", "the list of extensions", "la lista de extensiones"}};
+const TCatalogueEntry UI_CTI_NOT_CONFIGURED{
+    {"Gerenciador CTI não configurado", "CTI manager not configured",
+     "Gestor CTI no configurado"}};
 }  // namespace Cat
 
 namespace {
@@ -485,6 +508,8 @@ std::vector<TCatalogueItem> CoreCatalogueEntries()
         {"MSG_0026", &MSG_0026},
         {"MSG_0027", &MSG_0027},
         {"MSG_0028", &MSG_0028},
+        {"MSG_0029", &MSG_0029},
+        {"MSG_0029_END", &MSG_0029_END},
         {"MSG_1001", &MSG_1001},
         {"MSG_1002", &MSG_1002},
         {"MSG_1003", &MSG_1003},
@@ -633,6 +658,10 @@ std::vector<TCatalogueItem> CoreCatalogueEntries()
         {"UI_CTI_TOTAL_PROCESSED", &UI_CTI_TOTAL_PROCESSED},
         {"UI_DEFAULT_NAME", &UI_DEFAULT_NAME},
         {"UI_DEFAULT_DEVICE", &UI_DEFAULT_DEVICE},
+        {"UI_CTI_MISSING_SERVER", &UI_CTI_MISSING_SERVER},
+        {"UI_CTI_MISSING_QUEUES", &UI_CTI_MISSING_QUEUES},
+        {"UI_CTI_MISSING_PEERS", &UI_CTI_MISSING_PEERS},
+        {"UI_CTI_NOT_CONFIGURED", &UI_CTI_NOT_CONFIGURED},
         {"UI_DEFAULT_PARKING_SPACE", &UI_DEFAULT_PARKING_SPACE},
         {"UI_DEFAULT_QUEUE", &UI_DEFAULT_QUEUE},
     };

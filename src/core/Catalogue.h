@@ -76,6 +76,10 @@ extern const TCatalogueEntry MSG_0025;
 extern const TCatalogueEntry MSG_0026;
 extern const TCatalogueEntry MSG_0027;
 extern const TCatalogueEntry MSG_0028;
+// An installed console whose administrator has not set up the CTI manager:
+// MSG_0029 + what is missing + MSG_0029_END + the administrator's commands.
+extern const TCatalogueEntry MSG_0029;
+extern const TCatalogueEntry MSG_0029_END;
 
 // Operator messages: telephony actions (10xx).
 extern const TCatalogueEntry MSG_1001;
@@ -284,6 +288,13 @@ extern const TCatalogueEntry UI_DEFAULT_DEVICE;
 extern const TCatalogueEntry UI_DEFAULT_PARKING_SPACE;
 // Followed by a blank and the number; English and Spanish are our own translation.
 extern const TCatalogueEntry UI_DEFAULT_QUEUE;
+
+// What message 0029 names as missing (joined by ", "), and the one line the
+// PBX columns show meanwhile.
+extern const TCatalogueEntry UI_CTI_MISSING_SERVER;
+extern const TCatalogueEntry UI_CTI_MISSING_QUEUES;
+extern const TCatalogueEntry UI_CTI_MISSING_PEERS;
+extern const TCatalogueEntry UI_CTI_NOT_CONFIGURED;
 
 // Configuration dialog: title, tool bar, controls and the Save and Cancel
 // buttons of every page (defined in CatalogueConfiguration.cpp).

@@ -451,6 +451,7 @@ struct TConfigPeerInfo {
 
 struct TConfigInfo {
     int nLogVerbose = 0;
+    int nLogKeepDays = 30;  // daily log files kept; 0 keeps them all
     bool bLogIntegratorAct = false;
     bool bLogNavigateAct = false;
     bool bLogDTMFAct = false;

@@ -237,6 +237,13 @@ QString NormalizeLogText(const QString &text)
     }
 }
 
+QStringList LogFilePrefixes()
+{
+    QStringList prefixes;
+    for (int i = 0; i < LOG_CHANNELS; ++i) prefixes << Channels()[i].filePrefix();
+    return prefixes;
+}
+
 QString GetLogDirectory()
 {
     const QString folder = WritableFolder() + QStringLiteral("Log");

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Log kinds (channels other than GENERAL).
 constexpr int LOG_APP = 1;
@@ -46,6 +47,10 @@ void LogOperationError(const QString &source, int kind, const QString &message,
 
 // Tabs to blanks, then runs of blanks to one blank.
 QString NormalizeLogText(const QString &text);
+
+// The file-name prefixes of the nine channels ("GENERAL_", "APP_", ...): a
+// channel writes PREFIX + "yyyy-mm-dd.log".
+QStringList LogFilePrefixes();
 
 // The log folder: MyAppInfo.sAppFilePath + "Log". Also logs
 // "Returning Log Directory: " + folder (VALIDATE, VERBOSE).

@@ -1,6 +1,7 @@
 // TelephonyController: the configured sound devices and the four volumes.
 #include "TelephonyController.h"
 
+#include "Catalogue.h"
 #include "TelephonyGuard.h"
 #include "TelephonyRecords.h"
 #include "EngineAdapter.h"
@@ -11,6 +12,28 @@ namespace {
 int InRange(int nId, int nTotal)
 {
     return (nId < 0 || nId >= nTotal) ? -1 : nId;
+}
+
+// The default device's name (the dialog stores it in the language it was
+// shown in) means the system's default device: the engine's -1, always there.
+bool IsDefaultDeviceName(const QString &sName)
+{
+    for (int nLanguage = 0; nLanguage < 3; ++nLanguage)
+        if (sName == CatalogueText(Cat::UI_DEFAULT_DEVICE, nLanguage))
+            return true;
+    return false;
+}
+
+// Sets nDevice to the device's number (-1 for the system default); False
+// when a named device is missing.
+bool ResolveDevice(const QString &sName, int nId, int nTotal, int &nDevice)
+{
+    if (IsDefaultDeviceName(sName)) {
+        nDevice = -1;
+        return true;
+    }
+    nDevice = InRange(nId, nTotal);
+    return nDevice >= 0;
 }
 
 TSIPUserAgent *Engine()
@@ -28,15 +51,16 @@ bool ValidateAudioDevices(const QString &sAudioDeviceIn, const QString &sAudioDe
     return Guarded("TValidateTelephony", "ValidateAudioDevices", LOG_VALIDATE, [&] {
         if (!Vax)
             return false;
-        Tel().nAudioDeviceIn =
-            InRange(Vax->GetIDAudioDeviceIn(sAudioDeviceIn), Vax->GetAudioInDeviceTotal());
-        Tel().nAudioDeviceOut =
-            InRange(Vax->GetIDAudioDeviceOut(sAudioDeviceOut), Vax->GetAudioOutDeviceTotal());
+        const bool bIn = ResolveDevice(sAudioDeviceIn, Vax->GetIDAudioDeviceIn(sAudioDeviceIn),
+                                       Vax->GetAudioInDeviceTotal(), Tel().nAudioDeviceIn);
+        const bool bOut =
+            ResolveDevice(sAudioDeviceOut, Vax->GetIDAudioDeviceOut(sAudioDeviceOut),
+                          Vax->GetAudioOutDeviceTotal(), Tel().nAudioDeviceOut);
         // The ring plays on an output device.
-        Tel().nAudioDeviceRing =
-            InRange(Vax->GetIDAudioDeviceOut(sAudioDeviceRing), Vax->GetAudioOutDeviceTotal());
-        return Tel().nAudioDeviceIn >= 0 && Tel().nAudioDeviceOut >= 0 &&
-               Tel().nAudioDeviceRing >= 0;
+        const bool bRing =
+            ResolveDevice(sAudioDeviceRing, Vax->GetIDAudioDeviceOut(sAudioDeviceRing),
+                          Vax->GetAudioOutDeviceTotal(), Tel().nAudioDeviceRing);
+        return bIn && bOut && bRing;
     });
 }
 

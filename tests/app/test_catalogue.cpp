@@ -153,12 +153,12 @@ TEST(CatalogueEntries, NumberedMessagesStartWithTheirCodeInEveryLanguage)
                 << "language " << language << ": "
                 << CatalogueText(*item.pEntry, language).toStdString();
     }
-    EXPECT_EQ(count, 78);
+    EXPECT_EQ(count, 79);
 }
 
 TEST(CatalogueEntries, SecondHalvesCarryNoCode)
 {
-    for (const TCatalogueEntry *half : {&Cat::MSG_0001_END, &Cat::MSG_0006_END, &Cat::MSG_2001_END})
+    for (const TCatalogueEntry *half : {&Cat::MSG_0001_END, &Cat::MSG_0006_END, &Cat::MSG_0029_END, &Cat::MSG_2001_END})
         EXPECT_FALSE(QString::fromUtf8(half->sText[0]).contains(QRegularExpression("^\\d{4} ")));
 }
 

@@ -1,6 +1,9 @@
 // The administrators' tool nuoconsole-config, run as a separate program.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <QFile>
 #include <QProcess>
 
 #include "ConfigCipher.h"
@@ -11,6 +14,13 @@
 
 namespace
 {
+
+mode_t currentUmask()
+{
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return mask;
+}
 
 struct ToolRun {
     int code = -1;
@@ -213,13 +223,42 @@ INSTANTIATE_TEST_SUITE_P(
                  {"set", "cti", "CTIMANAGER", "SERVERIP"},
                  2,
                  "usage: nuoconsole-config set FILE SECTION KEY VALUE"},
-        BadInput{"unknown_option", {"--verbose", "init"}, 2, "unknown option --verbose"},
+        BadInput{"unknown_option", {"--verbose", "init"}, 2, "Unknown option 'verbose'"},
         BadInput{"list_missing_file", {"list", "queues"}, 1, "does not exist"},
         BadInput{"line_break",
                  {"set", "queues", "QUEUE", "NOME_FILA_1", "a\nb"},
                  2,
                  "must not contain line breaks"}),
     [](const ::testing::TestParamInfo<BadInput> &info) { return std::string(info.param.name); });
+
+// Config_Main.ht holds the SIP password: written 0600 (also over an older
+// 0644 file) in a folder of the user's alone; the plain lists keep the umask's mode.
+TEST_F(ConfigTool, TheMainFileIsTheOwnersAloneAndSetSaysWhereItWrote)
+{
+    const QString main = ConfigFilePath(CONFIG_FILE_MAIN);
+    WriteBytes(main, "[LOG]\r\n");
+    ::chmod(QFile::encodeName(main).constData(), 0644);
+    ::chmod(QFile::encodeName(sandbox.userDir()).constData(), 0755);
+    const ToolRun set = run({QStringLiteral("set"), QStringLiteral("main"), QStringLiteral("SIP"),
+                             QStringLiteral("SIPAuthPassword"), QStringLiteral("s3cret")});
+    ASSERT_EQ(set.code, 0) << set.err.toStdString();
+    EXPECT_EQ(set.out, main + QStringLiteral(": [SIP] SIPAuthPassword set\n"));
+    EXPECT_FALSE(set.out.contains(QStringLiteral("s3cret")));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(main).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    for (const QString &folder : {sandbox.userDir(), sandbox.userDir() + QStringLiteral("Lib")}) {
+        ASSERT_EQ(::stat(QFile::encodeName(folder).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0700u) << folder.toStdString();
+    }
+
+    ASSERT_EQ(run({QStringLiteral("set"), QStringLiteral("queues"), QStringLiteral("QUEUE"),
+                   QStringLiteral("QUEUESLIST"), QStringLiteral("10001")})
+                  .code,
+              0);
+    ASSERT_EQ(::stat(QFile::encodeName(ConfigFilePath(CONFIG_FILE_QUEUES)).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0666u & ~currentUmask());
+}
 
 TEST_F(ConfigTool, HelpAndValuesThatLookLikeOptions)
 {

@@ -2,6 +2,8 @@
 // copies or at their defaults; a user with some files is left alone.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -45,6 +47,12 @@ QString adminPath(int file)
     return AdminConfigFolder() + ConfigFileName(file);
 }
 
+mode_t ModeOf(const QString &path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? (st.st_mode & 07777) : 0;
+}
+
 struct SeedCase {
     const char *name;
     QVector<int> adminHas;  // the administrator's copies
@@ -59,16 +67,30 @@ void PrintTo(const SeedCase &c, std::ostream *os)
 
 }  // namespace
 
+// A Portuguese locale: the language the defaults already have.
+void UseLocale(const char *lang)
+{
+    qunsetenv("LC_ALL");
+    qunsetenv("LC_MESSAGES");
+    qputenv("LANG", lang);
+}
+
 class UserConfigSeed : public ::testing::TestWithParam<SeedCase>
 {
 protected:
+    void SetUp() override { UseLocale("pt_BR.UTF-8"); }
     TConfigSandbox sandbox;
 };
 
 TEST_P(UserConfigSeed, MakesANewUsersFilesAndLeavesOthersAlone)
 {
     const SeedCase &c = GetParam();
-    for (int file : c.adminHas) WriteBytes(adminPath(file), adminText(file));
+    for (int file : c.adminHas) {
+        WriteBytes(adminPath(file), adminText(file));
+        // As the package ships them: readable by every user's first start.
+        QFile::setPermissions(adminPath(file), QFile::ReadOwner | QFile::WriteOwner |
+                                                   QFile::ReadGroup | QFile::ReadOther);
+    }
     const QByteArray own = "[OWN]\r\nKEPT=1\r\n";
     for (int file : c.userHas) WriteBytes(ConfigFilePath(file), own);
 
@@ -99,6 +121,12 @@ TEST_P(UserConfigSeed, MakesANewUsersFilesAndLeavesOthersAlone)
               c.adminHas.contains(CONFIG_FILE_CTI));
     if (c.newUser) {
         EXPECT_TRUE(ReadConfig()) << LastConfigError().toStdString();
+        // The copy with the SIP password is the user's alone, in a folder of theirs alone.
+        EXPECT_EQ(ModeOf(ConfigFilePath(CONFIG_FILE_MAIN)), 0600u);
+        EXPECT_EQ(ModeOf(MyAppInfo.sUserHomePath), 0700u);
+        for (int file : c.adminHas)
+            EXPECT_TRUE(QFile::permissions(adminPath(file)) & QFile::ReadOther)
+                << "the administrator's copy lost its mode";
     }
 }
 
@@ -118,6 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(UserConfigSeedLog, SaysWhatWasMadeAndFromWhere)
 {
     TConfigSandbox sandbox;
+    UseLocale("es_ES.UTF-8");
     WriteBytes(adminPath(CONFIG_FILE_QUEUES), adminText(CONFIG_FILE_QUEUES));
     WriteBytes(adminPath(CONFIG_FILE_PEERS), adminText(CONFIG_FILE_PEERS));
     const TUserConfigSeed seed = SeedNewUserConfig();
@@ -126,9 +155,48 @@ TEST(UserConfigSeedLog, SaysWhatWasMadeAndFromWhere)
         QStringLiteral("Settings of a new user created in ") + sandbox.userDir() +
             QStringLiteral("Lib/: Config_Queues.ini, Config_Peers.ini copied from ") +
             sandbox.appDir() +
-            QStringLiteral("Lib/; Config_Main.ht, Config_Parkinglot.ini with default values"));
+            QStringLiteral("Lib/; Config_Main.ht, Config_Parkinglot.ini with default values "
+                           "(language ES from the locale)"));
+    EXPECT_EQ(ReadConfigValue(CONFIG_FILE_MAIN, QStringLiteral("PANEL"), QStringLiteral("LANGUAGE"),
+                              QString(), false),
+              QStringLiteral("ES"));
     // A second start finds the files: nothing new, nothing said.
     EXPECT_TRUE(DescribeUserConfigSeed(SeedNewUserConfig()).isEmpty());
+}
+
+TEST(UserConfigSeedLocale, PortugueseAndSpanishLocalesChooseTheirLanguageOthersEnglish)
+{
+    const std::pair<const char *, const char *> rows[] = {
+        {"pt_BR.UTF-8", "BR"}, {"pt_PT", "BR"}, {"es_ES.UTF-8", "ES"}, {"es_AR", "ES"},
+        {"en_US.UTF-8", "US"}, {"C.UTF-8", "US"}, {"C", "US"},       {"", "US"},
+        {"fr_FR", "US"}};
+    for (const auto &[locale, language] : rows)
+        EXPECT_EQ(LanguageForLocale(QLatin1String(locale)), QLatin1String(language)) << locale;
+}
+
+// A user who started before the administrator filled the lists in gets them
+// at the next start; a list of their own is never replaced.
+TEST(UserConfigSeedLog, EmptyListsFollowTheAdministratorsOnceFilledIn)
+{
+    TConfigSandbox sandbox;
+    UseLocale("C.UTF-8");
+    const QByteArray emptyQueues = "[QUEUE]\r\nQUEUESLIST=\r\n";
+    const QByteArray ownPeers = "[PEER]\r\nPEERSLIST=20009\r\n";
+    WriteBytes(adminPath(CONFIG_FILE_QUEUES), emptyQueues);
+    ASSERT_TRUE(SeedNewUserConfig().bNewUser);
+    WriteBytes(ConfigFilePath(CONFIG_FILE_PEERS), ownPeers);
+    EXPECT_TRUE(DescribeUserConfigSeed(SeedNewUserConfig()).isEmpty());
+
+    const QByteArray filled = "[QUEUE]\r\nQUEUESLIST=10001,10002\r\n";
+    WriteBytes(adminPath(CONFIG_FILE_QUEUES), filled);
+    WriteBytes(adminPath(CONFIG_FILE_PEERS), "[PEER]\r\nPEERSLIST=20001\r\n");
+    const TUserConfigSeed seed = SeedNewUserConfig();
+    EXPECT_EQ(seed.vRefreshed, QStringList{QStringLiteral("Config_Queues.ini")});
+    EXPECT_EQ(ReadBytes(ConfigFilePath(CONFIG_FILE_QUEUES)), filled);
+    EXPECT_EQ(ReadBytes(ConfigFilePath(CONFIG_FILE_PEERS)), ownPeers);
+    EXPECT_EQ(DescribeUserConfigSeed(seed),
+              QStringLiteral("Config_Queues.ini replaced by the administrator's copies in ") +
+                  sandbox.appDir() + QStringLiteral("Lib/ (their lists were empty)"));
 }
 
 TEST(UserConfigSeedLog, LinkToNothingIsNotANewUser)

@@ -59,6 +59,7 @@ protected:
     int outputDevices = 2;
     int inputDevices = 1;
     bool socketStarts = true;
+    int ctiNotConfigured = 0;
 
     void SetUp() override
     {
@@ -79,6 +80,7 @@ protected:
         };
         hooks.CountAudioOutputDevices = [this] { return outputDevices; };
         hooks.CountAudioInputDevices = [this] { return inputDevices; };
+        hooks.ShowCtiNotConfigured = [this] { ++ctiNotConfigured; };
         provisionWorkingConfiguration();
     }
 
@@ -282,18 +284,47 @@ TEST_F(ValidateCreate, MalformedBooleanInTheMainFileEndsWithMessage0006)
     expectEndedWithoutNetwork();
 }
 
-TEST_F(ValidateCreate, EmptyListsAndAddressAreCollected)
+// Only the CTI manager's settings missing (an administrator who has not set
+// it up yet): one message naming them and the commands, no error box, and the
+// console goes on as a phone without connecting.
+TEST_F(ValidateCreate, OnlyTheCtiSettingsMissingGiveOneMessageAndAPhone)
 {
     set(CONFIG_FILE_CTI, "CTIMANAGER", "SERVERIP", QStringLiteral("  "));
     set(CONFIG_FILE_QUEUES, "QUEUE", "QUEUESLIST", QString());
     set(CONFIG_FILE_PEERS, "PEER", "PEERSLIST", QString());
-    EXPECT_FALSE(StartupChecks::Create(hooks));
-    EXPECT_EQ(onlyBox(), cat(Cat::ERRORS_FOUND_HEADER) + cat(Cat::MSG_0021) + QStringLiteral("\r\n") +
-                             cat(Cat::MSG_0022) + QStringLiteral("\r\n") + cat(Cat::MSG_0023) +
-                             QStringLiteral("\r\n"));
-    expectEndedWithoutNetwork();
+    setMain("PANEL", "LANGUAGE", QStringLiteral("US"));
+    EXPECT_TRUE(StartupChecks::Create(hooks));
+    const QString text =
+        CatalogueText(Cat::MSG_0029, 1) +
+        QStringLiteral("the CTI manager's address, the list of queues, the list of extensions") +
+        CatalogueText(Cat::MSG_0029_END, 1) +
+        QStringLiteral("sudo nuoconsole-config set cti CTIMANAGER SERVERIP <IP>\r"
+                       "sudo nuoconsole-config set queues QUEUE QUEUESLIST <10001,10002,...>\r"
+                       "sudo nuoconsole-config set peers PEER PEERSLIST <20001,20002,...>");
+    ASSERT_EQ(presenter.boxes.size(), 1);
+    EXPECT_EQ(presenter.boxes[0].kind, MSGKIND_INFO);
+    EXPECT_EQ(presenter.boxes[0].text, text);
+    EXPECT_EQ(ctiNotConfigured, 1);
+    EXPECT_EQ(endRequested, 0);
+    EXPECT_EQ(windowLanguage, 1);
+    EXPECT_EQ(timers, 1);
+    EXPECT_TRUE(connects.isEmpty());
+    EXPECT_TRUE(logged(QStringLiteral("WARNING[001] TValidate.Create: ") + text));
     EXPECT_TRUE(logged(QStringLiteral("TValidate.Create: MyConfigInfo.MyConfigQueueInfo.sQueues is "
                                       "invalid, current value from Config is: ")));
+}
+
+// With anything else wrong the collected box is shown as before, the CTI
+// settings among its lines, and the console ends.
+TEST_F(ValidateCreate, CtiSettingsWithOtherProblemsStayInTheCollectedBox)
+{
+    set(CONFIG_FILE_PEERS, "PEER", "PEERSLIST", QString());
+    inputDevices = 0;
+    EXPECT_FALSE(StartupChecks::Create(hooks));
+    EXPECT_EQ(onlyBox(), cat(Cat::ERRORS_FOUND_HEADER) + cat(Cat::MSG_0023) + QStringLiteral("\r\n") +
+                             cat(Cat::MSG_0004) + QStringLiteral("\r\n"));
+    EXPECT_EQ(ctiNotConfigured, 0);
+    expectEndedWithoutNetwork();
 }
 
 TEST_F(ValidateCreate, MessagesAfterTheLanguageChoiceFollowIt)
@@ -445,6 +476,10 @@ TEST(ConsoleStartup, FreshUserFolderShowsTheCollectedBoxAndExits)
     env.insert(QStringLiteral("NUOCONSOLE_MESSAGE_ECHO"), QStringLiteral("1"));
     env.insert(QStringLiteral("NUOCONSOLE_NONINTERACTIVE"), QStringLiteral("1"));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // A new user's language comes from the locale: Portuguese here.
+    env.remove(QStringLiteral("LC_ALL"));
+    env.remove(QStringLiteral("LC_MESSAGES"));
+    env.insert(QStringLiteral("LANG"), QStringLiteral("pt_BR.UTF-8"));
     QProcess console;
     console.setProcessEnvironment(env);
     console.start(QStringLiteral(NUO_CONSOLE), QStringList());

@@ -205,7 +205,10 @@ INSTANTIATE_TEST_SUITE_P(
                                  }},
                       DamageCase{
                           "CutInHalf",
-                          [](const QByteArray &good) { return good.left(good.size() / 2 + 7); }},
+                          // Cut inside a value, wherever the keys fall.
+                          [](const QByteArray &good) {
+                              return good.left(good.indexOf('=', good.size() / 2) + 7);
+                          }},
                       DamageCase{"TextOfAnotherProgram",
                                  [](const QByteArray &good) {
                                      return good + "<html><body>gateway timeout</body></html>\n";

@@ -297,7 +297,9 @@ INSTANTIATE_TEST_SUITE_P(Faults, DamagedMainFileAtStart,
                                                       }},
                                            DamageCase{"CutInHalf",
                                                       [](const QByteArray &good) {
-                                                          return good.left(good.size() / 2 + 7);
+                                                          // Inside a value, wherever the keys fall.
+                                                          return good.left(
+                                                              good.indexOf('=', good.size() / 2) + 7);
                                                       }}),
                          [](const auto &info) { return std::string(info.param.name); });
 

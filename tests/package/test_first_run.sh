@@ -9,6 +9,9 @@
 #                     copies (logged), then 0007 and the dialog as above
 #   partial-user      only Config_Main.ht: the missing files are reported
 #                     (0001) and nothing is made; the console ends
+#   early-user        a new user before the administrator has named the CTI
+#                     manager: message 0029 (no error box), then 0007 and the
+#                     dialog; the PBX columns give way to one line of text
 # Runs where the tests run (offscreen, with scripts/audio-env.sh's cards).
 # Usage: test_first_run.sh BUILD_DIR
 set -euo pipefail
@@ -62,6 +65,7 @@ CASES=(
   "provisioned-user own dialog"
   "new-user none dialog"
   "partial-user main refused"
+  "early-user none early"
 )
 USER_FILES=(Config_Main.ht Config_Queues.ini Config_Peers.ini Config_Parkinglot.ini)
 
@@ -81,6 +85,8 @@ for row in "${CASES[@]}"; do
   LIB=$DATA/Lib
   OUT=$T/$CASE.out
   MAP=$T/$CASE.widgets
+  # The early user comes before the administrator has named the CTI manager.
+  [ "$MEETS" = early ] && config set cti CTIMANAGER SERVERIP ""
   case $BEFORE in
     own)
       config init
@@ -102,8 +108,24 @@ for row in "${CASES[@]}"; do
       wait_for_child "$CONSOLE" 20 dialog_open ||
         fail "the configuration dialog did not open after 0007: $(grep -c '^1 ' "$MAP" 2>/dev/null) widgets shown"
       if grep -q "^MSG error" "$OUT"; then fail "the console showed an error: $(grep '^MSG error' "$OUT")"; fi
+      grep -q "lblTelephonyPbxState" "$MAP" && fail "the PBX columns say the CTI manager is not set up"
       stop_console
       alive "$CONSOLE" && fail "the console did not close on SIGTERM"
+      ;;
+    early)
+      wait_for_child "$CONSOLE" 20 said_0007 || fail "the console did not ask for the SIP account (0007)"
+      wait_for_child "$CONSOLE" 20 dialog_open || fail "the configuration dialog did not open"
+      grep -q "^MSG info 0029 - .*SERVERIP" "$OUT" || fail "no message 0029 naming SERVERIP"
+      [ "$(grep -c "^MSG " "$OUT")" = 2 ] || fail "more than 0029 and 0007: $(grep "^MSG " "$OUT")"
+      rm -f "$MAP"
+      # (The window behind the dialog shows the configuration page meanwhile.)
+      pbx_state() {
+        [ -f "$MAP" ] && grep -q "^[01] .*/pnlTelephony/lblTelephonyPbxState$" "$MAP" && return 0
+        [ -f "$MAP.request" ] || : >"$MAP.request"
+        return 1
+      }
+      wait_for_child "$CONSOLE" 20 pbx_state || fail "the PBX columns do not show their one line"
+      stop_console
       ;;
     refused)
       wait_gone "$CONSOLE" 30 || fail "the console did not end after reporting the missing files"

@@ -18,13 +18,23 @@ protected:
     const TTelephonyInfo &Tel() const { return MyAppControl.MyTelephonyInfo; }
 };
 
-TEST_F(AudioTest, TheDefaultNamesMatchNoDevice)
+// "Dispositivo Padrão" (what init and a first start write), in whichever
+// language the dialog stored it, is the system's default device (-1): valid.
+TEST_F(AudioTest, TheDefaultNameIsTheSystemDefaultInEveryLanguage)
 {
-    const QString sDefault = Text(Cat::UI_DEFAULT_DEVICE);
-    EXPECT_FALSE(TelephonyController::ValidateAudioDevices(sDefault, sDefault, sDefault));
-    EXPECT_EQ(Tel().nAudioDeviceIn, -1);
-    EXPECT_EQ(Tel().nAudioDeviceOut, -1);
-    EXPECT_EQ(Tel().nAudioDeviceRing, -1);
+    for (int nLanguage = 0; nLanguage < 3; ++nLanguage) {
+        const QString sDefault = CatalogueText(Cat::UI_DEFAULT_DEVICE, nLanguage);
+        ASSERT_TRUE(TelephonyController::ValidateAudioDevices("Headset_Mic", "Headset_Speaker",
+                                                              "Ringer_Speaker"));
+        EXPECT_TRUE(TelephonyController::ValidateAudioDevices(sDefault, sDefault, sDefault))
+            << sDefault.toStdString();
+        EXPECT_EQ(Tel().nAudioDeviceIn, -1);
+        EXPECT_EQ(Tel().nAudioDeviceOut, -1);
+        EXPECT_EQ(Tel().nAudioDeviceRing, -1);
+    }
+    // Beside a real device, a missing named one is still invalid.
+    EXPECT_FALSE(TelephonyController::ValidateAudioDevices(Text(Cat::UI_DEFAULT_DEVICE),
+                                                          Text(Cat::UI_DEFAULT_DEVICE), "Gone"));
 }
 
 TEST_F(AudioTest, TwoDevicesWithOneNameGiveTheLowerNumber)

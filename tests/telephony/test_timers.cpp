@@ -120,6 +120,15 @@ TEST_F(TimerTest, AnInvalidDeviceIsReportedEveryThirteenTicks)
     EXPECT_EQ(view.vBalloons.size(), 2);
 }
 
+TEST_F(TimerTest, TheDefaultDevicesAreCheckedSilently)
+{
+    MyMainTimer.MyControlTimer.bKeepAliveEnabled = false;
+    MyConfigInfo.sAudioDeviceIn = MyConfigInfo.sAudioDeviceOut = MyConfigInfo.sAudioDeviceRing =
+        Text(Cat::UI_DEFAULT_DEVICE);
+    MainTimerTicks(26);
+    EXPECT_TRUE(view.vBalloons.isEmpty());
+}
+
 TEST_F(TimerTest, ValidDevicesAreCheckedSilently)
 {
     MainTimerTicks(26);

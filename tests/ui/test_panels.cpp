@@ -403,3 +403,25 @@ TEST_F(WindowTest, QueueListWithAGapShowsTheQueuesWithoutAHole)
     ASSERT_TRUE(window->UpdateQueueInfo(true, 10003, 1));
     EXPECT_EQ(Queue(2).nCallersInQueue, 1);
 }
+
+// Without a CTI manager the three PBX columns give way to one line of text
+// across the page, which follows the window's size.
+TEST_F(WindowTest, WithoutACtiManagerTheColumnsGiveWayToOneLine)
+{
+    TPanelConfig config;
+    config.sQueues = QString();
+    config.nPeers = 0;
+    build(config);
+    window->ShowPbxColumnsUnavailable(QStringLiteral("CTI manager not configured"));
+    auto *line = find<QLabel>(QStringLiteral("lblTelephonyPbxState"));
+    ASSERT_NE(line, nullptr);
+    EXPECT_TRUE(line->isVisible());
+    EXPECT_EQ(line->text(), QStringLiteral("CTI manager not configured"));
+    for (const char *column : {"pnlTelephonyLeftInfo", "pnlTelephonyPeer", "pnlTelephonyParkinglot"})
+        EXPECT_FALSE(find(QLatin1String(column))->isVisible()) << column;
+    auto *page = find(QStringLiteral("pnlTelephony"));
+    EXPECT_EQ(line->width(), page->width() - 24);
+    resizeTo(1280, 800);
+    EXPECT_EQ(line->width(), page->width() - 24);
+    EXPECT_TRUE(line->isVisible());
+}

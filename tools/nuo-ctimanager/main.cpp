@@ -9,6 +9,7 @@
 
 #include "AmiEventSource.h"
 #include "CtiFollowedScripts.h"
+#include "CtiManagerCommandLine.h"
 #include "CtiManagerServer.h"
 #include "CtiPacedSource.h"
 #include "CtiReplayFile.h"
@@ -76,9 +77,9 @@ int main(int argc, char *argv[])
             "parking prompts, \"Server is ready and up!\") and then receive the event\n"
             "blocks of the source, which starts when the first console is running.\n"
             "The first line on stdout is \"listening on ADDRESS:PORT\"; what each console\n"
-            "asks for is logged on stderr.\n\n") +
+            "asks for is logged on stderr.\n"
+            "The AMI secret comes from --ami-secret-file or NUO_CTIMANAGER_AMI_SECRET.\n\n") +
         CtiScriptHelp());
-    parser.addHelpOption();
     const QCommandLineOption listenOption(
         QStringLiteral("listen"), QStringLiteral("Address to listen on (default 127.0.0.1)."),
         QStringLiteral("ADDRESS"), QStringLiteral("127.0.0.1"));
@@ -122,12 +123,27 @@ int main(int argc, char *argv[])
         QStringLiteral("HOST:PORT"));
     const QCommandLineOption amiUserOption(QStringLiteral("ami-user"),
                                            QStringLiteral("AMI user name."), QStringLiteral("U"));
-    const QCommandLineOption amiSecretOption(QStringLiteral("ami-secret"),
-                                             QStringLiteral("AMI secret."), QStringLiteral("S"));
+    const QCommandLineOption amiSecretOption(
+        QStringLiteral("ami-secret"),
+        QStringLiteral("AMI secret (seen by every local user in the process list: prefer "
+                       "--ami-secret-file or NUO_CTIMANAGER_AMI_SECRET)."),
+        QStringLiteral("S"));
+    const QCommandLineOption amiSecretFileOption(
+        QStringLiteral("ami-secret-file"),
+        QStringLiteral("Read the AMI secret from the first line of FILE, which only its owner "
+                       "may read."),
+        QStringLiteral("FILE"));
+    const QCommandLineOption configOption(
+        QStringLiteral("config"),
+        QStringLiteral("Read options from FILE, one NAME=VALUE line each with the long names "
+                       "above (e.g. ami=127.0.0.1:5038); the command line's win."),
+        QStringLiteral("FILE"));
     parser.addOptions({listenOption, portOption, replayOption, scriptOption, followOption,
                        rateOption, loopOption, versionOption, greetingOption, amiOption,
-                       amiUserOption, amiSecretOption});
-    parser.process(app);
+                       amiUserOption, amiSecretOption, amiSecretFileOption, configOption});
+    if (const int code = ParseCtiManagerCommandLine(parser, configOption, app.arguments());
+        code >= 0)
+        return code;
 
     if (int(parser.isSet(replayOption)) + int(parser.isSet(scriptOption)) +
             int(parser.isSet(amiOption)) !=
@@ -151,9 +167,14 @@ int main(int argc, char *argv[])
     QTextStream log(stderr);
     if (parser.isSet(amiOption) && parser.isSet(followOption))
         return Fail(QStringLiteral("--follow goes with --script or --replay, not with --ami"));
+    QString secret;
+    QString secretError;
+    if (parser.isSet(amiOption) &&
+        !ReadAmiSecret(parser, amiSecretOption, amiSecretFileOption, &secret, &secretError))
+        return Fail(secretError);
     if (parser.isSet(amiOption))
-        return RunWithAmi(app, parser.value(amiOption), parser.value(amiUserOption),
-                          parser.value(amiSecretOption), address, quint16(port), options, &log);
+        return RunWithAmi(app, parser.value(amiOption), parser.value(amiUserOption), secret,
+                          address, quint16(port), options, &log);
 
     const QString path = parser.value(parser.isSet(replayOption) ? replayOption : scriptOption);
     QFile file(path);

@@ -1,20 +1,33 @@
 // nuo-screen-grab: saves what the display shows as a PNG. Used by
 // scripts/screenshots.sh under Xvfb, which has no screenshot tool of its own.
 //   nuo-screen-grab OUT.png [X Y WIDTH HEIGHT]
+#include <QCommandLineParser>
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QScreen>
 #include <QTextStream>
 
+#include "CommandLine.h"
+
 int main(int argc, char *argv[])
 {
-    QGuiApplication app(argc, argv);
-    const QStringList args = app.arguments().mid(1);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Saves the screen (or the rectangle given) as a PNG picture."));
+    parser.addPositionalArgument(QStringLiteral("OUT.png"), QStringLiteral("The picture to write."));
+    parser.addPositionalArgument(QStringLiteral("X Y WIDTH HEIGHT"),
+                                 QStringLiteral("The rectangle (default: the whole screen)."),
+                                 QStringLiteral("[X Y WIDTH HEIGHT]"));
+    if (const int code = ParseCommandLine(parser, CommandLineArguments(argc, argv),
+                                          QStringLiteral("nuo-screen-grab"));
+        code >= 0)
+        return code;
+    const QStringList args = parser.positionalArguments();
     QTextStream err(stderr);
-    if (args.size() != 1 && args.size() != 5) {
-        err << "usage: nuo-screen-grab OUT.png [X Y WIDTH HEIGHT]\n";
-        return 2;
-    }
+    if (args.size() != 1 && args.size() != 5)
+        return RefuseCommandLine(QStringLiteral("nuo-screen-grab"),
+                                 QStringLiteral("give OUT.png and optionally X Y WIDTH HEIGHT"));
+    QGuiApplication app(argc, argv);
     int rect[4] = {0, 0, -1, -1};
     for (int i = 1; i < args.size(); ++i) {
         bool ok = false;

@@ -2,9 +2,11 @@
 // once with a sipp registrar, then places sequential calls to a sipp answering
 // machine (connect, wait until connected, hang up) and prints the median
 // set-up time, CPU seconds per call and the resident memory before and after.
+#include "CommandLine.h"
 #include "TSIPUserAgent.h"
 #include "UdpPortProbe.h"
 
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -154,20 +156,26 @@ struct TSipp {
 
 int main(int argc, char **argv)
 {
-    int nCalls = 200;
-    bool bNoSound = false;
-    for (int i = 1; i < argc; ++i) {
-        const QByteArray arg = argv[i];
-        if (arg == "--calls" && i + 1 < argc) {
-            nCalls = qMax(1, QByteArray(argv[++i]).toInt());
-        } else if (arg == "--no-sound") {
-            bNoSound = true;
-        } else {
-            printf("Usage: nuo-sipua-bench [--calls N] [--no-sound]   (200 calls by default; needs sipp)\n");
-            return arg == "--help" ? 0 : 2;
-        }
-    }
     QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Measures the SIP user agent: calls to a sipp answering machine through a sipp\n"
+        "registrar on 127.0.0.1, with the figures of each call printed (needs sipp)."));
+    const QCommandLineOption callsOption(QStringLiteral("calls"),
+                                         QStringLiteral("Number of calls (default 200)."),
+                                         QStringLiteral("N"), QStringLiteral("200"));
+    const QCommandLineOption noSoundOption(QStringLiteral("no-sound"),
+                                           QStringLiteral("Calls without sound devices."));
+    parser.addOptions({callsOption, noSoundOption});
+    if (const int code = ParseCommandLine(parser, app.arguments(), QStringLiteral("nuo-sipua-bench"));
+        code >= 0)
+        return code;
+    bool callsOk = false;
+    const int nCalls = parser.value(callsOption).toInt(&callsOk);
+    if (!callsOk || nCalls < 1)
+        return RefuseCommandLine(QStringLiteral("nuo-sipua-bench"),
+                                 QStringLiteral("--calls needs a number above 0"));
+    const bool bNoSound = parser.isSet(noSoundOption);
     QTemporaryDir dir;
     const QString sRegistrar = dir.filePath(QStringLiteral("registrar.xml"));
     const QString sMachine = dir.filePath(QStringLiteral("machine.xml"));

@@ -1,8 +1,10 @@
 // nuo-sipua: drives the console's SIP user agent from JSON lines on stdin and
 // prints results and events as JSON lines on stdout (for administrators and tests).
+#include "CommandLine.h"
 #include "SipuaCommands.h"
 #include "TSIPUserAgent.h"
 
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QJsonDocument>
 #include <QSocketNotifier>
@@ -19,9 +21,9 @@ void Print(const QJsonObject &obj)
     fflush(stdout);
 }
 
-void PrintHelp()
+QString Description()
 {
-    printf("Usage: nuo-sipua [--help]\n\n"
+    QString text = QStringLiteral(
            "Reads one operation of the SIP user agent per line on stdin, as a JSON object\n"
            "whose \"op\" names the operation and whose other members are its parameters:\n\n"
            "  {\"op\":\"InitializeEx\",\"BindToListenIP\":false,\"ListenIP\":\"\",\"ListenPort\":5062,\n"
@@ -40,23 +42,23 @@ void PrintHelp()
            "A line that is not understood gives {\"error\":\"...\"}. End of input also quits.\n\n"
            "Operations:\n");
     for (const QString &s : SipuaOperationNames())
-        printf("  %s\n", s.toUtf8().constData());
+        text += QStringLiteral("  ") + s + QLatin1Char('\n');
+    return text;
 }
 
 }  // namespace
 
 int main(int argc, char **argv)
 {
-    for (int i = 1; i < argc; ++i) {
-        const QByteArray arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
-            PrintHelp();
-            return 0;
-        }
-        fprintf(stderr, "nuo-sipua: unknown argument %s (try --help)\n", argv[i]);
-        return 2;
-    }
     QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(Description());
+    int code = ParseCommandLine(parser, app.arguments(), QStringLiteral("nuo-sipua"));
+    if (code < 0)
+        code = RefuseArguments(parser, QStringLiteral("nuo-sipua"),
+                               QStringLiteral("operations come on stdin; see --help"));
+    if (code >= 0)
+        return code;
     std::unique_ptr<TSIPUserAgent> ua = CreateSIPUserAgent();
     HookSipuaEvents(*ua, Print);
 

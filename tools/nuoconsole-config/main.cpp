@@ -1,6 +1,7 @@
 // nuoconsole-config: lets an administrator read, write and provision the
 // console's five configuration files (the console itself never writes the
 // four plain files nor the LOG, PANEL and OTHER_OPTIONS keys).
+#include <QCommandLineParser>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -8,8 +9,10 @@
 #include <QStringList>
 #include <cstdio>
 #include <exception>
+#include <unistd.h>
 
 #include "AppPaths.h"
+#include "CommandLine.h"
 #include "ConfigCipher.h"
 #include "ConfigFileStore.h"
 #include "ConfigSettings.h"
@@ -26,36 +29,38 @@ constexpr int EXIT_OK = 0;
 constexpr int EXIT_FAILED = 1;  // a file could not be read or written
 constexpr int EXIT_USAGE = 2;   // bad command line, unknown name, invalid value
 
-const char kUsage[] =
-    "Usage: nuoconsole-config [--app-dir DIR] [--user-dir DIR] COMMAND\n"
-    "\n"
-    "Reads and writes the configuration files of Nuo Console.\n"
-    "\n"
-    "Commands:\n"
-    "  get FILE SECTION KEY        print the value the console reads (deciphered\n"
-    "                              for the main file; the default when not set)\n"
-    "  set FILE SECTION KEY VALUE  store a value (enciphered for the main file)\n"
-    "  list FILE                   print every section and key of the file\n"
-    "  init                        write all five files with every key at its\n"
-    "                              default, leaving existing values alone\n"
-    "\n"
-    "FILE is one of:\n"
-    "  main        Config_Main.ht         in USER-DIR/Lib (values enciphered)\n"
-    "  cti         Config_CTI.ini         in APP-DIR/Lib\n"
-    "  queues      Config_Queues.ini      in USER-DIR/Lib\n"
-    "  peers       Config_Peers.ini       in USER-DIR/Lib\n"
-    "  parkinglot  Config_Parkinglot.ini  in USER-DIR/Lib\n"
-    "\n"
-    "Options:\n"
-    "  --app-dir DIR   the program folder (default: NUOCONSOLE_APP_DIR, else the\n"
-    "                  folder of this tool)\n"
-    "  --user-dir DIR  the per-user folder (default: NUOCONSOLE_USER_DIR, else\n"
-    "                  $XDG_DATA_HOME/Velmora/NuoConsole)\n"
-    "  -h, --help      show this text\n"
-    "\n"
-    "Section and key names are matched without regard to letter case. Booleans\n"
-    "are stored as -1 (true) and 0 (false); set accepts any number or true/false.\n"
-    "Exit status: 0 success, 1 a file could not be read or written, 2 bad input.\n";
+// What --help says above the options.
+QString description()
+{
+    return QStringLiteral(
+               "Reads and writes the configuration files of Nuo Console.\n"
+               "\n"
+               "Commands:\n"
+               "  get FILE SECTION KEY        print the value the console reads (deciphered\n"
+               "                              for the main file; the default when not set)\n"
+               "  set FILE SECTION KEY VALUE  store a value (enciphered for the main file)\n"
+               "  list FILE                   print every section and key of the file\n"
+               "  init                        write all five files with every key at its\n"
+               "                              default, leaving existing values alone\n"
+               "\n"
+               "FILE is one of:\n"
+               "  main        Config_Main.ht         in USER-DIR/Lib (values enciphered)\n"
+               "  cti         Config_CTI.ini         in the administrator's folder\n"
+               "  queues      Config_Queues.ini      in USER-DIR/Lib\n"
+               "  peers       Config_Peers.ini       in USER-DIR/Lib\n"
+               "  parkinglot  Config_Parkinglot.ini  in USER-DIR/Lib\n"
+               "\n"
+               "The administrator's folder is /etc/nuoconsole for an installed tool, APP-DIR/Lib\n"
+               "otherwise. Run by root, an installed tool without --user-dir writes all five\n"
+               "files in /etc/nuoconsole: the copies every new user's first start begins with\n"
+               "(a SIP account stored there is readable by every local user). Otherwise the\n"
+               "four are the user's own, Config_Main.ht readable by its owner only. set and\n"
+               "init print the files they wrote.\n"
+               "\n"
+               "Section and key names are matched without regard to letter case. Booleans\n"
+               "are stored as -1 (true) and 0 (false); set accepts any number or true/false.\n"
+               "Exit status: 0 success, 1 a file could not be read or written, 2 bad input.");
+}
 
 void out(const QString &text)
 {
@@ -67,8 +72,6 @@ int fail(int code, const QString &message)
 {
     const QByteArray bytes = ("nuoconsole-config: " + message + "\n").toUtf8();
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
-    if (code == EXIT_USAGE)
-        std::fputs("Try 'nuoconsole-config --help'.\n", stderr);
     return code;
 }
 
@@ -234,11 +237,13 @@ int commandSet(TConfigFile_OPT file, const QString &section, const QString &key,
     QString error;
     if (!normalise(*def, value, &stored, &error))
         return fail(EXIT_USAGE, QStringLiteral("[%1] %2: %3").arg(def->sSection, def->sKey, error));
-    if (!QDir().mkpath(ConfigFileFolder(file)))
-        return fail(EXIT_FAILED, QStringLiteral("cannot create the folder ") + ConfigFileFolder(file));
+    if (!MakeConfigFileFolder(file, &error))
+        return fail(EXIT_FAILED, error);
     if (!WriteConfigValues(file, file != CONFIG_FILE_MAIN,
                            {{def->sSection, canonicalKey(*def, key), stored}}, &error))
         return fail(EXIT_FAILED, error);
+    out(ConfigFilePath(file) + QStringLiteral(": [") + def->sSection + QStringLiteral("] ") +
+        canonicalKey(*def, key) + QStringLiteral(" set\n"));
     return EXIT_OK;
 }
 
@@ -287,54 +292,55 @@ int commandInit()
     return EXIT_OK;
 }
 
+// True for the tool the package installs in /usr/bin (its administrator's
+// folder is /etc/nuoconsole).
+bool installedSystemWide()
+{
+    return AdminConfigFolder() == QLatin1String("/etc/nuoconsole/");
+}
+
 int run(const QStringList &args)
 {
-    QString appDir = QFile::decodeName(qgetenv("NUOCONSOLE_APP_DIR"));
-    QString userDir;
-    QStringList words;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString &arg = args[i];
-        // Options come before the command; after it everything is a word
-        // (a value may well start with "-").
-        if (!words.isEmpty() || !arg.startsWith(QLatin1Char('-'))) {
-            words << arg;
-            continue;
-        }
-        if (arg == QLatin1String("-h") || arg == QLatin1String("--help")) {
-            out(QString::fromUtf8(kUsage));
-            return EXIT_OK;
-        }
-        QString *target = nullptr;
-        QString name = arg;
-        QString value;
-        const int equals = arg.indexOf(QLatin1Char('='));
-        if (equals > 0) {
-            name = arg.left(equals);
-            value = arg.mid(equals + 1);
-        }
-        if (name == QLatin1String("--app-dir"))
-            target = &appDir;
-        else if (name == QLatin1String("--user-dir"))
-            target = &userDir;
-        else
-            return fail(EXIT_USAGE, QStringLiteral("unknown option ") + arg);
-        if (equals < 0) {
-            if (i + 1 >= args.size())
-                return fail(EXIT_USAGE, name + QStringLiteral(" needs a folder"));
-            value = args[++i];
-        }
-        if (value.isEmpty())
-            return fail(EXIT_USAGE, name + QStringLiteral(" needs a folder"));
-        *target = value;
+    QCommandLineParser parser;
+    // After the command everything is a word (a value may well start with "-").
+    parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
+    const QCommandLineOption appDirOption(
+        QStringLiteral("app-dir"),
+        QStringLiteral("The program folder (default: NUOCONSOLE_APP_DIR, else the folder of this "
+                       "tool, or the installed layout)."),
+        QStringLiteral("DIR"));
+    const QCommandLineOption userDirOption(
+        QStringLiteral("user-dir"),
+        QStringLiteral("The per-user folder (default: NUOCONSOLE_USER_DIR, else "
+                       "$XDG_DATA_HOME/Velmora/NuoConsole)."),
+        QStringLiteral("DIR"));
+    parser.addOptions({appDirOption, userDirOption});
+    parser.addPositionalArgument(QStringLiteral("COMMAND"),
+                                 QStringLiteral("get, set, list or init, with its words."),
+                                 QStringLiteral("COMMAND [WORDS...]"));
+    parser.setApplicationDescription(description());
+    const int code = ParseCommandLine(parser, QStringList{QStringLiteral("nuoconsole-config")} + args,
+                                      QStringLiteral("nuoconsole-config"));
+    if (code >= 0)
+        return code;
+    for (const QCommandLineOption &option : {appDirOption, userDirOption}) {
+        if (parser.isSet(option) && parser.value(option).isEmpty())
+            return fail(EXIT_USAGE, QStringLiteral("--") + option.names().constFirst() +
+                                        QStringLiteral(" needs a folder"));
     }
-    if (words.isEmpty())
-        return fail(EXIT_USAGE, QStringLiteral("no command given"));
-
+    QString appDir = parser.isSet(appDirOption) ? parser.value(appDirOption)
+                                                : QFile::decodeName(qgetenv("NUOCONSOLE_APP_DIR"));
+    const QString userDir = parser.value(userDirOption);
     if (appDir.isEmpty())
         UseAppFolders(AppFolders());
     else
         MyAppInfo.sAppFilePath = withSlash(appDir);
     MyAppInfo.sUserHomePath = userDir.isEmpty() ? UserHomePath() : withSlash(userDir);
+    if (geteuid() == 0 && installedSystemWide() && userDir.isEmpty() && qgetenv("NUOCONSOLE_USER_DIR").isEmpty())
+        UseUserConfigFolder(AdminConfigFolder());
+    QStringList words = parser.positionalArguments();
+    if (words.isEmpty())
+        return fail(EXIT_USAGE, QStringLiteral("no command given (see --help)"));
     if (!StartConfigCipher())
         return fail(EXIT_FAILED, QStringLiteral("the cipher of the main file cannot be started"));
 
@@ -378,8 +384,7 @@ int main(int argc, char **argv)
     // Folder names are bytes: decoded so that they encode back to the same
     // bytes (other text arguments are UTF-8 as usual).
     UseByteExactFileNames();
-    QStringList args;
-    for (int i = 1; i < argc; ++i) args << QFile::decodeName(argv[i]);
+    const QStringList args = CommandLineArguments(argc, argv).mid(1);
     try {
         const int code = run(args);
         std::fflush(stdout);

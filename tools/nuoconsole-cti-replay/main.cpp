@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QTextStream>
 
+#include "CommandLine.h"
 #include "ConfigSettings.h"
 #include "Configuration.h"
 #include "CtiEventStream.h"
@@ -63,7 +64,6 @@ int main(int argc, char *argv[])
         "(Config_Queues.ini, Config_Peers.ini, Config_Parkinglot.ini in NUOCONSOLE_USER_DIR or "
         "the\n"
         "user's data folder)."));
-    parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The received stream."));
     const QCommandLineOption queuesOption(QStringLiteral("queues"),
                                           QStringLiteral("Queue list, e.g. 10001,10002."),
@@ -82,7 +82,10 @@ int main(int argc, char *argv[])
         QStringLiteral("crlf"),
         QStringLiteral("Turn lone LF line ends into CR LF first (hand-written files)."));
     parser.addOptions({queuesOption, peersOption, parkingOption, chunkOption, crlfOption});
-    parser.process(app);
+    if (const int code =
+            ParseCommandLine(parser, app.arguments(), QStringLiteral("nuoconsole-cti-replay"));
+        code >= 0)
+        return code;
     if (parser.positionalArguments().size() != 1)
         return Fail(QStringLiteral("give one FILE (see --help)"));
 

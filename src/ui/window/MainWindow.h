@@ -68,6 +68,8 @@ public:
     void pnlTelephonyConfigClick();
 
     // --- PBX panels (the CTI client calls these) ------------------------------
+    // Without a CTI manager: text on one line in place of the three columns.
+    void ShowPbxColumnsUnavailable(const QString &text);
     bool UpdateParkinglotInfo(int nParkinglotSpace, const QString &sPhoneNumber) override;
     bool UpdatePeerInfo(int nPeerNumber) override;
     bool UpdateQueueInfo(bool bEnterQueue, int nQueueNumber, int nQueueCallerPos) override;
