@@ -61,7 +61,7 @@ void ConfigureExtensions(int count)
     const int perPage = (count + PEER_PAGES - 1) / PEER_PAGES;
     for (int i = 0; i < count; ++i) {
         const int number = PEER_FIRST + i;
-        TTelephonyPeerSpaceInfo &entry = peers.MyTelephonyPeerSpaceInfo[number];
+        TTelephonyPeerSpaceInfo &entry = peers.MyTelephonyPeerSpaceInfo.writable(number);
         entry.bInUse = true;
         entry.sPeerID = QString::number(number);
         entry.sPeerName = QStringLiteral("%1 %2 - %3")
@@ -71,7 +71,7 @@ void ConfigureExtensions(int count)
         entry.nPeerPos = i + 1;
         entry.bFeatured = i < 5;
         entry.nTabPos = qMin(PEER_PAGES, i / perPage + 1);
-        MyAppControl.MyCTIManagerInfo.MyClientSocketInfo.vPeerList[number].nPeerState =
+        MyAppControl.MyCTIManagerInfo.MyClientSocketInfo.vPeerList.writable(number).nPeerState =
             PEER_STATE_AVAILABLE;
     }
     peers.nTotalPeer = count;

@@ -9,11 +9,11 @@ class NoTelephone : public TelephonyCommands
 public:
     bool Dial(const QString &) override { return true; }
     bool Answer() override { return true; }
-    bool HangUp(bool, bool, bool) override { return true; }
+    bool HangUp(TelephonyController::THangUpReason) override { return true; }
     bool SendDigit(const QString &) override { return true; }
     bool AttendedOrSwappedTransfer(const QString &, bool) override { return true; }
     bool CancelAttendedOrSwappedTransfer() override { return true; }
-    bool SetAutoAnswer(bool) override { return true; }
+    bool SetAutoAnswer(TelephonyController::TAutoAnswerChange) override { return true; }
     bool SetDoNotDisturb() override { return true; }
     bool SetHold() override { return true; }
     bool SetRec() override { return true; }

@@ -351,7 +351,7 @@ void ConfigurePanels()
     QStringList peers;
     for (int i = 0; i < 12; ++i) {
         peers << QString::number(PEER_FIRST + i);
-        MyConfigInfo.MyConfigPeerInfo.sPeerSpaceName[PEER_FIRST + i] =
+        MyConfigInfo.MyConfigPeerInfo.sPeerSpaceName.writable(PEER_FIRST + i) =
             QStringLiteral("User %1").arg(i + 1);
     }
     MyConfigInfo.MyConfigPeerInfo.sPeers = peers.join(QLatin1Char(','));

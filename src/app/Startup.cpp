@@ -120,7 +120,7 @@ TNotifyCommandHooks NotifyCommandHooksFor(MainWindow &window)
     };
     hooks.ShowNumber = [&window](const QString &number) { window.SetNumberText(number); };
     hooks.Dial = [](const QString &number) { TelephonyController::Dial(number); };
-    hooks.HangUp = [] { TelephonyController::HangUp(false, false, false); };
+    hooks.HangUp = [] { TelephonyController::HangUp(TelephonyController::HANGUP_ENDED); };
     hooks.ShowBalloon = [&window](TTrayMessages_OPT type, const QString &text, int seconds) {
         window.ShowTrayIconMessage(type, text, seconds);
     };
@@ -347,7 +347,7 @@ int RunConsole(int argc, char **argv)
         telephonyCreated = true;
         // Unattended runs (demos, tests of the SIP side) take calls by themselves.
         if (qEnvironmentVariable("NUOCONSOLE_AUTO_ANSWER") == QLatin1String("1"))
-            TelephonyController::SetAutoAnswer(false);
+            TelephonyController::SetAutoAnswer(TelephonyController::AUTOANSWER_TOGGLE);
     } catch (...) {
         WriteLog(QStringLiteral("TValidateTelephony.Create"), LOG_VALIDATE,
                  CatalogueText(Cat::MSG_0020), LOG_WARNING);

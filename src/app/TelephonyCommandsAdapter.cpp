@@ -13,9 +13,9 @@ bool TelephonyCommandsAdapter::Answer()
     return TelephonyController::Answer();
 }
 
-bool TelephonyCommandsAdapter::HangUp(bool bMissedCall, bool bCanceledCall, bool bRejectedCall)
+bool TelephonyCommandsAdapter::HangUp(TelephonyController::THangUpReason tReason)
 {
-    return TelephonyController::HangUp(bMissedCall, bCanceledCall, bRejectedCall);
+    return TelephonyController::HangUp(tReason);
 }
 
 bool TelephonyCommandsAdapter::SendDigit(const QString &sDigit)
@@ -33,9 +33,9 @@ bool TelephonyCommandsAdapter::CancelAttendedOrSwappedTransfer()
     return TelephonyController::CancelAttendedOrSwappedTransfer();
 }
 
-bool TelephonyCommandsAdapter::SetAutoAnswer(bool bForceFalse)
+bool TelephonyCommandsAdapter::SetAutoAnswer(TelephonyController::TAutoAnswerChange tChange)
 {
-    return TelephonyController::SetAutoAnswer(bForceFalse);
+    return TelephonyController::SetAutoAnswer(tChange);
 }
 
 bool TelephonyCommandsAdapter::SetDoNotDisturb()

@@ -35,9 +35,8 @@ bool TransferActionsAdapter::ParkInSlot(int nSlot)
             MyAppControl.MyTelephonyParkinglotInfo.MyTelephonyParkinglotSpaceInfo[nSlot].nPBXID;
         if (space < PARKING_FIRST || space > PARKING_LAST)
             return false;
-        // Read through the const table: a look-up does not allocate an entry.
         const TClientSocketParkinglotInfo &table =
-            std::as_const(MyAppControl.MyCTIManagerInfo.MyClientSocketInfo.vParkinglotList)[space];
+            MyAppControl.MyCTIManagerInfo.MyClientSocketInfo.vParkinglotList[space];
         if (!table.bParkinglotUsed || table.tParkinglotState != PARKINGLOT_STATE_NOTINUSE) {
             m_host.ShowTrayIconMessage(MSG_TRAYWARNING, CatalogueText(Cat::MSG_6005), 3);
             return false;
@@ -65,8 +64,8 @@ bool TransferActionsAdapter::TransferToNumber(const QString &sNumber, bool bExte
             const int extension = sNumber.toInt(&bNumber);
             if (!bNumber || extension < PEER_FIRST || extension > PEER_LAST)
                 return false;
-            const TClientSocketPeerInfo &peer = std::as_const(
-                MyAppControl.MyCTIManagerInfo.MyClientSocketInfo.vPeerList)[extension];
+            const TClientSocketPeerInfo &peer =
+                MyAppControl.MyCTIManagerInfo.MyClientSocketInfo.vPeerList[extension];
             if (peer.nPeerState != PEER_STATE_AVAILABLE)
                 return false;
         }

@@ -63,6 +63,7 @@ void hideAndEnd(const TStartupHooks &hooks)
         if (hooks.HideMainWindow)
             hooks.HideMainWindow();
     } catch (...) {
+        // The end is requested below whether or not the window could be hidden.
     }
     if (hooks.RequestAppEnd)
         hooks.RequestAppEnd();
@@ -310,6 +311,7 @@ void Destroy()
     try {
         ReleaseConfigCipher();
     } catch (...) {
+        // The process is ending; nothing is left to release the cipher for.
     }
 }
 

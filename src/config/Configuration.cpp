@@ -90,7 +90,7 @@ void readPeerNames(const TSettingDef &def, const TIniDocument &doc,
         if (!TryParseConfigInteger(entry, &number) || !names->contains(number))
             continue;
         const QString key = def.sKey + QString::number(number);
-        (*names)[number] = resolveValue(doc, def.sSection, key, def.sDefault, plain).trimmed();
+        names->writable(number) = resolveValue(doc, def.sSection, key, def.sDefault, plain).trimmed();
     }
 }
 

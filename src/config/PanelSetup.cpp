@@ -66,8 +66,8 @@ bool SetParkinglotInfo()
             space.sPhoneNumber.clear();
             space.tStartTime = 0;
             if (table.contains(k)) {
-                table[k].bParkinglotUsed = true;
-                table[k].tParkinglotState = PARKINGLOT_STATE_NOTINUSE;
+                table.writable(k).bParkinglotUsed = true;
+                table.writable(k).tParkinglotState = PARKINGLOT_STATE_NOTINUSE;
             }
         }
         return true;
@@ -105,8 +105,8 @@ bool SetQueueInfo()
             space.nPBXID = number;
             space.sDescription = config.sQueueSpaceName[i].trimmed();
             space.nCallersInQueue = 0;
-            table[number].bQueueUsed = true;
-            table[number].nLastInsertCounter = 0;
+            table.writable(number).bQueueUsed = true;
+            table.writable(number).nLastInsertCounter = 0;
         }
         return true;
     } catch (const std::exception &e) {
@@ -139,17 +139,17 @@ bool SetPeerInfo()
             if (!entryNumber(entry, operation, &number))
                 continue;
             if (number < PEER_FIRST || number > PEER_LAST ||
-                std::as_const(peers.MyTelephonyPeerSpaceInfo)[number].bInUse)
+                peers.MyTelephonyPeerSpaceInfo[number].bInUse)
                 continue;
             ++peers.nTotalPeer;
-            TTelephonyPeerSpaceInfo &space = peers.MyTelephonyPeerSpaceInfo[number];
+            TTelephonyPeerSpaceInfo &space = peers.MyTelephonyPeerSpaceInfo.writable(number);
             space.bInUse = true;
             space.sPeerID = QString::number(number);
             space.sPeerName = config.sPeerSpaceName[number].trimmed();
             space.nPeerPos = peers.nTotalPeer;
             space.bFeatured = peers.nTotalPeer <= PEERS_FEATURED;
             space.nTabPos = (space.nPeerPos + PEERS_PER_TAB - 1) / PEERS_PER_TAB;
-            table[number].bPeerUsed = true;
+            table.writable(number).bPeerUsed = true;
         }
         peers.nTotalTab = std::min(peers.nTotalPeer / PEERS_PER_TAB + 1, PEER_PAGES);
         return true;

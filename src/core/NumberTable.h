@@ -6,10 +6,9 @@
 
 // A table indexed directly by PBX number (First..Last). Only numbers that
 // are written to take memory: a number is allocated, value-initialised, the
-// first time it is reached through a non-const reference; reading through a
-// const table never allocates and sees a value-initialised entry for a number
-// never stored. Numbers outside the range are never stored: callers check
-// contains() first.
+// first time writable() reaches it. Reading (operator[], find) never
+// allocates: a number never stored reads as a value-initialised entry.
+// Numbers outside the range are never stored: callers check contains() first.
 template <typename T, int First, int Last>
 class TNumberTable {
 public:
@@ -18,7 +17,8 @@ public:
     static constexpr int kSize = Last - First + 1;
 
     static constexpr bool contains(int n) { return n >= First && n <= Last; }
-    T &operator[](int n)
+    // The entry of n for writing, allocated (value-initialised) at the first write.
+    T &writable(int n)
     {
         if (!m_slots)
             m_slots.reset(new std::unique_ptr<T>[kSize]());

@@ -274,7 +274,7 @@ int InsertQueueCallerInfo(TClientSocketInfo &tables, int nQueueNumber, const QSt
     try {
         if (!tables.vQueueList.contains(nQueueNumber))
             return -1;
-        TClientSocketQueueInfo &queue = tables.vQueueList[nQueueNumber];
+        TClientSocketQueueInfo &queue = tables.vQueueList.writable(nQueueNumber);
         // A caller already listed (the manager states every waiting caller
         // again after each reconnection) keeps its slot, arrival order and
         // waiting time; only what the PBX may have changed is refreshed.
@@ -315,7 +315,7 @@ int DeleteQueueCallerInfo(TClientSocketInfo &tables, int nQueueNumber, const QSt
     try {
         if (!tables.vQueueList.contains(nQueueNumber))
             return -1;
-        TClientSocketQueueInfo &queue = tables.vQueueList[nQueueNumber];
+        TClientSocketQueueInfo &queue = tables.vQueueList.writable(nQueueNumber);
         // Both sides went through GetEventField, so both are already trimmed.
         for (int slot = 1; slot <= QUEUE_CALLER_SLOTS; ++slot) {
             if (!queue.bCallerUsed[slot] || queue.sUniqueid[slot] != sUniqueid)
@@ -376,7 +376,7 @@ void ApplyEventBlock(TClientSocketInfo &tables, std::string_view sBlock, CtiPane
             if ((events & row.nBit) &&
                 ProcessFeatureParkEvents(tables, sBlock, row.sEventName, sValue, nNumber,
                                          "CallerIDNum: ", "Exten: ")) {
-                TClientSocketParkinglotInfo &space = tables.vParkinglotList[nNumber];
+                TClientSocketParkinglotInfo &space = tables.vParkinglotList.writable(nNumber);
                 space.tParkinglotState = ConvertFeatureParkInfoToState(row.sEventName);
                 // "CallerIDName: Transportes Rio": kept while the call is parked.
                 space.sCallerIDName =
@@ -398,7 +398,7 @@ void ApplyEventBlock(TClientSocketInfo &tables, std::string_view sBlock, CtiPane
             if (!(events & row.nBit) || !ProcessPeerEvents(tables, sBlock, row.sEventName, sValue,
                                                            nNumber, row.sValueKey, row.sNumberKey))
                 continue;
-            TClientSocketPeerInfo &peer = tables.vPeerList[nNumber];
+            TClientSocketPeerInfo &peer = tables.vPeerList.writable(nNumber);
             if (row.tEffect == PEER_EFFECT_PAUSED) {
                 peer.bPeerPaused = TextToBool(CtiBytesToText(sValue));
                 if (peer.nPeerState == PEER_STATE_UNREGISTERED ||

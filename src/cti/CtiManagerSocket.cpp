@@ -9,6 +9,18 @@
 #include "Records.h"
 #include "Windows1252.h"
 
+namespace {
+
+// Nothing may leave a Qt slot: a failure of a socket handler is logged and
+// the connection's own timers and reconnection go on.
+void LogHandlerFailure(const char *handler)
+{
+    LogOperationError(QStringLiteral("TfrmPrincipal.") + QLatin1String(handler), LOG_APP,
+                      QStringLiteral("Unknown error"), QLatin1String(handler));
+}
+
+}  // namespace
+
 CtiManagerSocket::CtiManagerSocket(QObject *parent) : QObject(parent)
 {
     tmrStartSocket.setSingleShot(false);
@@ -68,6 +80,7 @@ void CtiManagerSocket::socManagerClientConnecting()
         WriteLog(QStringLiteral("TfrmPrincipal.socManagerClientConnecting"), LOG_APP,
                  CatalogueText(Cat::CTI_CONNECTING) + m_host + QLatin1Char(')'), LOG_VERBOSE);
     } catch (...) {
+        LogHandlerFailure("socManagerClientConnecting");
     }
 }
 
@@ -78,6 +91,7 @@ void CtiManagerSocket::socManagerClientConnect()
                  CatalogueText(Cat::CTI_CONNECTED) + m_host + QLatin1Char(')'), LOG_VERBOSE);
         tmrStartSocket.start();
     } catch (...) {
+        LogHandlerFailure("socManagerClientConnect");
     }
 }
 
@@ -88,6 +102,7 @@ void CtiManagerSocket::tmrStartSocketTimer()
         tmrStartSocket.stop();
         sendText(QLatin1String(CTI_GREETING) + QStringLiteral("\r\n"));
     } catch (...) {
+        LogHandlerFailure("tmrStartSocketTimer");
     }
 }
 
@@ -129,6 +144,7 @@ void CtiManagerSocket::socManagerClientDisconnect()
                  CatalogueText(Cat::CTI_DISCONNECTED) + m_host + QLatin1Char(')'), LOG_VERBOSE);
         CtiClient::StopSocketClient(false);
     } catch (...) {
+        LogHandlerFailure("socManagerClientDisconnect");
     }
 }
 
@@ -143,5 +159,6 @@ void CtiManagerSocket::socManagerClientError(QAbstractSocket::SocketError error)
                  CatalogueText(Cat::MSG_7001) + m_host + QLatin1Char(')'), LOG_VERBOSE);
         CtiClient::StopSocketClient(false);
     } catch (...) {
+        LogHandlerFailure("socManagerClientError");
     }
 }

@@ -18,8 +18,9 @@ void MarkCtiTablesFromLists(TClientSocketInfo &tables, const QString &sQueues,
         const qint64 space = qint64(nParkinglotEXT) + i + 1;
         if (space < PARKING_FIRST || space > PARKING_LAST)
             continue;
-        tables.vParkinglotList[int(space)].bParkinglotUsed = true;
-        tables.vParkinglotList[int(space)].tParkinglotState = PARKINGLOT_STATE_NOTINUSE;
+        TClientSocketParkinglotInfo &entry = tables.vParkinglotList.writable(int(space));
+        entry.bParkinglotUsed = true;
+        entry.tParkinglotState = PARKINGLOT_STATE_NOTINUSE;
     }
 
     tables.vQueueList.forEachStored(
@@ -30,8 +31,9 @@ void MarkCtiTablesFromLists(TClientSocketInfo &tables, const QString &sQueues,
         const int queue = queues[i].trimmed().toInt(&ok);
         if (!ok || !tables.vQueueList.contains(queue))
             continue;
-        tables.vQueueList[queue].bQueueUsed = true;
-        tables.vQueueList[queue].nLastInsertCounter = 0;
+        TClientSocketQueueInfo &entry = tables.vQueueList.writable(queue);
+        entry.bQueueUsed = true;
+        entry.nLastInsertCounter = 0;
     }
 
     tables.vPeerList.forEachStored(
@@ -46,7 +48,7 @@ void MarkCtiTablesFromLists(TClientSocketInfo &tables, const QString &sQueues,
         const int peer = entry.trimmed().toInt(&ok);
         if (!ok || !tables.vPeerList.contains(peer) || tables.vPeerList[peer].bPeerUsed)
             continue;
-        tables.vPeerList[peer].bPeerUsed = true;
+        tables.vPeerList.writable(peer).bPeerUsed = true;
         ++accepted;
     }
 }

@@ -87,6 +87,7 @@ void ReportFullQueue(const QString &text)
         try {
             ShowPlainMessage(text);
         } catch (...) {
+            // The box reports that the log cannot keep up: there is no log left to tell.
         }
         g_boxShowing.store(false);
     };
@@ -188,6 +189,7 @@ void WriteLog(const QString &source, int kind, const QString &text, int level)
         if (own)
             Enqueue(kind, line);
     } catch (...) {
+        // A failure of the log itself cannot be logged; the caller must go on.
     }
 }
 

@@ -136,6 +136,7 @@ bool Integrator(const QString &sText)
             try {
                 ok = RunIntegratorAction(nMethod, sTarget, text);
             } catch (...) {
+                // Reported below as any failed action: message 3002.
             }
             if (!ok)
                 ShowWorkerFailure();

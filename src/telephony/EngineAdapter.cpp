@@ -212,7 +212,7 @@ int EngineAdapter::HandleVaxError(bool bSilent)
             // The caller gave up before we could answer or reject: a missed call.
             TelephonyView()->ShowTrayIconMessage(MSG_TRAYERROR,
                                                  CatalogueText(Cat::MSG_1008) + tel.sNumber, 10);
-            TelephonyController::HangUp(true, false, false);
+            TelephonyController::HangUp(TelephonyController::HANGUP_MISSED);
             TelephonyController::SetRingMode(false);
             return -1;
         }

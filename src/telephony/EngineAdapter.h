@@ -33,9 +33,14 @@ public:
     bool Answer(int nLineNumber);
     bool HangUp(int nLineNumber, bool bMissedCall);
     bool SendDigit(int nLineNumber, const QString &sDigit);
+    // The engine's own answers, for the controller's handling of events.
+    bool RejectIncomingCall(const QString &sCallId) { return m_engine->RejectCall(sCallId); }
+    bool IsLineBusy(int nLineNumber) { return m_engine->IsLineBusy(nLineNumber); }
+    bool DisconnectLine(int nLineNumber) { return m_engine->Disconnect(nLineNumber); }
 
     // --- Toggles ----------------------------------------------------------
-    bool SetAutoAnswer(bool bForceFalse);
+    // Flips the auto-answer switch, or turns it off (bTurnOff).
+    bool SetAutoAnswer(bool bTurnOff);
     bool SetDoNotDisturb();
     bool SetHold(int nLineNumber);
     bool GetIsHoldByVax(int nLineNumber, bool &bResultIsHoldByVax);
@@ -109,6 +114,9 @@ public:
     // The proxy's TLS certificate was refused: one message per reason until
     // a registration succeeds, and a log line every time.
     void VaxSIPSecureConnectionRefused(int Reason, const QString &Detail);
+    // A call refused with 488 while SRTP is mandatory: the operator is told
+    // the media could not be encrypted.
+    void TellMediaNotAcceptable(int StatusCode);
     void VaxSIPVoiceMailMsg(bool IsMsgWaiting, int NewMsgCount, int OldMsgCount,
                             int NewUrgentMsgCount, int OldUrgentMsgCount,
                             const QString &MsgAccount);
@@ -118,12 +126,6 @@ private:
     // Checks the secure-line settings and hands them to the engine; False
     // (with the operator told why) when they cannot be used.
     bool ApplySecurity();
-    // A call refused with 488 while SRTP is mandatory: the operator is told
-    // the media could not be encrypted.
-    void TellMediaNotAcceptable(int StatusCode);
-    // Both line-0 failure events: the main line and the consultation line.
-    void HandleFailureResponse(int LineNo, int StatusCode, bool bGeneralFailure);
-    void HandleConsultationFailure(int StatusCode);
 
     TSIPUserAgent *m_engine;
     int m_nShownSecureRefusal = 0;  // the refusal last shown, 0 none

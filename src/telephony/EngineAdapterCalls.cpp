@@ -51,8 +51,7 @@ bool EngineAdapter::Dial(int nLineNumber, const QString &sNumber)
             return false;
         }
         Tel().tCallStartTime = TelephonyNowAsDateTime();
-        Tel().tSIPState = STATE_DIALING;
-        TelephonyController::SetState(false, 0);
+        TelephonyController::EnterState(STATE_DIALING);
         return true;
     });
 }
@@ -69,8 +68,7 @@ bool EngineAdapter::Answer(int nLineNumber)
             return false;
         }
         Tel().tCallStartTime = TelephonyNowAsDateTime();
-        Tel().tSIPState = STATE_INCALL;
-        TelephonyController::SetState(false, 0);
+        TelephonyController::EnterState(STATE_INCALL);
         if (Tel().bInRec && !StartCallRecording(nLineNumber))
             ShowAppMessage(MSGKIND_ERROR, CatalogueText(Cat::MSG_1004));
         LocalSounds::StopAudioRing();
@@ -112,8 +110,7 @@ bool EngineAdapter::HangUp(int nLineNumber, bool bMissedCall)
             bOk = false;
         }
         if (bOk) {
-            Tel().tSIPState = STATE_ONLINE;
-            TelephonyController::SetState(false, 0);
+            TelephonyController::EnterState(STATE_ONLINE);
             Tel().tCallStartTime = 0;
         }
         SetInHangupProcess(false);
@@ -141,10 +138,10 @@ bool EngineAdapter::SendDigit(int nLineNumber, const QString &sDigit)
     });
 }
 
-bool EngineAdapter::SetAutoAnswer(bool bForceFalse)
+bool EngineAdapter::SetAutoAnswer(bool bTurnOff)
 {
     return Guarded("TVax", "SetAutoAnswer", LOG_SIP, [&] {
-        Tel().bInAutoAnswer = bForceFalse ? false : !Tel().bInAutoAnswer;
+        Tel().bInAutoAnswer = bTurnOff ? false : !Tel().bInAutoAnswer;
         return true;
     });
 }

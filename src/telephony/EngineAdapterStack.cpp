@@ -19,8 +19,7 @@ bool EngineAdapter::EnableSIP(int nTotalLine)
 {
     return Guarded("TVax", "EnableSIP", LOG_SIP, [&] {
         DisableSIP();
-        Tel().tSIPState = STATE_REGISTERING;
-        TelephonyController::SetState(false, 0);
+        TelephonyController::EnterState(STATE_REGISTERING);
         MyAppInfo.sCustomBuild = QStringLiteral(" (Release)");
         if (!InitializeSIP())
             return false;

@@ -45,8 +45,7 @@ bool EngineAdapter::DialAttendedOrSwappedTransfer(int nLineNumber, const QString
             m_engine->UnHoldLine(nLineNumber);
             return false;
         }
-        Transfer().tTransferState = TRANSFER_DIALING;
-        TelephonyController::SetAttendedOrSwappedTransferState(0);
+        TelephonyController::EnterTransferState(TRANSFER_DIALING, 0);
         return true;
     });
 }
@@ -60,8 +59,7 @@ bool EngineAdapter::JoinAttendedOrSwappedTransfer(int nLineNumberA, int nLineNum
             return false;
         }
         // Line 0 stays in the call until its end is reported.
-        Transfer().tTransferState = TRANSFER_NONE;
-        TelephonyController::SetAttendedOrSwappedTransferState(0);
+        TelephonyController::EnterTransferState(TRANSFER_NONE, 0);
         CancelAttendedOrSwappedTransfer(Transfer().nLineNumber);
         Transfer().nLineNumber = -1;
         return true;

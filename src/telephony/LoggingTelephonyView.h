@@ -8,6 +8,7 @@ class LoggingTelephonyView : public ITelephonyView {
 public:
     void SetCallNumber(const QString &caption, const QString &hint) override;
     void SetCallPanelColour(uint32_t rgb) override;
+    void CallStateChanged() override {}
     void SetCallDuration(const QString &text) override;
     void SetControlEnabled(TTelephonyControl control, bool enabled) override;
     void SetControlVisible(TTelephonyControl control, bool visible) override;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Records.h"
+#include "TelephonyChoices.h"
 
 #include <QString>
 
@@ -12,7 +13,7 @@ class TSIPUserAgent;
 
 namespace TelephonyController {
 
-// --- Life cycle (TValidateTelephonyCreate.cpp) -----------------------------
+// --- Life cycle (TelephonyControllerCreate.cpp) -----------------------------
 // Creates the engine wrapper over engine (not owned), lets the operator pick
 // the proxy, starts SIP (or opens the configuration dialog), starts the
 // NOTIFY queue and resets the telephone records. view may be null (the
@@ -32,16 +33,20 @@ bool DisableSIP();
 bool RegisterToProxy();
 bool UnRegisterToProxy();
 
-// --- Call state display (TValidateTelephonyState.cpp) ----------------------
+// --- Call state (TelephonyControllerState.cpp, TelephonyControllerEvents.cpp) -
+// The only writers of tSIPState and tTransferState: each stores the new
+// state and publishes it (SetState, SetAttendedOrSwappedTransferState).
+void EnterState(TVaxSIPState_OPT tState);
+void EnterTransferState(TTransferState_OPT tState, int nStatusCode);
 // Publishes tSIPState: call display, enabled controls, status bar.
 bool SetState(bool bMissedCall, int nStatusCode);
 bool BlockDialPadPanel(bool bBlock);
 bool SetRingMode(bool bRinging);
 
-// --- Calls (TValidateTelephonyCalls.cpp) -----------------------------------
+// --- Calls (TelephonyControllerCalls.cpp) -----------------------------------
 bool Dial(const QString &sNumber);
 bool Answer();
-bool HangUp(bool bMissedCall, bool bCanceledCall, bool bRejectedCall);
+bool HangUp(THangUpReason tReason);
 // The call still up (dialling, ringing or answered) goes into the last
 // calls, as its hang-up would; the console's close uses it before saving.
 bool RecordCallInProgress();
@@ -51,8 +56,8 @@ bool UpdateLastCalls(const QString &sNumber, TCallDirection_OPT tCallDirection, 
 // True when the request's From URI names one of the two configured proxies.
 bool ValidateFromURI(const QString &sFromURI);
 
-// --- Toggles (TValidateTelephonyToggles.cpp) --------------------------------
-bool SetAutoAnswer(bool bForceFalse);
+// --- Toggles (TelephonyControllerToggles.cpp) --------------------------------
+bool SetAutoAnswer(TAutoAnswerChange tChange);
 bool SetDoNotDisturb();
 bool SetHold();
 bool SetMicMute();
@@ -60,7 +65,7 @@ bool SetSpkMute();
 bool SetDTMFMute();
 bool SetRec();
 
-// --- Transfers (TValidateTelephonyTransfer.cpp) ----------------------------
+// --- Transfers (TelephonyControllerTransfer.cpp) ----------------------------
 bool BlindTransfer(const QString &sNumber);
 bool CancelBlindTransfer();
 // Starts a consultation to sDest or, when C has answered, joins A and C.
@@ -69,7 +74,7 @@ bool CancelAttendedOrSwappedTransfer();
 bool SetAttendedOrSwappedTransferState(int nStatusCode);
 bool SwapLinesSwappedTransfer(TSwappedTransferLineType_OPT tType);
 
-// --- Devices and volumes (TValidateTelephonyAudio.cpp) ----------------------
+// --- Devices and volumes (TelephonyControllerAudio.cpp) ----------------------
 // Looks the three configured names up; True when all three exist.
 bool ValidateAudioDevices(const QString &sAudioDeviceIn, const QString &sAudioDeviceOut,
                           const QString &sAudioDeviceRing);
@@ -78,5 +83,23 @@ bool SetSpkVol(int nVolume);
 bool SetDTMFVol(int nVolume);
 bool SetRingVol(int nVolume);
 bool SetRingMute();
+
+// --- Engine events (TelephonyControllerEvents.cpp) --------------------------
+// The engine adapter turns each engine event into one of these calls.
+void OnRegistering();
+void OnRegistered();
+void OnRegistrationFailed(TRegisterRetry tRetry);
+void OnUnRegistrationFailed();
+// The main timer's retry of a failed registration is due.
+void OnRetryRegister();
+void OnIncomingCall(const QString &sCallId, const QString &sDisplayName, const QString &sUserName,
+                    const QString &sFromURI, const QString &sToURI);
+void OnIncomingCallRingingStarted();
+void OnIncomingCallRingingStopped();
+void OnConnected(int nLineNo);
+void OnProvisionalResponse(int nStatusCode);
+void OnFailureResponse(int nLineNo, int nStatusCode, TFailureKind tKind);
+void OnTransferFailed();
+void OnDisconnected(int nLineNo);
 
 }  // namespace TelephonyController

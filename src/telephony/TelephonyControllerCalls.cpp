@@ -76,13 +76,17 @@ bool Answer()
     });
 }
 
-bool HangUp(bool bMissedCall, bool bCanceledCall, bool bRejectedCall)
+bool HangUp(THangUpReason tReason)
 {
+    const bool bMissedCall = tReason == HANGUP_MISSED;
+    const bool bCanceledCall = tReason == HANGUP_CANCELED;
+    const bool bRejectedCall = tReason == HANGUP_REJECTED;
     return Guarded("TValidateTelephony", "HangUp", LOG_VALIDATE, [&] {
         ITelephonyView *view = TelephonyView();
         try {
             view->ForceForegroundNoActivate();
         } catch (...) {
+            // Bringing the window forward is a courtesy: the hang-up must go on.
         }
         if (bRejectedCall)
             Tel().tCallStartTime = TelephonyNowAsDateTime();
@@ -176,6 +180,7 @@ bool SendDigit(const QString &sDigit)
             view->SetNumberText(sDigits);
             view->SetNumberCaret(nPos + 1);
         } catch (...) {
+            // The box only shows sDigits; the key tone below must still be sent.
         }
         // Also a key tone on every open line that is not on hold.
         for (int line = 0; line < 2 && Vax; ++line) {

@@ -71,6 +71,7 @@ void WriteCallDisplay(ITelephonyView *view, const TTelephonyInfo &tel)
         try {
             view->ShowFromTray();
         } catch (...) {
+            // The ringing call is shown in the call panel even when the window stays hidden.
         }
         break;
     }
@@ -96,6 +97,7 @@ bool SetState(bool, int)
             tel.bInHold = false;
         WriteCallDisplay(view, tel);
         view->SetCallEncrypted(tel.tSIPState == STATE_INCALL && Vax && Vax->IsCallEncrypted());
+        view->CallStateChanged();
         if (tel.tSIPState != STATE_ONLINE)
             tel.bHasMissedCall = false;
         const bool bBlock = tel.tSIPState == STATE_NONE || tel.tSIPState == STATE_OFFLINE ||
@@ -132,6 +134,7 @@ bool BlockDialPadPanel(bool bBlock)
             try {
                 view->SetDialHangupPicture(nPicture);
             } catch (...) {
+                // A missing picture leaves the button usable; the other controls still follow.
             }
             view->SetControlVisible(imgTelephonyMicMute, bMicMuteVisible);
         };

@@ -6,11 +6,11 @@
 
 namespace TelephonyController {
 
-bool SetAutoAnswer(bool bForceFalse)
+bool SetAutoAnswer(TAutoAnswerChange tChange)
 {
     return Guarded("TValidateTelephony", "SetAutoAnswer", LOG_VALIDATE, [&] {
         if (Vax)
-            Vax->SetAutoAnswer(bForceFalse);
+            Vax->SetAutoAnswer(tChange == AUTOANSWER_OFF);
         return true;
     });
 }

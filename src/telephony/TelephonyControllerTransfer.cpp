@@ -24,7 +24,7 @@ bool BlindTransfer(const QString &sNumber)
         }
         // Accepted: the far end takes the caller over and our leg ends now.
         if (Vax && Vax->BlindTransfer(0, sNumber))
-            HangUp(false, false, false);
+            HangUp(HANGUP_ENDED);
         return true;
     });
 }

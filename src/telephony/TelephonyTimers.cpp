@@ -111,8 +111,7 @@ void MainTimerTick()
         // In any other state the duty stays armed and fires again a period later.
         if (Tel().tSIPState != STATE_OFFLINE)
             return;
-        Tel().tSIPState = STATE_REGISTERING;
-        TelephonyController::SetState(false, 0);
+        TelephonyController::OnRetryRegister();
         control.nRetryRegisterInterval = 0;
         control.bRetryRegisterEnabled = false;
         ReRegister();
@@ -155,7 +154,7 @@ void OneSecondTick()
             return;
         // A failed dial stays on screen for five seconds; HangUp resets the count.
         if (++Tel().nErrorCount > 5)
-            TelephonyController::HangUp(false, false, false);
+            TelephonyController::HangUp(TelephonyController::HANGUP_ENDED);
     });
 
     RunStep(kSource, [&] {

@@ -80,6 +80,9 @@ public:
     // The lock on the current-call panel: shown while the call's media is
     // encrypted (SRTP).
     virtual void SetCallEncrypted(bool bEncrypted) { (void)bEncrypted; }
+    // The call state has changed (published with every state, after the
+    // call display): what depends on the call, not on its colour, follows.
+    virtual void CallStateChanged() = 0;
     // lblTelephonyCurrentCallDuration ("hh:nn:ss").
     virtual void SetCallDuration(const QString &text) = 0;
 

@@ -20,7 +20,7 @@ TEST_F(PanelSetupTest, ParkingSpacesAreNumberedFromTheExtension)
     config.MyConfigParkinglotInfo.sParkinglotSpaceName[2] = QStringLiteral("  Vaga VIP ");
     config.MyConfigParkinglotInfo.nFirstAlarmDuration = 30;
     config.MyConfigParkinglotInfo.nSecondAlarmDuration = 45;
-    tables.vParkinglotList[750].bParkinglotUsed = true;  // from an earlier configuration
+    tables.vParkinglotList.writable(750).bParkinglotUsed = true;  // from an earlier configuration
     ASSERT_TRUE(PanelSetup::SetParkinglotInfo());
 
     const TTelephonyParkinglotInfo &lot = MyAppControl.MyTelephonyParkinglotInfo;
@@ -122,7 +122,7 @@ QString peerList(int first, int count)
 TEST_F(PanelSetupTest, ThirtyOneExtensionsGiveTwoTabsAndFiveFeatured)
 {
     config.MyConfigPeerInfo.sPeers = peerList(20001, 31);
-    config.MyConfigPeerInfo.sPeerSpaceName[20001] = QStringLiteral(" Recep\u00E7\u00E3o ");
+    config.MyConfigPeerInfo.sPeerSpaceName.writable(20001) = QStringLiteral(" Recep\u00E7\u00E3o ");
     ASSERT_TRUE(PanelSetup::SetPeerInfo());
     const TTelephonyPeerInfo &peers = MyAppControl.MyTelephonyPeerInfo;
     EXPECT_EQ(peers.nTotalPeer, 31);

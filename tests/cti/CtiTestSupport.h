@@ -68,7 +68,7 @@ protected:
         info.bSaveLastPartOverflow = false;
         info.nTotalProcessedEvents = 0;
         for (int queue : {10001, 10002}) {
-            TClientSocketQueueInfo &q = tables().vQueueList[queue];
+            TClientSocketQueueInfo &q = tables().vQueueList.writable(queue);
             for (int slot = 1; slot <= QUEUE_CALLER_SLOTS; ++slot) {
                 q.bCallerUsed[slot] = false;
                 q.sUniqueid[slot].clear();
@@ -76,9 +76,9 @@ protected:
             q.nLastInsertCounter = 0;
         }
         for (int peer : {20001, 20002, 20123})
-            tables().vPeerList[peer] = TClientSocketPeerInfo{true, 0, false};
+            tables().vPeerList.writable(peer) = TClientSocketPeerInfo{true, 0, false};
         for (int space = 701; space <= 710; ++space)
-            tables().vParkinglotList[space].tParkinglotState = PARKINGLOT_STATE_NOTINUSE;
+            tables().vParkinglotList.writable(space).tParkinglotState = PARKINGLOT_STATE_NOTINUSE;
     }
 
     TClientSocketInfo &tables() { return m_info->MyClientSocketInfo; }

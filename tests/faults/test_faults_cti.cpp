@@ -36,7 +36,7 @@ QStringList QueueRows(int queue)
 
 void ClearQueue(int queue)
 {
-    TClientSocketQueueInfo &q = MyAppControl.MyCTIManagerInfo.MyClientSocketInfo.vQueueList[queue];
+    TClientSocketQueueInfo &q = MyAppControl.MyCTIManagerInfo.MyClientSocketInfo.vQueueList.writable(queue);
     for (int slot = 1; slot <= QUEUE_CALLER_SLOTS; ++slot) {
         q.bCallerUsed[slot] = false;
         q.sUniqueid[slot].clear();

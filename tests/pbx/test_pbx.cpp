@@ -47,7 +47,7 @@ TEST_F(PbxTest, CallToAnExtensionAnsweredByAPhone)
     ASSERT_TRUE(TelephonyController::Dial(QStringLiteral("20001")));
     ASSERT_TRUE(waitState(STATE_INCALL)) << report() << phone->Report().toStdString();
     EXPECT_TRUE(phone->Messages().contains(QStringLiteral("INVITE sip:20001@127.0.0.1")));
-    EXPECT_TRUE(TelephonyController::HangUp(false, false, false));
+    EXPECT_TRUE(TelephonyController::HangUp(TelephonyController::HANGUP_ENDED));
     EXPECT_EQ(state(), STATE_ONLINE);
     EXPECT_TRUE(phone->Finish(10000)) << phone->Report().toStdString();
 }
@@ -62,7 +62,7 @@ TEST_F(PbxTest, IncomingCallFromAPhoneAnsweredAndHungUp)
     ASSERT_TRUE(TelephonyController::Answer());
     ASSERT_TRUE(waitState(STATE_INCALL)) << report();
     WaitUntil([] { return false; }, 300);
-    EXPECT_TRUE(TelephonyController::HangUp(false, false, false));
+    EXPECT_TRUE(TelephonyController::HangUp(TelephonyController::HANGUP_ENDED));
     EXPECT_EQ(state(), STATE_ONLINE);
     EXPECT_TRUE(caller->Finish(10000)) << caller->Report().toStdString();
 }
@@ -174,7 +174,7 @@ TEST_F(PbxTest, ExtensionRegistrationAndRingingReachTheExtensionTable)
     ASSERT_TRUE(WaitUntil(
         [&] { return tables().vPeerList[20005].nPeerState == PEER_STATE_RINGING; }, 10000))
         << report();
-    EXPECT_TRUE(TelephonyController::HangUp(false, false, false));
+    EXPECT_TRUE(TelephonyController::HangUp(TelephonyController::HANGUP_ENDED));
     ASSERT_TRUE(WaitUntil(
         [&] { return tables().vPeerList[20005].nPeerState == PEER_STATE_AVAILABLE; }, 10000))
         << report();

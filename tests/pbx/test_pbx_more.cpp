@@ -89,7 +89,7 @@ TEST_F(PbxTest, PjsipNotifyCommandsMakeTheConsoleDialAndHangUp)
 {
     TNotifyCommandHooks commandHooks;
     commandHooks.Dial = [](const QString &number) { TelephonyController::Dial(number); };
-    commandHooks.HangUp = [] { TelephonyController::HangUp(false, false, false); };
+    commandHooks.HangUp = [] { TelephonyController::HangUp(TelephonyController::HANGUP_ENDED); };
     NotifyCommandService commands(commandHooks);
     TTelephonyHooks hooks;
     hooks.StartNotifyQueue = [&] { commands.Start(); };

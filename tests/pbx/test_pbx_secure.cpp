@@ -234,7 +234,7 @@ TEST_F(PbxSecureTest, IncomingCallOverTlsRingsAndIsAnswered)
     EXPECT_EQ(MyAppControl.MyTelephonyInfo.sNumber, QStringLiteral("20002"));
     ASSERT_TRUE(TelephonyController::Answer());
     ASSERT_TRUE(waitState(STATE_INCALL)) << report();
-    EXPECT_TRUE(TelephonyController::HangUp(false, false, false));
+    EXPECT_TRUE(TelephonyController::HangUp(TelephonyController::HANGUP_ENDED));
     EXPECT_EQ(state(), STATE_ONLINE);
     EXPECT_TRUE(caller->Finish(10000)) << caller->Report().toStdString();
 }
@@ -277,7 +277,7 @@ TEST_F(PbxSecureTest, CallWithMandatorySrtpToTheEchoCarriesEncryptedAudioBothWay
         return capture.sent().value(182) >= 50 && capture.received().value(182) >= 50;
     }, 10000);
     capture.drain();
-    EXPECT_TRUE(TelephonyController::HangUp(false, false, false));
+    EXPECT_TRUE(TelephonyController::HangUp(TelephonyController::HANGUP_ENDED));
     EXPECT_FALSE(m_view.bCallEncrypted);
     EXPECT_GE(capture.sent().value(182), 50) << Sizes(capture.sent());
     EXPECT_GE(capture.received().value(182), 50) << Sizes(capture.received());
@@ -337,7 +337,7 @@ TEST_F(PbxSecureTest, MediaSettingAgainstWhatTheFarEndAccepts)
         EXPECT_EQ(m_ua->IsLineEncrypted(0), row.encrypted);
         EXPECT_EQ(m_view.bCallEncrypted, row.encrypted);
         if (setUp >= 0) {
-            EXPECT_TRUE(TelephonyController::HangUp(false, false, false));
+            EXPECT_TRUE(TelephonyController::HangUp(TelephonyController::HANGUP_ENDED));
         }
         TelephonyController::Destroy();
         m_ua.reset();
@@ -352,7 +352,7 @@ TEST_F(PbxSecureTest, RegistrationAndCallSetUpTimeOverTlsAgainstUdp)
     ASSERT_GE(udpRegister, 0) << report();
     const qint64 udpCall = callAndWait(QStringLiteral("600"));
     ASSERT_GE(udpCall, 0) << report();
-    EXPECT_TRUE(TelephonyController::HangUp(false, false, false));
+    EXPECT_TRUE(TelephonyController::HangUp(TelephonyController::HANGUP_ENDED));
     TelephonyController::Destroy();
     m_ua.reset();
 
@@ -360,7 +360,7 @@ TEST_F(PbxSecureTest, RegistrationAndCallSetUpTimeOverTlsAgainstUdp)
     ASSERT_GE(tlsRegister, 0) << report();
     const qint64 tlsCall = callAndWait(QStringLiteral("600"));
     ASSERT_GE(tlsCall, 0) << report();
-    EXPECT_TRUE(TelephonyController::HangUp(false, false, false));
+    EXPECT_TRUE(TelephonyController::HangUp(TelephonyController::HANGUP_ENDED));
     Figure("registration over UDP (start to STATE_ONLINE)", udpRegister);
     Figure("registration over TLS (start to STATE_ONLINE)", tlsRegister);
     Figure("call set-up to the echo over UDP (dial to STATE_INCALL)", udpCall);

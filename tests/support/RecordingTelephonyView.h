@@ -49,6 +49,8 @@ public:
         sHint = hint;
         vCalls << QStringLiteral("SetCallNumber(%1, %2)").arg(caption, hint);
     }
+    // Not recorded: the state tables list what the display shows.
+    void CallStateChanged() override {}
     void SetCallPanelColour(uint32_t rgb) override
     {
         nPanelColour = rgb;

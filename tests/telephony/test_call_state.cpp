@@ -112,7 +112,7 @@ std::vector<TSequence> Sequences()
          {}},
         {"AutoAnswerNeverShowsTheRejectButton",
          [](TelephonyTest &t) {
-             TelephonyController::SetAutoAnswer(false);
+             TelephonyController::SetAutoAnswer(TelephonyController::AUTOANSWER_TOGGLE);
              t.IncomingCall("5551234");
          },
          STATE_INCALL,
@@ -167,7 +167,7 @@ std::vector<TSequence> Sequences()
         {"OperatorRejectsARingingCall",
          [](TelephonyTest &t) {
              t.IncomingCall("5551234");
-             TelephonyController::HangUp(false, false, true);
+             TelephonyController::HangUp(TelephonyController::HANGUP_REJECTED);
          },
          STATE_ONLINE,
          {"RejectCall(call-1)"},
@@ -482,7 +482,7 @@ std::vector<TSequence> Sequences()
          [](TelephonyTest &t) {
              t.IncomingCall("5551234");
              t.engine.SetResult("RejectCall", false, SIPUA_CALL_GONE);
-             TelephonyController::HangUp(false, false, true);
+             TelephonyController::HangUp(TelephonyController::HANGUP_REJECTED);
          },
          STATE_ONLINE,
          {"RejectCall(call-1)"},
@@ -512,7 +512,7 @@ std::vector<TSequence> Sequences()
          [](TelephonyTest &t) {
              t.CallUp();
              t.engine.SetResult("Disconnect", false, SIPUA_CANNOT_CREATE_DISCONNECT, 1);
-             TelephonyController::HangUp(false, false, false);
+             TelephonyController::HangUp(TelephonyController::HANGUP_ENDED);
          },
          STATE_INCALL,
          {"Disconnect(0)"},
@@ -666,7 +666,7 @@ TEST_F(HangupGuardTest, EventsDuringAHangUpAreOnlyLogged)
     ASSERT_EQ(State(), STATE_INCALL);
     reentrant.Reset();
 
-    EXPECT_TRUE(TelephonyController::HangUp(false, false, false));
+    EXPECT_TRUE(TelephonyController::HangUp(TelephonyController::HANGUP_ENDED));
     EXPECT_EQ(State(), STATE_ONLINE);
     EXPECT_EQ(reentrant.CountCalls("Disconnect"), 1);
     EXPECT_FALSE(MyAppControl.MyTelephonyInfo.bInHangupProcess);

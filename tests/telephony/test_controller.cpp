@@ -15,7 +15,7 @@ TEST_F(ControllerTest, HangingUpTheSameNumberTwiceKeepsOneEntry)
     CreateController();
     for (int i = 0; i < 2; ++i) {
         CallUp("5551234");
-        TelephonyController::HangUp(false, false, false);
+        TelephonyController::HangUp(TelephonyController::HANGUP_ENDED);
     }
     const auto &vLastCalls = MyWindowComponentInfo.MyPanelTelephonyInfo.vLastCalls;
     EXPECT_EQ(vLastCalls[0], "5551234");

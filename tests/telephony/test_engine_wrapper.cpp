@@ -279,11 +279,11 @@ TEST_F(EngineWrapperTest, TogglesFlipTheirFlags)
     EXPECT_TRUE(tel.bInSpkMute);
     EXPECT_FALSE(tel.bInDTMFMute);
 
-    TelephonyController::SetAutoAnswer(false);
+    TelephonyController::SetAutoAnswer(TelephonyController::AUTOANSWER_TOGGLE);
     EXPECT_TRUE(tel.bInAutoAnswer);
-    TelephonyController::SetAutoAnswer(true);
+    TelephonyController::SetAutoAnswer(TelephonyController::AUTOANSWER_OFF);
     EXPECT_FALSE(tel.bInAutoAnswer);
-    TelephonyController::SetAutoAnswer(true);
+    TelephonyController::SetAutoAnswer(TelephonyController::AUTOANSWER_OFF);
     EXPECT_FALSE(tel.bInAutoAnswer);
 }
 
@@ -304,7 +304,7 @@ TEST_F(EngineWrapperTest, RecordingArmedWhileIdleRecordsTheNextCallUnderItsConne
     EXPECT_TRUE(QDir(appDir.path() + "/Recordings").exists());
     EXPECT_EQ(engine.CountCalls("StartRecording"), 2);  // at the answer and afresh at the connect
 
-    TelephonyController::HangUp(false, false, false);
+    TelephonyController::HangUp(TelephonyController::HANGUP_ENDED);
     EXPECT_TRUE(ContainsInOrder(engine.vCalls, {"Disconnect(0)", "StopRecording(0)",
                                                 "SaveRecordingToWaveFile(0, " + sExpected + ")"}));
     // Still armed: the next call is recorded as well.

@@ -202,7 +202,7 @@ TEST_F(TelephonyEndToEnd, DialAnsweredAndHungUp)
     EXPECT_EQ(view.sCaption, QStringLiteral("5551234"));
     EXPECT_TRUE(pbx->Messages().contains(QStringLiteral("INVITE sip:5551234@127.0.0.1:") +
                                          QString::number(pbx->nPort)));
-    EXPECT_TRUE(TelephonyController::HangUp(false, false, false));
+    EXPECT_TRUE(TelephonyController::HangUp(TelephonyController::HANGUP_ENDED));
     EXPECT_EQ(State(), STATE_ONLINE);
     EXPECT_EQ(MyWindowComponentInfo.MyPanelTelephonyInfo.vLastCalls[0], QStringLiteral("5551234"));
     EXPECT_TRUE(WaitPbxSaw(QStringLiteral("BYE sip:"))) << Report();
@@ -247,7 +247,7 @@ TEST_F(TelephonyEndToEnd, IncomingCallAnsweredAndHungUp)
     Settle();
     EXPECT_EQ(State(), STATE_INCALL);
     EXPECT_EQ(view.sCaption, QStringLiteral("Maria Silva 5551234"));
-    EXPECT_TRUE(TelephonyController::HangUp(false, false, false));
+    EXPECT_TRUE(TelephonyController::HangUp(TelephonyController::HANGUP_ENDED));
     EXPECT_EQ(State(), STATE_ONLINE);
     EXPECT_TRUE(caller.Finish()) << caller.Report().toStdString();
     EXPECT_EQ(MyWindowComponentInfo.MyPanelTelephonyInfo.vLastCalls[0], QStringLiteral("5551234"));
@@ -331,7 +331,7 @@ TEST_F(TelephonyEndToEnd, ConsultationJoinsByReferWithReplaces)
     ASSERT_TRUE(WaitPbxSaw(QStringLiteral("Replaces"))) << Report();
     EXPECT_TRUE(presenter.vBoxes.isEmpty()) << Report();
 
-    EXPECT_TRUE(TelephonyController::HangUp(false, false, false));
+    EXPECT_TRUE(TelephonyController::HangUp(TelephonyController::HANGUP_ENDED));
     EXPECT_EQ(State(), STATE_ONLINE);
 }
 
@@ -366,7 +366,7 @@ TEST_F(TelephonyEndToEnd, BusyConsultationReturnsToTheCaller)
     ASSERT_TRUE(WaitUntil([&] {
         return pbx->Messages().count(QStringLiteral("INVITE sip:")) >= 4;
     })) << Report();
-    EXPECT_TRUE(TelephonyController::HangUp(false, false, false));
+    EXPECT_TRUE(TelephonyController::HangUp(TelephonyController::HANGUP_ENDED));
     EXPECT_EQ(State(), STATE_ONLINE);
 }
 

@@ -70,7 +70,7 @@ TEST_F(TransferTest, RefusedBlindTransferKeepsTheCall)
 TEST_F(TransferTest, BlindTransferNeedsANumberAndACall)
 {
     EXPECT_FALSE(TelephonyController::BlindTransfer(""));
-    TelephonyController::HangUp(false, false, false);
+    TelephonyController::HangUp(TelephonyController::HANGUP_ENDED);
     EXPECT_TRUE(TelephonyController::BlindTransfer("2002"));
     EXPECT_EQ(MessageCodes(), (QStringList{"1007", "1006"}));
     EXPECT_TRUE(NeverCalled(engine.vCalls, {"TransferCallEx"}));
@@ -262,7 +262,7 @@ TEST_F(TransferTest, ConsultingAgainWhileDiallingDoesNothing)
 TEST_F(TransferTest, ConsultationNeedsADestinationAndACall)
 {
     EXPECT_FALSE(TelephonyController::AttendedOrSwappedTransfer("", false));
-    TelephonyController::HangUp(false, false, false);
+    TelephonyController::HangUp(TelephonyController::HANGUP_ENDED);
     EXPECT_FALSE(TelephonyController::AttendedOrSwappedTransfer("2002", false));
     EXPECT_EQ(MessageCodes(), (QStringList{"6001", "1006"}));
 }

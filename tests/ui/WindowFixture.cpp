@@ -15,7 +15,7 @@ void ResetWindowRecords()
     MyAppControl.MyTelephonyPeerInfo = TTelephonyPeerInfo();
     TClientSocketInfo &tables = MyAppControl.MyCTIManagerInfo.MyClientSocketInfo;
     for (int q = QUEUE_FIRST; q <= QUEUE_FIRST + 20; ++q)
-        tables.vQueueList[q] = TClientSocketQueueInfo();
+        tables.vQueueList.writable(q) = TClientSocketQueueInfo();
     tables.vPeerList.clear();
     tables.vParkinglotList.clear();
     MyAppControl.MyCTIManagerInfo.tMainSocketClientStateMachine =
@@ -44,7 +44,7 @@ void ConfigurePanels(const TPanelConfig &config)
     for (int i = 0; i < config.nPeers; ++i) {
         const int number = PEER_FIRST + i;
         peers << QString::number(number);
-        MyConfigInfo.MyConfigPeerInfo.sPeerSpaceName[number] =
+        MyConfigInfo.MyConfigPeerInfo.sPeerSpaceName.writable(number) =
             config.vPeerNames.value(number, config.sPeerName.isEmpty()
                                                 ? QString()
                                                 : config.sPeerName + QStringLiteral(" %1").arg(i + 1));
@@ -69,13 +69,14 @@ bool RecordingTelephone::Answer()
     return !forward || forward->Answer();
 }
 
-bool RecordingTelephone::HangUp(bool bMissedCall, bool bCanceledCall, bool bRejectedCall)
+bool RecordingTelephone::HangUp(TelephonyController::THangUpReason tReason)
 {
+    // Recorded as the three flags missed, cancelled, rejected ("HangUp 0 1 0").
     calls << QStringLiteral("HangUp %1 %2 %3")
-                 .arg(int(bMissedCall))
-                 .arg(int(bCanceledCall))
-                 .arg(int(bRejectedCall));
-    return !forward || forward->HangUp(bMissedCall, bCanceledCall, bRejectedCall);
+                 .arg(int(tReason == TelephonyController::HANGUP_MISSED))
+                 .arg(int(tReason == TelephonyController::HANGUP_CANCELED))
+                 .arg(int(tReason == TelephonyController::HANGUP_REJECTED));
+    return !forward || forward->HangUp(tReason);
 }
 
 bool RecordingTelephone::SendDigit(const QString &sDigit)
@@ -98,10 +99,11 @@ bool RecordingTelephone::CancelAttendedOrSwappedTransfer()
     return !forward || forward->CancelAttendedOrSwappedTransfer();
 }
 
-bool RecordingTelephone::SetAutoAnswer(bool bForceFalse)
+bool RecordingTelephone::SetAutoAnswer(TelephonyController::TAutoAnswerChange tChange)
 {
-    calls << QStringLiteral("SetAutoAnswer %1").arg(int(bForceFalse));
-    return !forward || forward->SetAutoAnswer(bForceFalse);
+    // Recorded as "SetAutoAnswer 1" when the switch is turned off, else 0.
+    calls << QStringLiteral("SetAutoAnswer %1").arg(int(tChange == TelephonyController::AUTOANSWER_OFF));
+    return !forward || forward->SetAutoAnswer(tChange);
 }
 
 bool RecordingTelephone::SetDoNotDisturb()

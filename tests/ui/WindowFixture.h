@@ -43,11 +43,11 @@ class RecordingTelephone : public TelephonyCommands
 public:
     bool Dial(const QString &sNumber) override;
     bool Answer() override;
-    bool HangUp(bool bMissedCall, bool bCanceledCall, bool bRejectedCall) override;
+    bool HangUp(TelephonyController::THangUpReason tReason) override;
     bool SendDigit(const QString &sDigit) override;
     bool AttendedOrSwappedTransfer(const QString &sDest, bool bIsPark) override;
     bool CancelAttendedOrSwappedTransfer() override;
-    bool SetAutoAnswer(bool bForceFalse) override;
+    bool SetAutoAnswer(TelephonyController::TAutoAnswerChange tChange) override;
     bool SetDoNotDisturb() override;
     bool SetHold() override;
     bool SetRec() override;

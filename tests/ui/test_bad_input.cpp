@@ -66,7 +66,7 @@ TEST_F(WindowTest, AThousandCallersInOneQueueStayInTheirCard)
     TPanelConfig config;
     config.sQueues = QStringLiteral("10001");
     build(config);
-    TClientSocketQueueInfo &table = MyAppControl.MyCTIManagerInfo.MyClientSocketInfo.vQueueList[10001];
+    TClientSocketQueueInfo &table = MyAppControl.MyCTIManagerInfo.MyClientSocketInfo.vQueueList.writable(10001);
     const TDateTime enter = NowAsDateTime();
     QElapsedTimer clock;
     clock.start();
@@ -150,7 +150,7 @@ TEST_F(WindowTest, ParkingLotNumberedOutsideTheSpaceRangeStaysQuiet)
     build(config);
     for (int space : {796, 801, 802, 805}) {
         if (space <= PARKING_LAST)
-            MyAppControl.MyCTIManagerInfo.MyClientSocketInfo.vParkinglotList[space].tParkinglotState =
+            MyAppControl.MyCTIManagerInfo.MyClientSocketInfo.vParkinglotList.writable(space).tParkinglotState =
                 PARKINGLOT_STATE_INUSE;
         EXPECT_TRUE(window->UpdateParkinglotInfo(space, QStringLiteral("1")));
     }
@@ -168,7 +168,7 @@ TEST_F(WindowTest, AllParkedCardsScrollAndKeepTheirDurationsClearOfTheBar)
 {
     build();
     for (int space = 701; space <= 710; ++space) {
-        MyAppControl.MyCTIManagerInfo.MyClientSocketInfo.vParkinglotList[space].tParkinglotState =
+        MyAppControl.MyCTIManagerInfo.MyClientSocketInfo.vParkinglotList.writable(space).tParkinglotState =
             PARKINGLOT_STATE_INUSE;
         ASSERT_TRUE(window->UpdateParkinglotInfo(space, QStringLiteral("1234")));
     }

@@ -45,7 +45,7 @@ protected:
         window->setTransferActions(actions.get());
         TClientSocketInfo &cti = MyAppControl.MyCTIManagerInfo.MyClientSocketInfo;
         for (int number = 20001; number <= 20040; ++number)
-            cti.vPeerList[number].nPeerState = PEER_STATE_AVAILABLE;
+            cti.vPeerList.writable(number).nPeerState = PEER_STATE_AVAILABLE;
         engine.Reset();
         telephone.calls.clear();
     }
@@ -179,7 +179,8 @@ TEST_F(ExtensionFindTest, EnterDuringACallHandsTheCallToTheSelectedExtension)
     callUp(QStringLiteral("5551234"));
     engine.Reset();
     // A busy extension is refused, as a drop on its card would be.
-    MyAppControl.MyCTIManagerInfo.MyClientSocketInfo.vPeerList[20003].nPeerState = PEER_STATE_UP;
+    MyAppControl.MyCTIManagerInfo.MyClientSocketInfo.vPeerList.writable(20003).nPeerState =
+        PEER_STATE_UP;
     findText(QStringLiteral("financeiro"));
     key(Qt::Key_Return);
     EXPECT_EQ(engine.CountCalls(QStringLiteral("TransferCallEx")), 0);

@@ -157,7 +157,7 @@ TEST_F(ExtensionPlacementTest, PositionGapsLeaveNoHole)
     ConfigurePanels(config);
     TTelephonyPeerInfo &peers = MyAppControl.MyTelephonyPeerInfo;
     // Position 7 has no entry: the card of position 8 takes its place.
-    peers.MyTelephonyPeerSpaceInfo[20007].nPeerPos = 0;
+    peers.MyTelephonyPeerSpaceInfo.writable(20007).nPeerPos = 0;
     peer = std::make_unique<QWidget>();
     peer->resize(900, 1500);
     auto *pages = new QStackedWidget(peer.get());
@@ -176,7 +176,7 @@ TEST_F(ExtensionPlacementTest, BlankNameShowsOnlyTheNumber)
     config.nPeers = 2;
     config.sPeerName = QString();
     ConfigurePanels(config);
-    MyAppControl.MyTelephonyPeerInfo.MyTelephonyPeerSpaceInfo[20002].sPeerName = QStringLiteral("   ");
+    MyAppControl.MyTelephonyPeerInfo.MyTelephonyPeerSpaceInfo.writable(20002).sPeerName = QStringLiteral("   ");
     peer = std::make_unique<QWidget>();
     peer->resize(900, 900);
     auto *pages = new QStackedWidget(peer.get());

@@ -147,7 +147,7 @@ TEST_F(KeyboardAccessTest, ButtonsAreTabStopsThatSpaceAndEnterPress)
     for (int i = 0; i < 6; ++i)
         key(Qt::Key_Tab);
     ASSERT_EQ(window->focusWidget()->objectName(), QStringLiteral("pnlPeer20001"));
-    MyAppControl.MyCTIManagerInfo.MyClientSocketInfo.vPeerList[20001].nPeerState =
+    MyAppControl.MyCTIManagerInfo.MyClientSocketInfo.vPeerList.writable(20001).nPeerState =
         PEER_STATE_AVAILABLE;
     telephone.calls.clear();
     echoed([&] { key(Qt::Key_Return); });

@@ -29,14 +29,14 @@ TClientSocketInfo &Tables()
 
 void Park(MainWindow &window, int space, const QString &number)
 {
-    Tables().vParkinglotList[space].tParkinglotState = PARKINGLOT_STATE_INUSE;
+    Tables().vParkinglotList.writable(space).tParkinglotState = PARKINGLOT_STATE_INUSE;
     ASSERT_TRUE(window.UpdateParkinglotInfo(space, number));
 }
 
 // A caller in the client table, as the event stream leaves it on a Join.
 void TableCaller(int queue, int slot, int arrival, const QString &number, TDateTime enter = 0)
 {
-    TClientSocketQueueInfo &table = Tables().vQueueList[queue];
+    TClientSocketQueueInfo &table = Tables().vQueueList.writable(queue);
     table.bCallerUsed[slot] = true;
     table.sCallerIDNum[slot] = number;
     table.nInsertCounter[slot] = arrival;
@@ -90,7 +90,7 @@ TEST_F(WindowTest, ParkedCallTurnsItsCardGreenAndMovesTheCardsBelowDownBy23)
     EXPECT_EQ(Caption(Space(2).lblDuration), QStringLiteral("00:00:01"));
 
     // Unparked: back to the idle card and the old places.
-    Tables().vParkinglotList[703].tParkinglotState = PARKINGLOT_STATE_NOTINUSE;
+    Tables().vParkinglotList.writable(703).tParkinglotState = PARKINGLOT_STATE_NOTINUSE;
     ASSERT_TRUE(window->UpdateParkinglotInfo(703, QString()));
     EXPECT_EQ(card->height(), 32);
     EXPECT_EQ(card->color(), UiColor::CardIdle);
@@ -145,7 +145,7 @@ TEST_F(WindowTest, ParkingEventsForSpacesWithoutACardAreIgnored)
     build();
     for (int space : {0, 700, 711, 801, 802, 99999}) {
         if (space >= PARKING_FIRST && space <= PARKING_LAST)
-            Tables().vParkinglotList[space].tParkinglotState = PARKINGLOT_STATE_INUSE;
+            Tables().vParkinglotList.writable(space).tParkinglotState = PARKINGLOT_STATE_INUSE;
         EXPECT_TRUE(window->UpdateParkinglotInfo(space, QStringLiteral("1"))) << space;
     }
     for (int i = 0; i < PARKING_CARDS; ++i)
@@ -212,7 +212,7 @@ TEST_F(WindowTest, QueueRowsStackInArrivalOrderAndTheCaptionCountsThem)
     EXPECT_FALSE(queue.lblNoCallers->isVisible());
     EXPECT_EQ(Control<NuoPanel>(queue.pnlMain)->color(), UiColor::AlarmNone);
 
-    Tables().vQueueList[10002].bCallerUsed[2] = false;
+    Tables().vQueueList.writable(10002).bCallerUsed[2] = false;
     ASSERT_TRUE(window->UpdateQueueInfo(false, 10002, 2));
     EXPECT_EQ(queue.nCallersInQueue, 2);
     EXPECT_EQ(queue.MyTelephonyQueueCallersInfo[2].pnlInfo, nullptr);
@@ -312,8 +312,8 @@ TEST_F(WindowTest, ExtensionCardPictureFollowsStateAndPause)
     };
     int previous = picture->item();
     for (const TRow &row : rows) {
-        Tables().vPeerList[number].nPeerState = uint8_t(row.state);
-        Tables().vPeerList[number].bPeerPaused = row.paused;
+        Tables().vPeerList.writable(number).nPeerState = uint8_t(row.state);
+        Tables().vPeerList.writable(number).bPeerPaused = row.paused;
         ASSERT_TRUE(window->UpdatePeerInfo(number));
         const int expected = row.expected < 0 ? previous : row.expected;
         EXPECT_EQ(picture->item(), expected) << row.state << " paused " << row.paused;
@@ -346,7 +346,7 @@ TEST_F(WindowTest, ClickOnAnExtensionDialsOrPicksUpOnlyWhileIdle)
     };
     for (const TRow &row : rows) {
         telephone.calls.clear();
-        Tables().vPeerList[number].nPeerState = uint8_t(row.state);
+        Tables().vPeerList.writable(number).nPeerState = uint8_t(row.state);
         MyAppControl.MyTelephonyInfo.tSIPState = row.sip;
         testing::internal::CaptureStderr();
         // The picture covers the card and is not enabled: the click reaches the card.

@@ -75,14 +75,14 @@ protected:
         // The CTI table: every slot free but 704; 20002 and page 2 free, 20003 ringing.
         TClientSocketInfo &cti = MyAppControl.MyCTIManagerInfo.MyClientSocketInfo;
         for (int space = 701; space <= 710; ++space) {
-            cti.vParkinglotList[space].bParkinglotUsed = true;
-            cti.vParkinglotList[space].tParkinglotState = PARKINGLOT_STATE_NOTINUSE;
+            cti.vParkinglotList.writable(space).bParkinglotUsed = true;
+            cti.vParkinglotList.writable(space).tParkinglotState = PARKINGLOT_STATE_NOTINUSE;
         }
-        cti.vParkinglotList[704].tParkinglotState = PARKINGLOT_STATE_INUSE;
-        cti.vPeerList[20002].nPeerState = PEER_STATE_AVAILABLE;
+        cti.vParkinglotList.writable(704).tParkinglotState = PARKINGLOT_STATE_INUSE;
+        cti.vPeerList.writable(20002).nPeerState = PEER_STATE_AVAILABLE;
         for (int number = 20031; number <= 20040; ++number)
-            cti.vPeerList[number].nPeerState = PEER_STATE_AVAILABLE;
-        cti.vPeerList[20003].nPeerState = PEER_STATE_RINGING;
+            cti.vPeerList.writable(number).nPeerState = PEER_STATE_AVAILABLE;
+        cti.vPeerList.writable(20003).nPeerState = PEER_STATE_RINGING;
         callUp(QStringLiteral("5551234"));
         engine.Reset();
     }
@@ -224,7 +224,7 @@ TEST_F(TransferTest, NoDragWithoutTheLeftButtonOrACallAndNoActionWhereItStarted)
     mouse(panel(), QEvent::MouseMove, from + QPoint(-900, 40), Qt::LeftButton);
     EXPECT_EQ(panel()->pos(), home + QPoint(-900, 40));
     // The call ends meanwhile: the drop on a free slot only snaps back.
-    TelephonyController::HangUp(false, false, false);
+    TelephonyController::HangUp(TelephonyController::HANGUP_ENDED);
     engine.Reset();
     mouse(panel(), QEvent::MouseButtonRelease, onSlot, Qt::LeftButton);
     EXPECT_EQ(engine.CountCalls(QStringLiteral("Connect")), 0);

@@ -166,7 +166,7 @@ bool ExtensionColumn::placeExtensionCards(bool bCreate)
     const int total = qMax(0, peers.nTotalPeer);
     std::vector<int> byPosition(total + 1, 0);
     for (int number = PEER_FIRST; number <= PEER_LAST; ++number) {
-        const int position = std::as_const(peers.MyTelephonyPeerSpaceInfo)[number].nPeerPos;
+        const int position = peers.MyTelephonyPeerSpaceInfo[number].nPeerPos;
         if (position >= 1 && position <= total && byPosition[position] == 0)
             byPosition[position] = number;
     }
@@ -201,7 +201,7 @@ bool ExtensionColumn::placeExtensionCards(bool bCreate)
         const int number = byPosition[position];
         if (number == 0)
             continue;
-        TTelephonyPeerSpaceInfo &entry = peers.MyTelephonyPeerSpaceInfo[number];
+        TTelephonyPeerSpaceInfo &entry = peers.MyTelephonyPeerSpaceInfo.writable(number);
         // An entry whose page does not exist has nowhere to go.
         if (!entry.bInUse || entry.nTabPos < 1 || entry.nTabPos > PageCount() ||
             !peers.pnlTelephonyUserGeneral[entry.nTabPos])

@@ -33,7 +33,7 @@ bool FramePacedPanels::UpdateParkinglotInfo(int nParkinglotSpace, const QString 
 {
     TParkedSpace &space = m_parking[nParkinglotSpace];
     const auto &tables = MyAppControl.MyCTIManagerInfo.MyClientSocketInfo;
-    if (std::as_const(tables.vParkinglotList)[nParkinglotSpace].tParkinglotState !=
+    if (tables.vParkinglotList[nParkinglotSpace].tParkinglotState !=
         PARKINGLOT_STATE_INUSE)
         space.bFreedMeanwhile = true;
     space.sPhoneNumber = sPhoneNumber;

@@ -29,7 +29,7 @@ TTelephonyQueueSpaceInfo &QueueAt(int position)
     return MyAppControl.MyTelephonyQueueInfo.MyTelephonyQueueSpaceInfo[position];
 }
 
-TClientSocketQueueInfo &QueueTable(int nPBXID)
+const TClientSocketQueueInfo &QueueTable(int nPBXID)
 {
     return MyAppControl.MyCTIManagerInfo.MyClientSocketInfo.vQueueList[nPBXID];
 }

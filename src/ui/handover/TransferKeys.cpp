@@ -33,8 +33,12 @@ int DigitOfKey(const QKeyEvent *event)
 
 }  // namespace
 
-TransferKeys::TransferKeys(MainWindow &window, std::function<bool(int)> isShownExtension)
-    : QObject(&window), m_window(window), m_isShownExtension(std::move(isShownExtension))
+TransferKeys::TransferKeys(MainWindow &window, QComboBox *numberBox,
+                           std::function<bool(int)> isShownExtension)
+    : QObject(&window),
+      m_window(window),
+      m_numberBox(numberBox),
+      m_isShownExtension(std::move(isShownExtension))
 {
     // Ctrl+1 is slot 1 (card 0) ... Ctrl+9 slot 9, Ctrl+0 slot 10 (card 9).
     for (int digit = 0; digit <= 9; ++digit) {
@@ -55,11 +59,6 @@ void TransferKeys::parkInSlot(int nSlot)
 {
     if (InCall() && m_actions)
         m_actions->ParkInSlot(nSlot);
-}
-
-QComboBox *TransferKeys::numberBox() const
-{
-    return m_window.findChild<QComboBox *>(QStringLiteral("cboTelephonyNumber"));
 }
 
 bool TransferKeys::eventFilter(QObject *watched, QEvent *event)

@@ -19,9 +19,12 @@ class TransferKeys : public QObject
 {
     Q_OBJECT
 public:
-    // isShownExtension: whether a number has a card on the extension page
-    // shown now (such a number gets the checks of a drop on its card).
-    TransferKeys(MainWindow &window, std::function<bool(int)> isShownExtension);
+    // numberBox: the window's number box, which shows the target while the
+    // mode lasts. isShownExtension: whether a number has a card on the
+    // extension page shown now (such a number gets the checks of a drop on
+    // its card).
+    TransferKeys(MainWindow &window, QComboBox *numberBox,
+                 std::function<bool(int)> isShownExtension);
 
     void setActions(TransferActions *actions) { m_actions = actions; }
     bool inTargetMode() const { return m_targetMode; }
@@ -38,9 +41,10 @@ private:
     void enterTargetMode();
     void leaveTargetMode();
     void showTarget();
-    QComboBox *numberBox() const;
+    QComboBox *numberBox() const { return m_numberBox; }
 
     MainWindow &m_window;
+    QComboBox *m_numberBox;
     std::function<bool(int)> m_isShownExtension;
     TransferActions *m_actions = nullptr;
     bool m_targetMode = false;

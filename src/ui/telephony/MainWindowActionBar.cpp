@@ -123,7 +123,7 @@ void MainWindow::toggleClick(NuoImage *image, const char *handler,
 void MainWindow::imgTelephonyAutoAnswerClick()
 {
     toggleClick(imgTelephonyAutoAnswer, "imgTelephonyAutoAnswerClick",
-                [](TelephonyCommands &c) { return c.SetAutoAnswer(false); });
+                [](TelephonyCommands &c) { return c.SetAutoAnswer(TelephonyController::AUTOANSWER_TOGGLE); });
 }
 
 void MainWindow::imgTelephonyDNDClick()
@@ -224,10 +224,10 @@ void MainWindow::imgTelephonyDialHangupClick()
                 if (tTransfer != TRANSFER_NONE && tTransfer != TRANSFER_INCALL_A_ABORT)
                     m_commands->CancelAttendedOrSwappedTransfer();
                 else
-                    m_commands->HangUp(false, false, false);
+                    m_commands->HangUp(TelephonyController::HANGUP_ENDED);
                 return true;
             case STATE_DIALING:
-                m_commands->HangUp(false, true, false);
+                m_commands->HangUp(TelephonyController::HANGUP_CANCELED);
                 return true;
             case STATE_RINGING:
                 m_commands->Answer();
@@ -254,7 +254,7 @@ void MainWindow::imgTelephonyCallRingingRejectClick()
 {
     Guarded("TfrmPrincipal", "imgTelephonyCallRingingRejectClick", LOG_APP, [&] {
         if (Tel().tSIPState == STATE_RINGING && m_commands)
-            m_commands->HangUp(false, false, true);
+            m_commands->HangUp(TelephonyController::HANGUP_REJECTED);
         return true;
     });
 }

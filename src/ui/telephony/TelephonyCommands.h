@@ -4,6 +4,8 @@
 // only decides which call to make and reads the call state from the records.
 #pragma once
 
+#include "TelephonyChoices.h"
+
 #include <QString>
 
 // The four rows of the audio-control panel.
@@ -19,8 +21,8 @@ public:
     virtual bool Dial(const QString &sNumber) = 0;
     // Answers the ringing call on line 0.
     virtual bool Answer() = 0;
-    // Ends the call on line 0; the flags tell how it ended.
-    virtual bool HangUp(bool bMissedCall, bool bCanceledCall, bool bRejectedCall) = 0;
+    // Ends the call on line 0; the reason tells how it ended.
+    virtual bool HangUp(TelephonyController::THangUpReason tReason) = 0;
     // Puts one dial character (0-9, *, #) into the number at the caret and
     // sends it as a key tone on every open line that is not on hold.
     virtual bool SendDigit(const QString &sDigit) = 0;
@@ -32,7 +34,7 @@ public:
     virtual bool CancelAttendedOrSwappedTransfer() = 0;
 
     // --- Toggles of line 0 (the flags of MyTelephonyInfo give the new state) ----
-    virtual bool SetAutoAnswer(bool bForceFalse) = 0;
+    virtual bool SetAutoAnswer(TelephonyController::TAutoAnswerChange tChange) = 0;
     virtual bool SetDoNotDisturb() = 0;
     virtual bool SetHold() = 0;
     // False when the recording could not be started or stopped.

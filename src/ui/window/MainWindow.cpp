@@ -215,6 +215,7 @@ void MainWindow::createActionBar()
 
     createAudioControlPanel();
     createDialPadPanel();
+    registerTelephonyControls();
 }
 
 void MainWindow::createAudioControlPanel()
@@ -229,12 +230,17 @@ void MainWindow::createAudioControlPanel()
         int muteLeft;
         int top;
         int picture;
+        TTelephonyControl mute, down, bar, up;
     };
     const TAudioRow rows[] = {
-        {"Mic", 15, 25, 2},
-        {"Spk", 13, 80, 4},
-        {"DTMF", 15, 135, 6},
-        {"Ring", 15, 190, 8},
+        {"Mic", 15, 25, 2, imgTelephonyACMic, imgTelephonyACMicDown, barTelephonyACMic,
+         imgTelephonyACMicUp},
+        {"Spk", 13, 80, 4, imgTelephonyACSpk, imgTelephonyACSpkDown, barTelephonyACSpk,
+         imgTelephonyACSpkUp},
+        {"DTMF", 15, 135, 6, imgTelephonyACDTMF, imgTelephonyACDTMFDown, barTelephonyACDTMF,
+         imgTelephonyACDTMFUp},
+        {"Ring", 15, 190, 8, imgTelephonyACRing, imgTelephonyACRingDown, barTelephonyACRing,
+         imgTelephonyACRingUp},
     };
     const ImageList &pictures = Artwork::imlImages26x26();
     for (int i = 0; i < 4; ++i) {
@@ -263,6 +269,10 @@ void MainWindow::createAudioControlPanel()
                                 &pictures, 1);
         up->move(220, row.top);
         up->setDimmedWhenDisabled(true);
+        m_telephonyControls[row.mute] = mute;
+        m_telephonyControls[row.down] = down;
+        m_telephonyControls[row.bar] = slider;
+        m_telephonyControls[row.up] = up;
     }
 }
 
@@ -279,20 +289,21 @@ void MainWindow::createDialPadPanel()
         int top;
         const ImageList &(*list)();
         int picture;
+        TTelephonyControl control;
     };
     const TKey keys[] = {
-        {"imgTelephonyDPD1", "1", 0, 0, Artwork::imlImages74x48, 0},
-        {"imgTelephonyDPD2", "2", 74, 0, Artwork::imlImages72x48, 2},
-        {"imgTelephonyDPD3", "3", 146, 0, Artwork::imlImages73x48, 0},
-        {"imgTelephonyDPD4", "4", 0, 48, Artwork::imlImages74x47, 0},
-        {"imgTelephonyDPD5", "5", 74, 48, Artwork::imlImages72x47, 0},
-        {"imgTelephonyDPD6", "6", 146, 48, Artwork::imlImages73x47, 0},
-        {"imgTelephonyDPD7", "7", 0, 95, Artwork::imlImages74x48, 2},
-        {"imgTelephonyDPD8", "8", 74, 95, Artwork::imlImages72x48, 4},
-        {"imgTelephonyDPD9", "9", 146, 95, Artwork::imlImages73x48, 2},
-        {"imgTelephonyDPDStar", "*", 0, 143, Artwork::imlImages74x48, 4},
-        {"imgTelephonyDPD0", "0", 74, 143, Artwork::imlImages72x48, 0},
-        {"imgTelephonyDPDPoundKey", "#", 146, 143, Artwork::imlImages73x48, 4},
+        {"imgTelephonyDPD1", "1", 0, 0, Artwork::imlImages74x48, 0, imgTelephonyDPD1},
+        {"imgTelephonyDPD2", "2", 74, 0, Artwork::imlImages72x48, 2, imgTelephonyDPD2},
+        {"imgTelephonyDPD3", "3", 146, 0, Artwork::imlImages73x48, 0, imgTelephonyDPD3},
+        {"imgTelephonyDPD4", "4", 0, 48, Artwork::imlImages74x47, 0, imgTelephonyDPD4},
+        {"imgTelephonyDPD5", "5", 74, 48, Artwork::imlImages72x47, 0, imgTelephonyDPD5},
+        {"imgTelephonyDPD6", "6", 146, 48, Artwork::imlImages73x47, 0, imgTelephonyDPD6},
+        {"imgTelephonyDPD7", "7", 0, 95, Artwork::imlImages74x48, 2, imgTelephonyDPD7},
+        {"imgTelephonyDPD8", "8", 74, 95, Artwork::imlImages72x48, 4, imgTelephonyDPD8},
+        {"imgTelephonyDPD9", "9", 146, 95, Artwork::imlImages73x48, 2, imgTelephonyDPD9},
+        {"imgTelephonyDPDStar", "*", 0, 143, Artwork::imlImages74x48, 4, imgTelephonyDPDStar},
+        {"imgTelephonyDPD0", "0", 74, 143, Artwork::imlImages72x48, 0, imgTelephonyDPD0},
+        {"imgTelephonyDPDPoundKey", "#", 146, 143, Artwork::imlImages73x48, 4, imgTelephonyDPDPoundKey},
     };
     for (size_t i = 0; i < m_dialPadKeys.size(); ++i) {
         const TKey &key = keys[i];
@@ -304,11 +315,35 @@ void MainWindow::createDialPadPanel()
         // Pressed is the normal picture + 1.
         image->setProperty("normalPicture", key.picture);
         m_dialPadKeys[i] = image;
+        m_telephonyControls[key.control] = image;
     }
     // Never shown: the delete command of the number box; its tag is the direction.
     imgTelephonyDPClear = new NuoImage(pnlTelephonyDialPad, QStringLiteral("imgTelephonyDPClear"));
     imgTelephonyDPClear->hide();
     SetTag(imgTelephonyDPClear, 0);
+}
+
+// The controls the telephony controller enables, shows or locks, by its own
+// names for them (the window's members of the same names hide the enumerators,
+// hence ::). The conference and route lists are not built: theirs stay null.
+void MainWindow::registerTelephonyControls()
+{
+    const std::pair<TTelephonyControl, QWidget *> controls[] = {
+        {::imgTelephonyAutoAnswer, this->imgTelephonyAutoAnswer},
+        {::imgTelephonyDND, this->imgTelephonyDND},
+        {::imgTelephonyBlindTransfer, this->imgTelephonyBlindTransfer},
+        {::imgTelephonyAttendedTransfer, this->imgTelephonyAttendedTransfer},
+        {::imgTelephonySwappedTransfer, this->imgTelephonySwappedTransfer},
+        {::imgTelephonyDialHangup, this->imgTelephonyDialHangup},
+        {::imgTelephonyMicMute, this->imgTelephonyMicMute},
+        {::imgTelephonyCallRingingReject, this->imgTelephonyCallRingingReject},
+        {::cboTelephonyNumber, this->cboTelephonyNumber},
+        {::imgTelephonyHold, this->imgTelephonyHold},
+        {::imgTelephonyConference, this->imgTelephonyConference},
+        {::imgTelephonyVoiceMail, this->imgTelephonyVoiceMail},
+    };
+    for (const auto &[control, widget] : controls)
+        m_telephonyControls[control] = widget;
 }
 
 // ---------------------------------------------------------------- body

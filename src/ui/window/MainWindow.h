@@ -111,6 +111,7 @@ public:
     void SetCallNumber(const QString &caption, const QString &hint) override;
     void SetCallPanelColour(uint32_t rgb) override;
     void SetCallEncrypted(bool bEncrypted) override;
+    void CallStateChanged() override;
     void SetCallDuration(const QString &text) override;
     void SetControlEnabled(TTelephonyControl control, bool enabled) override;
     void SetControlVisible(TTelephonyControl control, bool visible) override;
@@ -200,6 +201,7 @@ private:
     void createActionBar();
     void createAudioControlPanel();
     void createDialPadPanel();
+    void registerTelephonyControls();
     void createBody();
     void createCurrentCallPanel();
     void createStatusBar();
@@ -312,6 +314,8 @@ private:
     std::array<NuoImage *, 12> m_dialPadKeys{};
     NuoImage *imgTelephonyDPClear = nullptr;
     std::array<TToggleButton, 4> m_toggles{};
+    // What SetControlEnabled, SetControlVisible and SetControlReadOnly reach.
+    std::array<QWidget *, TELEPHONY_CONTROL_COUNT> m_telephonyControls{};
 
     // Body.
     NuoPanel *pnlTelephony = nullptr;

@@ -34,6 +34,7 @@ void MainWindow::UpdateCTIStatusBar(const TCtiStatus &status)
         if (status.bHasColour)
             pnlAppInfo->indicator()->setColor(QColor::fromRgb(status.nColour));
     } catch (...) {
+        // The status bar is redrawn at the next CTI status; the CTI client must go on.
     }
 }
 
@@ -88,6 +89,7 @@ void MainWindow::showTrayIconMessageNow(TTrayMessages_OPT tType, const QString &
         // The notification has its own title line: the message goes below it.
         m_trayIcon->showMessage(windowTitle(), sMessage, icon, (nTimeoutInSeconds + 1) * 1000);
     } catch (...) {
+        // A balloon that cannot be shown has been echoed above; the caller goes on.
     }
 }
 
@@ -126,6 +128,7 @@ void MainWindow::ForceForegroundNoActivate()
         // Raising alone leaves the keyboard focus where it is.
         raise();
     } catch (...) {
+        // Bringing the window forward is a courtesy; the call it announces goes on.
     }
 }
 

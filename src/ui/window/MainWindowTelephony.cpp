@@ -39,7 +39,11 @@ void MainWindow::SetCallNumber(const QString &caption, const QString &hint)
 void MainWindow::SetCallPanelColour(uint32_t rgb)
 {
     pnlTelephonyCurrentCall->setColor(QColor::fromRgb(rgb));
-    // Published with every call state: a transfer target ends with its call.
+}
+
+void MainWindow::CallStateChanged()
+{
+    // A transfer target ends with its call.
     if (m_transferKeys)
         m_transferKeys->callStateChanged();
     followCallState();
@@ -65,19 +69,19 @@ void MainWindow::SetCallDuration(const QString &text)
 void MainWindow::SetControlEnabled(TTelephonyControl control, bool enabled)
 {
     // Controls the window leaves out (the hidden conference and route lists) are skipped.
-    if (QWidget *widget = findChild<QWidget *>(QString::fromLatin1(TelephonyControlName(control))))
+    if (QWidget *widget = m_telephonyControls[control])
         widget->setEnabled(enabled);
 }
 
 void MainWindow::SetControlVisible(TTelephonyControl control, bool visible)
 {
-    if (QWidget *widget = findChild<QWidget *>(QString::fromLatin1(TelephonyControlName(control))))
+    if (QWidget *widget = m_telephonyControls[control])
         widget->setVisible(visible);
 }
 
 void MainWindow::SetControlReadOnly(TTelephonyControl control, bool readOnly)
 {
-    auto *combo = findChild<QComboBox *>(QString::fromLatin1(TelephonyControlName(control)));
+    auto *combo = qobject_cast<QComboBox *>(m_telephonyControls[control]);
     if (combo && combo->lineEdit())
         combo->lineEdit()->setReadOnly(readOnly);
 }

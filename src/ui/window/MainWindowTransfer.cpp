@@ -17,8 +17,9 @@ void MainWindow::createTransferInput()
 {
     m_currentCallDrag = new CurrentCallDrag(pnlTelephonyCurrentCall, centralWidget(),
                                             pgcTelephonyPeer, [this] { return currentCallHome(); });
-    m_transferKeys = new TransferKeys(
-        *this, [this](int nNumber) { return m_currentCallDrag->IsShownExtension(nNumber); });
+    m_transferKeys = new TransferKeys(*this, cboTelephonyNumber, [this](int nNumber) {
+        return m_currentCallDrag->IsShownExtension(nNumber);
+    });
     m_extensionFind = new ExtensionFind(*this, *m_extensions, pnlTelephonyPeer, pgcTelephonyPeer);
 }
 

@@ -39,16 +39,16 @@ void Reset(TCTIManagerInfo &info)
     info.nTotalProcessedEvents = 0;
     TClientSocketInfo &tables = info.MyClientSocketInfo;
     for (int queue : kQueues) {
-        TClientSocketQueueInfo &q = tables.vQueueList[queue];
+        TClientSocketQueueInfo &q = tables.vQueueList.writable(queue);
         for (int slot = 1; slot <= QUEUE_CALLER_SLOTS; ++slot) {
             q.bCallerUsed[slot] = false;
             q.sUniqueid[slot].clear();
         }
         q.nLastInsertCounter = 0;
     }
-    for (int peer : kPeers) tables.vPeerList[peer] = TClientSocketPeerInfo{true, 0, false};
+    for (int peer : kPeers) tables.vPeerList.writable(peer) = TClientSocketPeerInfo{true, 0, false};
     for (int space = 701; space <= 710; ++space)
-        tables.vParkinglotList[space].tParkinglotState = PARKINGLOT_STATE_NOTINUSE;
+        tables.vParkinglotList.writable(space).tParkinglotState = PARKINGLOT_STATE_NOTINUSE;
 }
 
 [[noreturn]] void Mismatch(const char *what, const QStringList &mine, const QStringList &reference)
