@@ -20,6 +20,7 @@
 #include "DialRequest.h"
 #include "DialRequestBlock.h"
 #include "Integrator.h"
+#include "IntegratorFixture.h"
 #include "Log.h"
 #include "NotifyCommands.h"
 #include "RecordingPresenter.h"
@@ -29,22 +30,7 @@
 namespace
 {
 
-bool WaitFor(const std::function<bool()> &done, int timeoutMs = 5000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < timeoutMs) {
-        QCoreApplication::processEvents();
-        QThread::msleep(2);
-    }
-    return done();
-}
-
-QByteArray ReadAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using namespace IntegratorTesting;
 
 QString NotifyRequest(const QString &command, const QString &dest = QStringLiteral("1"))
 {
@@ -266,53 +252,19 @@ INSTANTIATE_TEST_SUITE_P(
         UrlCase{"PlainNumber", "2001", "#", ":", "2001"}),
     [](const auto &info) { return std::string(info.param.name); });
 
-class IntegratorFaults : public ::testing::Test
+class IntegratorFaults : public IntegratorTest
 {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        config = TConfigIntegratorInfo();
-        config.bEnabled = true;
-        config.sSeparator1 = QStringLiteral("#");
-        config.sSeparator2 = QStringLiteral(":");
-        SetMessagePresenter(&presenter);
-    }
-    void TearDown() override
-    {
-        SetMessagePresenter(nullptr);
-        config = TConfigIntegratorInfo();
-    }
-
-    QTemporaryDir dir;
-    RecordingPresenter presenter;
-    TConfigIntegratorInfo &config = MyConfigFeaturesInfo.MyConfigIntegratorInfo;
 };
 
 TEST_F(IntegratorFaults, TheDefaultHandlerGetsTheEncodedAddress)
 {
-    // A stub browser records the address it is given.
-    const QString out = dir.filePath(QStringLiteral("url.txt"));
-    const QString browser = dir.filePath(QStringLiteral("browser"));
-    {
-        QFile file(browser);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1'\n").arg(out).toUtf8());
-        file.close();
-        file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
-    }
-    qputenv("BROWSER", browser.toUtf8());
-    qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("data")).toUtf8());
-    qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toUtf8());
-    for (const char *name : {"XDG_CURRENT_DESKTOP", "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID",
-                             "DESKTOP_SESSION", "DISPLAY", "WAYLAND_DISPLAY"})
-        qunsetenv(name);
+    const QString out = UseStubBrowser();
     config.nMethod = INTEGRATOR_URL;
     config.sTarget = QStringLiteral("http://crm.example/caller?n=");
     ASSERT_TRUE(Integrator(QStringLiteral("x&admin=1?y=2/../z%41#1:2")));
     ASSERT_TRUE(WaitFor([&] { return ReadAll(out).endsWith('\n'); }, 10000));
     EXPECT_EQ(ReadAll(out),
-              QByteArray("http://crm.example/caller?n=x%26admin%3D1%3Fy%3D2%2F..%2Fz%2541%231%3A2\n"));
+              QByteArray("1\nhttp://crm.example/caller?n=x%26admin%3D1%3Fy%3D2%2F..%2Fz%2541%231%3A2\n"));
 }
 
 TEST_F(IntegratorFaults, TxtLogsTheCharactersItCouldNotWrite)

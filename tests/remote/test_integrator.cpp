@@ -11,64 +11,14 @@
 
 #include "Catalogue.h"
 #include "Integrator.h"
+#include "IntegratorFixture.h"
 #include "RecordingPresenter.h"
 #include "Records.h"
 
 namespace
 {
 
-bool WaitFor(const std::function<bool()> &done, int timeoutMs = 5000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < timeoutMs) {
-        QCoreApplication::processEvents();
-        QThread::msleep(5);
-    }
-    return done();
-}
-
-QByteArray ReadAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// A program that writes its argument count and each argument, one a line.
-QString WriteRecorder(const QString &dir, const QString &out)
-{
-    const QString path = dir + QStringLiteral("/crm-recorder");
-    QFile file(path);
-    file.open(QIODevice::WriteOnly);
-    file.write(
-        QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '%1'\n").arg(out).toUtf8());
-    file.close();
-    file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
-    return path;
-}
-
-class IntegratorTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        config = TConfigIntegratorInfo();
-        config.bEnabled = true;
-        config.sSeparator1 = QStringLiteral("#");
-        config.sSeparator2 = QStringLiteral(":");
-        SetMessagePresenter(&presenter);
-    }
-    void TearDown() override
-    {
-        SetMessagePresenter(nullptr);
-        config = TConfigIntegratorInfo();
-    }
-
-    QTemporaryDir dir;
-    RecordingPresenter presenter;
-    TConfigIntegratorInfo &config = MyConfigFeaturesInfo.MyConfigIntegratorInfo;
-};
+using namespace IntegratorTesting;
 
 TEST(IntegratorSeparators, AreAppliedInOrder)
 {
@@ -138,15 +88,7 @@ TEST_F(IntegratorTest, ExeGetsTheTextAsOneArgumentWithoutAShell)
 
 TEST_F(IntegratorTest, UrlGoesToTheDefaultHandlerWithTheTextAppended)
 {
-    // The test's own desktop: no desktop environment, a stub browser.
-    const QString out = dir.filePath(QStringLiteral("url.txt"));
-    const QString browser = WriteRecorder(dir.path(), out);
-    qputenv("BROWSER", browser.toUtf8());
-    qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("data")).toUtf8());
-    qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toUtf8());
-    for (const char *name : {"XDG_CURRENT_DESKTOP", "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID",
-                             "DESKTOP_SESSION", "DISPLAY", "WAYLAND_DISPLAY"})
-        qunsetenv(name);
+    const QString out = UseStubBrowser();
     config.nMethod = INTEGRATOR_URL;
     config.sTarget = QStringLiteral("http://crm.example/caller?n=");
     ASSERT_TRUE(Integrator(QStringLiteral("2001")));
