@@ -49,7 +49,8 @@ QByteArray SipUserAgent::ProxyUri() const
         return (sProxy.startsWith(QLatin1String("sip")) ? QByteArray() : QByteArray("sip:")) +
                sProxy.toUtf8();
     const bool bTls = tSecurity.nTransport == SIPUA_TRANSPORT_TLS;
-    const int nPort = PortOfProxy() > 0 ? PortOfProxy() : (bTls ? 5061 : 5060);
+    const int nProxyPort = PortOfProxy();
+    const int nPort = nProxyPort > 0 ? nProxyPort : (bTls ? 5061 : 5060);
     // "sip:pbx.example.com:5061;transport=tls"
     return "sip:" + HostOfProxy().toUtf8() + ':' + QByteArray::number(nPort) +
            (bTls ? ";transport=tls" : ";transport=tcp");

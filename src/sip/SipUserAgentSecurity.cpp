@@ -88,7 +88,8 @@ void SipUserAgent::StartTlsCheck(int Expire)
     request.sHost = HostOfProxy();
     if (request.sHost.startsWith(QLatin1Char('[')))
         request.sHost = request.sHost.mid(1, request.sHost.size() - 2);
-    request.nPort = PortOfProxy() > 0 ? PortOfProxy() : 5061;
+    const int nProxyPort = PortOfProxy();
+    request.nPort = nProxyPort > 0 ? nProxyPort : 5061;
     request.sCAFile = tSecurity.sCAFile.trimmed();
     request.sFingerprint = tSecurity.sFingerprint;
     const int nCheck = ++nTlsCheck;

@@ -86,12 +86,11 @@ bool SetRingMute();
 
 // --- Engine events (TelephonyControllerEvents.cpp) --------------------------
 // The engine adapter turns each engine event into one of these calls.
+// Registering: the engine starts it, or the main timer retries a failure.
 void OnRegistering();
 void OnRegistered();
 void OnRegistrationFailed(TRegisterRetry tRetry);
 void OnUnRegistrationFailed();
-// The main timer's retry of a failed registration is due.
-void OnRetryRegister();
 void OnIncomingCall(const QString &sCallId, const QString &sDisplayName, const QString &sUserName,
                     const QString &sFromURI, const QString &sToURI);
 void OnIncomingCallRingingStarted();

@@ -106,11 +106,6 @@ void OnUnRegistrationFailed()
         EnterState(STATE_OFFLINE);
 }
 
-void OnRetryRegister()
-{
-    EnterState(STATE_REGISTERING);
-}
-
 // --- Incoming calls -------------------------------------------------------------
 
 void OnIncomingCall(const QString &sCallId, const QString &sDisplayName, const QString &sUserName,

@@ -111,7 +111,7 @@ void MainTimerTick()
         // In any other state the duty stays armed and fires again a period later.
         if (Tel().tSIPState != STATE_OFFLINE)
             return;
-        TelephonyController::OnRetryRegister();
+        TelephonyController::OnRegistering();
         control.nRetryRegisterInterval = 0;
         control.bRetryRegisterEnabled = false;
         ReRegister();

@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "AmiEventSource.h"
+#include "CommandLine.h"
 #include "CtiFollowedScripts.h"
 #include "CtiManagerCommandLine.h"
 #include "CtiManagerServer.h"
@@ -21,8 +22,7 @@ namespace
 
 int Fail(const QString &text)
 {
-    QTextStream(stderr) << "nuo-ctimanager: " << text << '\n';
-    return 2;
+    return RefuseCommandLine(QStringLiteral("nuo-ctimanager"), text);
 }
 
 int Serve(QCoreApplication &app, CtiManagerServer &server, const QHostAddress &address,

@@ -19,8 +19,7 @@ namespace
 
 int Fail(const QString &text)
 {
-    QTextStream(stderr) << "nuoconsole-cti-replay: " << text << '\n';
-    return 2;
+    return RefuseCommandLine(QStringLiteral("nuoconsole-cti-replay"), text);
 }
 
 // Reads one setting of the configured files into its field.

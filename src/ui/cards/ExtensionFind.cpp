@@ -96,7 +96,7 @@ void ExtensionFind::rebuildIndex()
     const TTelephonyPeerInfo &peers = Peers();
     std::vector<std::pair<int, int>> byPosition;  // position, number
     for (int number = PEER_FIRST; number <= PEER_LAST; ++number) {
-        const TTelephonyPeerSpaceInfo &entry = std::as_const(peers.MyTelephonyPeerSpaceInfo)[number];
+        const TTelephonyPeerSpaceInfo &entry = peers.MyTelephonyPeerSpaceInfo[number];
         if (entry.bInUse && entry.pnlInfo)
             byPosition.emplace_back(entry.nPeerPos, number);
     }
@@ -104,7 +104,7 @@ void ExtensionFind::rebuildIndex()
     m_index.clear();
     m_index.reserve(byPosition.size());
     for (const auto &[position, number] : byPosition) {
-        const TTelephonyPeerSpaceInfo &entry = std::as_const(peers.MyTelephonyPeerSpaceInfo)[number];
+        const TTelephonyPeerSpaceInfo &entry = peers.MyTelephonyPeerSpaceInfo[number];
         m_index.push_back({number, SearchFold(entry.sPeerName.simplified() + QLatin1Char(' ') +
                                               entry.sPeerID)});
     }
@@ -166,7 +166,7 @@ bool ExtensionFind::activateSelection()
             return false;
         QWidget *card = Peers().MyTelephonyPeerSpaceInfo[number].pnlInfo;
         const int peerState =
-            std::as_const(MyAppControl.MyCTIManagerInfo.MyClientSocketInfo.vPeerList)[number]
+            MyAppControl.MyCTIManagerInfo.MyClientSocketInfo.vPeerList[number]
                 .nPeerState;
         bool acted = false;
         switch (MyAppControl.MyTelephonyInfo.tSIPState) {

@@ -180,9 +180,9 @@ bool ParkingColumn::UpdateParkinglotInfo(int nParkinglotSpace, const QString &sP
         if (!card || !desc || !phone || !duration || !smile || !space.pnlInfo)
             return true;
 
-        const TParkinglotState_OPT state =
-            MyAppControl.MyCTIManagerInfo.MyClientSocketInfo.vParkinglotList[nParkinglotSpace]
-                .tParkinglotState;
+        const auto &table =
+            MyAppControl.MyCTIManagerInfo.MyClientSocketInfo.vParkinglotList[nParkinglotSpace];
+        const TParkinglotState_OPT state = table.tParkinglotState;
         if (state == PARKINGLOT_STATE_INUSE && space.tState != PARKINGLOT_STATE_INUSE)
             space.tStartTime = NowAsDateTime();
         space.tState = state;
@@ -198,10 +198,7 @@ bool ParkingColumn::UpdateParkinglotInfo(int nParkinglotSpace, const QString &sP
                 card->resize(card->width(), kCardHeightParked);
             SetLabelColor(desc, UiColor::Text);
             // The name the PBX sent with the parked call, when it sent one.
-            const QString sCaller = CallerText(
-                MyAppControl.MyCTIManagerInfo.MyClientSocketInfo.vParkinglotList[nParkinglotSpace]
-                    .sCallerIDName,
-                sPhoneNumber);
+            const QString sCaller = CallerText(table.sCallerIDName, sPhoneNumber);
             // Clear of the duration; a long name gets a smaller font, then "…".
             SetFittedLabelText(phone, sCaller, duration->x() - phone->x() - 4, 9, 8);
             phone->setToolTip(sCaller);

@@ -224,8 +224,9 @@ void QueueColumn::createCallerRow(int position, int slot)
         spare.pnlInfo->setObjectName(QStringLiteral("pnlCaller%1").arg(slot));
         spare.pnlInfo->setGeometry(0, 0, queue.imgSeparator->width(), kRowHeight);
         auto *phone = static_cast<QLabel *>(spare.lblPhoneNumer);
-        SetLabelText(phone, CallerShown(caller));
-        phone->setToolTip(CallerShown(caller));
+        const QString shown = CallerShown(caller);
+        SetLabelText(phone, shown);
+        phone->setToolTip(shown);
         phone->setMaximumWidth(QWIDGETSIZE_MAX);
         SetLabelText(static_cast<QLabel *>(spare.lblDuration), QStringLiteral("00:00:00"));
         spare.lblDuration->move(
@@ -247,9 +248,10 @@ void QueueColumn::createCallerRow(int position, int slot)
                               Artwork::PIC_USER_U);
     icon->setEnabled(false);
     icon->move(queue.imgSeparator->x(), queue.lblDesc->y());
+    const QString shown = CallerShown(caller);
     QLabel *phone = MakeLabel(row, QStringLiteral("lblPhoneNumer"), OpenSansFont(8), UiColor::Text,
-                              CallerShown(caller));
-    phone->setToolTip(CallerShown(caller));
+                              shown);
+    phone->setToolTip(shown);
     phone->move(icon->x() + icon->width() + 5, icon->y() + 1);
     QLabel *duration = MakeLabel(row, QStringLiteral("lblDuration"), OpenSansFont(8), UiColor::Text,
                                  QStringLiteral("00:00:00"));
@@ -279,8 +281,9 @@ bool QueueColumn::joinCaller(int position, int slot)
     if (!caller.pnlInfo) {
         createCallerRow(position, slot);
     } else if (auto *phone = Control<QLabel>(caller.lblPhoneNumer)) {
-        SetLabelText(phone, CallerShown(caller));
-        phone->setToolTip(CallerShown(caller));
+        const QString shown = CallerShown(caller);
+        SetLabelText(phone, shown);
+        phone->setToolTip(shown);
     }
     return true;
 }

@@ -15,6 +15,7 @@
 #include "NuoPanel.h"
 #include "OperatorKeyboard.h"
 #include "TransferActions.h"
+#include "UiStyle.h"
 
 namespace
 {
@@ -27,15 +28,6 @@ TTelephonyInfo &Tel()
 bool Ringing()
 {
     return Tel().tSIPState == STATE_RINGING;
-}
-
-// A consultation (transfer states 1-5) or a park being set up: line 1 is
-// being called or talked to while the caller waits on hold on line 0.
-bool InConsultation()
-{
-    const TTransferState_OPT tTransfer = Tel().MyTransferCallInfo.tTransferState;
-    return Tel().tSIPState == STATE_INCALL && tTransfer != TRANSFER_NONE &&
-           tTransfer != TRANSFER_INCALL_A_ABORT;
 }
 
 bool HasCall(int state)
@@ -132,23 +124,17 @@ void MainWindow::cardEnterInCall()
     const NuoClickable *card = FocusedCard(focusWidget());
     if (!card || !m_transferActions)
         return;
-    const QString name = card->objectName();
     // The same actions, with the same checks, as a drop of the call on the card.
-    if (name.startsWith(QLatin1String("pnlParkinglotSpace")))
-        m_transferActions->ParkInSlot(name.mid(int(qstrlen("pnlParkinglotSpace"))).toInt());
+    if (card->objectName().startsWith(QLatin1String("pnlParkinglotSpace")))
+        m_transferActions->ParkInSlot(Tag(card));
     else
-        m_transferActions->TransferToNumber(name.mid(int(qstrlen("pnlPeer"))), true);
+        m_transferActions->TransferToNumber(QString::number(Tag(card)), true);
 }
 
 void MainWindow::hangUpOrGiveUp()
 {
-    if (InConsultation()) {
-        // Line 1 ends and the held caller comes back; the caller is never dropped.
-        CloseTelephonyDynamicPanels();
-        if (m_commands)
-            m_commands->CancelAttendedOrSwappedTransfer();
-        return;
-    }
+    // The hang-up button's own choice: during a consultation line 1 ends
+    // and the held caller comes back, never dropped.
     const int state = Tel().tSIPState;
     const bool bAbortedA = state == STATE_ONLINE &&
                            Tel().MyTransferCallInfo.tTransferState == TRANSFER_INCALL_A_ABORT;
