@@ -225,6 +225,12 @@ bool IsPrivateConfigFile(int file)
     return file == CONFIG_FILE_MAIN && g_userConfigFolder.isEmpty();
 }
 
+bool WriteConfigFileOf(int file, const QString &path, const QByteArray &bytes, QString *error)
+{
+    return IsPrivateConfigFile(file) ? WritePrivateConfigFileAtomically(path, bytes, error)
+                                     : WriteConfigFileAtomically(path, bytes, error);
+}
+
 bool MakeConfigFileFolder(int file, QString *error)
 {
     const QString folder = ConfigFileFolder(file);

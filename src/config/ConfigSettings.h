@@ -79,6 +79,10 @@ void UseUserConfigFolder(const QString &folder);
 // the per-user folder (an administrator's copy keeps its mode, since every
 // new user's first start reads it).
 bool IsPrivateConfigFile(int file);
+// Writes bytes as file's new content at path (atomically), the owner's alone
+// when the file is private. False with the reason in error on failure.
+bool WriteConfigFileOf(int file, const QString &path, const QByteArray &bytes,
+                       QString *error = nullptr);
 // Creates the folder of file when missing; the per-user folder and its Lib/
 // are made the owner's alone (0700).
 bool MakeConfigFileFolder(int file, QString *error = nullptr);

@@ -165,9 +165,7 @@ bool WriteConfigValues(int nFile, bool bPlain, const QVector<TConfigValueWrite> 
     }
     if (doc.sText == bytes && QFileInfo::exists(path))
         return true;
-    if (IsPrivateConfigFile(file))
-        return WritePrivateConfigFileAtomically(path, doc.sText, error);
-    return WriteConfigFileAtomically(path, doc.sText, error);
+    return WriteConfigFileOf(file, path, doc.sText, error);
 }
 
 bool WriteConfigValue(int nFile, int nKind, bool bPlain, const QString &sValue, const QString &sKey,

@@ -33,8 +33,7 @@ bool copyAdminFile(int file, const QString &from, QString *error)
     QByteArray bytes;
     if (!ReadConfigFileBytes(from, &bytes, error))
         return false;
-    return IsPrivateConfigFile(file) ? WritePrivateConfigFileAtomically(to, bytes, error)
-                                     : WriteConfigFileAtomically(to, bytes, error);
+    return WriteConfigFileOf(file, to, bytes, error);
 }
 
 // The user's locale for messages, as the C library would choose it.

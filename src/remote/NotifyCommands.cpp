@@ -120,16 +120,17 @@ NotifyCommandService::TOutcome NotifyCommandService::Process(const QString &sMsg
         return TOutcome::Ignored;
     if (settings.bAvoidInvalidRequest &&
         !IsProxySourceAddress(sSourceAddress, ResolveProxyAddresses(settings.vProxies))) {
-        WriteLog(
-            kLogSource, LOG_VALIDATE,
-            QStringLiteral("NOTIFY command ") + command.sCommand + QStringLiteral(" from ") +
-                (sSourceAddress.isEmpty() ? QStringLiteral("an unknown address") : sSourceAddress) +
-                QStringLiteral(" ignored: it did not come from the SIP proxy (") +
-                settings.vProxies.filter(QRegularExpression(QStringLiteral("\\S")))
-                    .join(QStringLiteral(", ")) +
-                QStringLiteral(")."),
-            LOG_WARNING);
-        ShowRefusedSourceOnce(sSourceAddress, settings.vProxies);
+        const QString address =
+            sSourceAddress.isEmpty() ? QStringLiteral("an unknown address") : sSourceAddress;
+        const QString proxies =
+            settings.vProxies.filter(QRegularExpression(QStringLiteral("\\S")))
+                .join(QStringLiteral(", "));
+        WriteLog(kLogSource, LOG_VALIDATE,
+                 QStringLiteral("NOTIFY command ") + command.sCommand + QStringLiteral(" from ") +
+                     address + QStringLiteral(" ignored: it did not come from the SIP proxy (") +
+                     proxies + QStringLiteral(")."),
+                 LOG_WARNING);
+        ShowRefusedSourceOnce(address, proxies);
         return TOutcome::RefusedSource;
     }
     switch (kind) {
@@ -200,11 +201,9 @@ void NotifyCommandService::ShowLogBalloon(const QString &text)
     }
 }
 
-void NotifyCommandService::ShowRefusedSourceOnce(const QString &sSourceAddress,
-                                                 const QStringList &vProxies)
+void NotifyCommandService::ShowRefusedSourceOnce(const QString &address,
+                                                 const QString &proxies)
 {
-    const QString address =
-        sSourceAddress.isEmpty() ? QStringLiteral("an unknown address") : sSourceAddress;
     {
         std::lock_guard<std::mutex> guard(m_refusedLock);
         if (!m_refusedSources.insert(address).second)
@@ -213,8 +212,7 @@ void NotifyCommandService::ShowRefusedSourceOnce(const QString &sSourceAddress,
     const QString text =
         QStringLiteral("NOTIFY commands from ") + address +
         QStringLiteral(" are refused: that is not the address of the SIP proxy (") +
-        vProxies.filter(QRegularExpression(QStringLiteral("\\S"))).join(QStringLiteral(", ")) +
-        QStringLiteral("). Correct the proxy setting, or clear \"Block unauthenticated "
+        proxies + QStringLiteral("). Correct the proxy setting, or clear \"Block unauthenticated "
                        "requests\" (ADVANCED AvoidInvalidRequest) to accept them.");
     PostToUi([hooks = m_hooks, text] {
         if (hooks.ShowBalloon)

@@ -82,7 +82,8 @@ private:
 
     void Run();
     void ShowLogBalloon(const QString &text);
-    void ShowRefusedSourceOnce(const QString &sSourceAddress, const QStringList &vProxies);
+    // One balloon a session per refused address (already named for the log).
+    void ShowRefusedSourceOnce(const QString &address, const QString &proxies);
     bool StartPerformer(const QString &sOperation, std::function<void()> work);
     bool PostToUi(std::function<void()> fn);
 
