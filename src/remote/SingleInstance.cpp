@@ -88,12 +88,16 @@ bool SingleInstanceServer::listen(const QString &serverName)
                                                                serverName) +
                QStringLiteral(".lock"));
     const bool bLocked = lock.open(QIODevice::WriteOnly) && ::flock(lock.handle(), LOCK_EX) == 0;
-    bool bListening = m_server->listen(serverName);
-    // A copy that crashed leaves its socket file behind; take the name over
-    // only when nobody answers there.
-    if (!bListening && nobodyListens(serverName)) {
+    // Qt puts a new socket in place of an existing one, so the live copy is
+    // looked for first: the later of two copies must hand over, not replace it.
+    // A socket file nobody answers on was left by a copy that crashed.
+    bool bListening = false;
+    m_refusal.clear();
+    if (nobodyListens(serverName)) {
         QLocalServer::removeServer(serverName);
         bListening = m_server->listen(serverName);
+    } else {
+        m_refusal = QStringLiteral("another console listens on ") + serverName;
     }
     if (bLocked)
         ::flock(lock.handle(), LOCK_UN);
@@ -102,7 +106,7 @@ bool SingleInstanceServer::listen(const QString &serverName)
 
 QString SingleInstanceServer::errorString() const
 {
-    return m_server->errorString();
+    return m_refusal.isEmpty() ? m_server->errorString() : m_refusal;
 }
 
 void SingleInstanceServer::acceptConnections()

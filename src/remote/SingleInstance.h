@@ -41,7 +41,7 @@ public:
     ~SingleInstanceServer() override;
 
     // Listens under the name, taking over a socket left by a copy that is
-    // gone; never one a live console still listens on.
+    // gone; never one a live console still listens on (false: hand over to it).
     bool listen(const QString &serverName);
     QString errorString() const;
 
@@ -60,6 +60,7 @@ private:
     void reportInvalidBlock();
 
     bool m_reportPending = false;  // a report is queued or its box is open
+    QString m_refusal;             // why the name was not taken, when Qt has no error
 
     QLocalServer *m_server;
 };

@@ -161,3 +161,18 @@ TEST_F(SingleInstanceTest, StaleSocketFromACrashedCopyDoesNotStopANewStart)
               THandOverResult::NoRunningConsole);
     EXPECT_TRUE(server.listen(name)) << server.errorString().toStdString();
 }
+
+TEST_F(SingleInstanceTest, ASecondServerNeverTakesTheNameOfALiveOne)
+{
+    // Two copies that both found nobody: the later one must not replace the
+    // first one's socket, or both would run.
+    ASSERT_TRUE(server.listen(name));
+    SingleInstanceServer later;
+    EXPECT_FALSE(later.listen(name));
+    EXPECT_FALSE(later.errorString().isEmpty());
+    auto handOver = std::async(std::launch::async, [this] {
+        return HandOverToRunningConsole(name, {"dial_string=tel:5"}, 3000);
+    });
+    EXPECT_EQ(waitFor(handOver), THandOverResult::Handled);
+    EXPECT_EQ(received, QStringList({"dial_string=tel:5"}));
+}
