@@ -11,6 +11,9 @@ public:
     bool Answer() override { return true; }
     bool HangUp(TelephonyController::THangUpReason) override { return true; }
     bool SendDigit(const QString &) override { return true; }
+    bool DeleteInNumber(bool) override { return true; }
+    bool ChooseNumber(const QString &) override { return true; }
+    bool ClearNumber(bool) override { return true; }
     bool AttendedOrSwappedTransfer(const QString &, bool) override { return true; }
     bool CancelAttendedOrSwappedTransfer() override { return true; }
     bool SetAutoAnswer(TelephonyController::TAutoAnswerChange) override { return true; }

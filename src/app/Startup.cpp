@@ -118,7 +118,7 @@ TNotifyCommandHooks NotifyCommandHooksFor(MainWindow &window)
         window.tryPrincipalClick();
         window.SetWindowFlash(true);
     };
-    hooks.ShowNumber = [&window](const QString &number) { window.SetNumberText(number); };
+    hooks.ShowNumber = [](const QString &number) { TelephonyController::ShowNumber(number); };
     hooks.Dial = [](const QString &number) { TelephonyController::Dial(number); };
     hooks.HangUp = [] { TelephonyController::HangUp(TelephonyController::HANGUP_ENDED); };
     hooks.ShowBalloon = [&window](TTrayMessages_OPT type, const QString &text, int seconds) {

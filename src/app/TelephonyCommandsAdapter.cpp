@@ -23,6 +23,21 @@ bool TelephonyCommandsAdapter::SendDigit(const QString &sDigit)
     return TelephonyController::SendDigit(sDigit);
 }
 
+bool TelephonyCommandsAdapter::DeleteInNumber(bool bForward)
+{
+    return TelephonyController::DeleteInNumber(bForward);
+}
+
+bool TelephonyCommandsAdapter::ChooseNumber(const QString &sNumber)
+{
+    return TelephonyController::ChooseNumber(sNumber);
+}
+
+bool TelephonyCommandsAdapter::ClearNumber(bool bShowHint)
+{
+    return TelephonyController::ClearNumber(bShowHint);
+}
+
 bool TelephonyCommandsAdapter::AttendedOrSwappedTransfer(const QString &sDest, bool bIsPark)
 {
     return TelephonyController::AttendedOrSwappedTransfer(sDest, bIsPark);

@@ -10,6 +10,9 @@ public:
     bool Answer() override;
     bool HangUp(TelephonyController::THangUpReason tReason) override;
     bool SendDigit(const QString &sDigit) override;
+    bool DeleteInNumber(bool bForward) override;
+    bool ChooseNumber(const QString &sNumber) override;
+    bool ClearNumber(bool bShowHint) override;
     bool AttendedOrSwappedTransfer(const QString &sDest, bool bIsPark) override;
     bool CancelAttendedOrSwappedTransfer() override;
     bool SetAutoAnswer(TelephonyController::TAutoAnswerChange tChange) override;

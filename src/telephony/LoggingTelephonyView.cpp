@@ -3,6 +3,7 @@
 #include "LoggingTelephonyView.h"
 
 #include "AppMessage.h"
+#include "Catalogue.h"
 #include "Log.h"
 
 namespace {
@@ -66,16 +67,13 @@ void LoggingTelephonyView::SetDialHangupPicture(int picture)
          LOG_INTENSIVE);
 }
 
-QString LoggingTelephonyView::NumberText()
+void LoggingTelephonyView::ShowNumber(const QString &number)
 {
-    return m_numberText;
-}
-
-void LoggingTelephonyView::SetNumberText(const QString &text)
-{
-    m_numberText = text;
-    m_numberCaret = static_cast<int>(text.size());
-    Note(QStringLiteral("Number box: ") + text);
+    m_numberText = number;
+    m_numberCaret = static_cast<int>(number.size());
+    // An empty number shows the hint, as the window's box does.
+    Note(QStringLiteral("Number box: ") +
+         (number.isEmpty() ? CatalogueText(Cat::UI_cboTelephonyNumber_Placeholder) : number));
 }
 
 int LoggingTelephonyView::NumberCaret()

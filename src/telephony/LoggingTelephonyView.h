@@ -14,8 +14,7 @@ public:
     void SetControlVisible(TTelephonyControl control, bool visible) override;
     void SetControlReadOnly(TTelephonyControl control, bool readOnly) override;
     void SetDialHangupPicture(int picture) override;
-    QString NumberText() override;
-    void SetNumberText(const QString &text) override;
+    void ShowNumber(const QString &number) override;
     int NumberCaret() override;
     int NumberSelectionLength() override;
     void SetNumberCaret(int position) override;

@@ -3,6 +3,7 @@
 
 #include "CallerText.h"
 #include "Catalogue.h"
+#include "TelephonyController.h"
 #include "TelephonyRecords.h"
 #include "TelephonyView.h"
 
@@ -25,16 +26,13 @@ QString CurrentCaller()
 
 void PutMissedNumberAside()
 {
-    ITelephonyView *view = TelephonyView();
-    const QString sShown = view->NumberText();
-    const QString sPlaceholder = CatalogueText(Cat::UI_cboTelephonyNumber_Placeholder);
+    const QString sShown = TelephonyController::ShownNumber();
     // Only the missed number itself: a number the operator typed or chose
     // since is the one being composed (sDigits) and stays.
-    if (!Tel().bHasMissedCall || sShown.trimmed().isEmpty() || sShown == sPlaceholder ||
-        sShown == Panel().sDigits)
+    if (!Tel().bHasMissedCall || sShown.trimmed().isEmpty() || sShown == Panel().sDigits)
         return;
     Panel().sMissedNumber = sShown;
-    view->SetNumberText(sPlaceholder);
+    TelephonyController::ShowNumber(QString());
 }
 
 bool RestoreMissedNumber()
@@ -43,7 +41,7 @@ bool RestoreMissedNumber()
     if (sMissed.isEmpty())
         return false;
     Panel().sMissedNumber.clear();
-    TelephonyView()->SetNumberText(sMissed);
+    TelephonyController::ShowNumber(sMissed);
     Tel().bHasMissedCall = true;
     return true;
 }

@@ -51,6 +51,25 @@ bool HangUp(THangUpReason tReason);
 // calls, as its hang-up would; the console's close uses it before saving.
 bool RecordCallInProgress();
 bool SendDigit(const QString &sDigit);
+
+// --- The number in the box (TelephonyNumber.cpp) ------------------------------
+// The controller keeps the number; the box only shows it. sDigits is the
+// number being composed (typed, chosen from the list); the shown number is
+// what the box shows: the composed one, a missed caller's or a requested
+// one, empty while the box shows its hint.
+const QString &ShownNumber();
+// Shows sNumber in the box; empty shows the box's hint.
+void ShowNumber(const QString &sNumber);
+// The records' reset: no number shown (the box shows its hint from the start).
+void ForgetShownNumber();
+// Deletes in the composed number at the box's caret: before it, or after
+// it with bForward (a selection goes whole). Nothing while the hint shows.
+bool DeleteInNumber(bool bForward);
+// A number chosen from the box's list is the one being composed.
+bool ChooseNumber(const QString &sNumber);
+// Forgets the composed number (the operator starts a new one); bShowHint
+// shows the box's hint, else the box is left as it is.
+bool ClearNumber(bool bShowHint);
 bool UpdateLastCalls(const QString &sNumber, TCallDirection_OPT tCallDirection, bool bMissedCall,
                      bool bCanceledCall, bool bRejectedCall, bool bOnlyFill);
 // True when the request's From URI names one of the two configured proxies.

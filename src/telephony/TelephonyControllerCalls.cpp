@@ -33,7 +33,7 @@ bool Dial(const QString &sNumberParam)
 {
     return Guarded("TValidateTelephony", "Dial", LOG_VALIDATE, [&] {
         const QString sNumber = sNumberParam.trimmed();
-        if (sNumber.isEmpty() || sNumber == Placeholder()) {
+        if (sNumber.isEmpty()) {
             ShowAppMessage(MSGKIND_ERROR, CatalogueText(Cat::MSG_1003));
             return false;
         }
@@ -99,12 +99,12 @@ bool HangUp(THangUpReason tReason)
         if (bMissedCall) {
             // The caller's number stays ready to call back.
             TelephonyCallerDisplay::ForgetMissedNumber();
-            view->SetNumberText(Tel().sNumber);
+            ShowNumber(Tel().sNumber);
         } else {
             Panel().sDigits.clear();
             // A number missed before this call comes back to the box.
             if (!TelephonyCallerDisplay::RestoreMissedNumber())
-                view->SetNumberText(Placeholder());
+                ShowNumber(QString());
             const QString sAvailable = CatalogueText(Cat::UI_STATE_AVAILABLE);
             view->SetCallNumber(sAvailable, sAvailable);
             view->SetWindowFlash(false);
@@ -160,14 +160,14 @@ bool SendDigit(const QString &sDigit)
             return true;
         }
         ITelephonyView *view = TelephonyView();
-        const QString sBoxText = view->NumberText();
+        const QString sShown = ShownNumber();
         int nPos = view->NumberCaret();
-        if (sBoxText.isEmpty() || sBoxText == Placeholder()) {
+        if (sShown.isEmpty()) {
             sDigits = sDigit;
             nPos = 0;
         } else if (Tel().tSIPState == STATE_INCALL) {
             // During a call digits are always appended.
-            nPos = static_cast<int>(sBoxText.size());
+            nPos = static_cast<int>(sShown.size());
             sDigits.insert(qBound(0, nPos, static_cast<int>(sDigits.size())), sDigit);
         } else {
             nPos = qBound(0, nPos, static_cast<int>(sDigits.size()));
@@ -177,7 +177,7 @@ bool SendDigit(const QString &sDigit)
             sDigits.insert(nPos, sDigit);
         }
         try {
-            view->SetNumberText(sDigits);
+            ShowNumber(sDigits);
             view->SetNumberCaret(nPos + 1);
         } catch (...) {
             // The box only shows sDigits; the key tone below must still be sent.
@@ -200,6 +200,8 @@ bool UpdateLastCalls(const QString &sNumberParam, TCallDirection_OPT, bool, bool
     return Guarded("TValidateTelephony", "UpdateLastCalls", LOG_VALIDATE, [&] {
         auto &vLastCalls = Panel().vLastCalls;
         const QString sNumber = sNumberParam.trimmed();
+        // The box's hint is never a number: lists saved by earlier versions
+        // (which kept it in the box's text) may hold it.
         const QString sPlaceholder = Placeholder();
         bool bStored = false;
         // Only a repetition of the most recent number is suppressed.

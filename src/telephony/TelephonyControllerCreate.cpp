@@ -70,6 +70,7 @@ void ResetTelephoneRecords()
     tel.nErrorCount = 0;
     tel.bHasMissedCall = false;
     MyWindowComponentInfo.MyPanelTelephonyInfo.sMissedNumber.clear();
+    TelephonyController::ForgetShownNumber();
     tel.tCallDirection = CALL_NONE;
     tel.sNumber.clear();
     tel.MyIncomingCallInfo = TIncomingCallInfo();

@@ -35,8 +35,7 @@ bool CancelBlindTransfer()
         Transfer().tTransferState = TRANSFER_NONE;
         if (Vax)
             Vax->CancelBlindTransfer(0);
-        TelephonyView()->SetNumberText(CatalogueText(Cat::UI_cboTelephonyNumber_Placeholder));
-        MyWindowComponentInfo.MyPanelTelephonyInfo.sDigits.clear();
+        ClearNumber(true);
         return true;
     });
 }

@@ -68,42 +68,58 @@ constexpr int PICTURE_HANGUP = 33;
 constexpr uint32_t CALL_PANEL_IDLE = 0xF6F6F6;
 constexpr uint32_t CALL_PANEL_ACTIVE = 0xFFCCCC;
 
-class ITelephonyView {
+// The current-call panel: who or what the call is, its colour, its lock and
+// its duration.
+class ICallPanelView {
 public:
-    virtual ~ITelephonyView() = default;
-
-    // --- Call display -----------------------------------------------------
-    // lblTelephonyCurrentCallNumber: caption and hint.
+    virtual ~ICallPanelView() = default;
+    // The caller or the state ("Disponível") and the hint with it all.
     virtual void SetCallNumber(const QString &caption, const QString &hint) = 0;
-    // pnlTelephonyCurrentCall's colour, RGB.
+    // The panel's colour, RGB (CALL_PANEL_IDLE, CALL_PANEL_ACTIVE).
     virtual void SetCallPanelColour(uint32_t rgb) = 0;
-    // The lock on the current-call panel: shown while the call's media is
-    // encrypted (SRTP).
+    // The lock on the panel: shown while the call's media is encrypted (SRTP).
     virtual void SetCallEncrypted(bool bEncrypted) { (void)bEncrypted; }
-    // The call state has changed (published with every state, after the
-    // call display): what depends on the call, not on its colour, follows.
-    virtual void CallStateChanged() = 0;
-    // lblTelephonyCurrentCallDuration ("hh:nn:ss").
+    // "hh:nn:ss".
     virtual void SetCallDuration(const QString &text) = 0;
+};
 
-    // --- Controls ---------------------------------------------------------
+// The action bar with its audio-control panel and dial pad.
+class IActionBarView {
+public:
+    virtual ~IActionBarView() = default;
     virtual void SetControlEnabled(TTelephonyControl control, bool enabled) = 0;
     virtual void SetControlVisible(TTelephonyControl control, bool visible) = 0;
     // Only cboTelephonyRoute and cboTelephonyNumber are ever made read-only.
     virtual void SetControlReadOnly(TTelephonyControl control, bool readOnly) = 0;
-    // imgTelephonyDialHangup's picture: PICTURE_DIAL or PICTURE_HANGUP.
+    // The dial/hang-up button's picture: PICTURE_DIAL or PICTURE_HANGUP.
     virtual void SetDialHangupPicture(int picture) = 0;
+    // Blinks the voice-mail button while a message waits (it stops itself).
+    virtual void StartVoiceMailBlink() = 0;
+};
 
-    // --- Number box (cboTelephonyNumber) -----------------------------------
-    virtual QString NumberText() = 0;
-    virtual void SetNumberText(const QString &text) = 0;
+// The number box. The controller keeps the number (ShownNumber); the box
+// shows it, and its hint when it is empty.
+class INumberBoxView {
+public:
+    virtual ~INumberBoxView() = default;
+    // Shows a number; an empty one shows the box's hint.
+    virtual void ShowNumber(const QString &number) = 0;
     // Caret position (0 = before the first character); with a selection,
     // where the selection starts.
     virtual int NumberCaret() = 0;
     virtual int NumberSelectionLength() = 0;  // 0 when nothing is selected
     virtual void SetNumberCaret(int position) = 0;
-    // Replaces the drop-down list.
+    // Replaces the drop-down list (the last calls); the number shown stays.
     virtual void SetNumberItems(const QStringList &items) = 0;
+};
+
+// Everything the telephony controller shows: the window's parts above, the
+// status bar, the tray and the window's attention.
+class ITelephonyView : public ICallPanelView, public IActionBarView, public INumberBoxView {
+public:
+    // The call state has changed (published with every state, after the
+    // call display): what depends on the call, not on its colour, follows.
+    virtual void CallStateChanged() = 0;
 
     // --- Status bar, tray and attention -------------------------------------
     // Panel 2 (telephone state) and panel 4 (NOTIFY count) of stbAppInfo.
@@ -127,8 +143,6 @@ public:
     virtual void SetOperatorName(const QString &text) = 0;
     // Shows the telephony page (the operator panel's click).
     virtual void ShowTelephonyPage() = 0;
-    // Starts tmrVoicemailBlink.
-    virtual void StartVoiceMailBlink() = 0;
     // Sets the mouse cursor back to the default.
     virtual void RestoreCursor() = 0;
 };

@@ -138,7 +138,7 @@ TEST_F(LongNumberFaults, TheBoxTakesFiftyDigitsAndSaysSoAtTheNext)
 {
     CreateController();
     const QString sFull(MAX_DIAL_NUMBER_LENGTH, QLatin1Char('1'));
-    view.sNumberText = sFull;
+    TelephonyController::ShowNumber(sFull);
     MyWindowComponentInfo.MyPanelTelephonyInfo.sDigits = sFull;
     EXPECT_TRUE(TelephonyController::SendDigit("9"));
     EXPECT_EQ(MyWindowComponentInfo.MyPanelTelephonyInfo.sDigits, sFull);

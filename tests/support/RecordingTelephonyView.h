@@ -2,6 +2,7 @@
 // last value of everything shown, so a test can ask what the operator sees.
 #pragma once
 
+#include "Catalogue.h"
 #include "TelephonyView.h"
 
 #include <QMap>
@@ -86,12 +87,14 @@ public:
         vReadOnly[control] = readOnly;
     }
     void SetDialHangupPicture(int picture) override { nPicture = picture; }
-    QString NumberText() override { return sNumberText; }
-    void SetNumberText(const QString &text) override
+    // What the box shows: the number, or its hint for an empty one.
+    void ShowNumber(const QString &number) override
     {
+        const QString text =
+            number.isEmpty() ? CatalogueText(Cat::UI_cboTelephonyNumber_Placeholder) : number;
         sNumberText = text;
         nSelection = 0;
-        vCalls << QStringLiteral("SetNumberText(%1)").arg(text);
+        vCalls << QStringLiteral("ShowNumber(%1)").arg(text);
     }
     int NumberCaret() override { return nCaret; }
     int NumberSelectionLength() override { return nSelection; }

@@ -532,7 +532,8 @@ std::vector<TSequence> Sequences()
         {"DialWithoutANumberIsRefused",
          [](TelephonyTest &) {
              EXPECT_FALSE(TelephonyController::Dial("  "));
-             EXPECT_FALSE(TelephonyController::Dial(kPlaceholder));
+             // The box showing its hint has no number to dial.
+             EXPECT_FALSE(TelephonyController::Dial(QString()));
          },
          STATE_ONLINE,
          {},

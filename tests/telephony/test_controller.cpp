@@ -74,7 +74,7 @@ TEST_P(DigitEntry, LandsInTheNumber)
     CreateController();
     if (row.bInCall)
         CallUp("5551234");
-    view.sNumberText = row.sBox;
+    TelephonyController::ShowNumber(row.sBox);
     view.nCaret = row.nCaret;
     view.nSelection = row.nSelection;
     MyWindowComponentInfo.MyPanelTelephonyInfo.sDigits = row.sDigits;
@@ -87,7 +87,8 @@ TEST_P(DigitEntry, LandsInTheNumber)
 INSTANTIATE_TEST_SUITE_P(
     Telephony, DigitEntry,
     ::testing::Values(
-        TDigitCase{"PlaceholderIsReplaced", false, "Digite o número de destino", "", 3, 0, "9", 1},
+        // The box shows its hint: no number.
+        TDigitCase{"PlaceholderIsReplaced", false, "", "", 3, 0, "9", 1},
         TDigitCase{"InsertedAtTheCaret", false, "1234", "1234", 2, 0, "12934", 3},
         TDigitCase{"SelectionIsReplaced", false, "1234", "1234", 1, 2, "194", 2},
         TDigitCase{"AppendedDuringACall", true, "1234", "1234", 1, 2, "12349", 5}),
@@ -99,7 +100,7 @@ TEST_F(ControllerTest, DigitsStopAfterFiftyOne)
 {
     CreateController();
     const QString sLong(51, QLatin1Char('1'));
-    view.sNumberText = sLong;
+    TelephonyController::ShowNumber(sLong);
     MyWindowComponentInfo.MyPanelTelephonyInfo.sDigits = sLong;
     EXPECT_TRUE(TelephonyController::SendDigit("9"));
     EXPECT_EQ(MyWindowComponentInfo.MyPanelTelephonyInfo.sDigits, sLong);

@@ -127,6 +127,7 @@ void OperatorTest::unfocus()
 void OperatorTest::setNumber(const QString &text)
 {
     MyWindowComponentInfo.MyPanelTelephonyInfo.sDigits = text;
+    TelephonyController::ShowNumber(text);
     numberBox()->setEditText(text);
 }
 

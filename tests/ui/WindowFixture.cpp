@@ -1,6 +1,8 @@
 // Shared set-up of the window tests.
 #include "WindowFixture.h"
 
+#include "TelephonyController.h"
+
 #include <QApplication>
 #include <QTest>
 
@@ -24,6 +26,7 @@ void ResetWindowRecords()
     MyAppControl.MyCTIManagerInfo.nTotalProcessedEvents = 0;
     MyAppControl.MyTelephonyInfo.tSIPState = STATE_ONLINE;
     MyWindowComponentInfo = TWindowComponentInfo();
+    TelephonyController::ForgetShownNumber();
     MyAppInfo.nCountSIPMsgNotify = 0;
 }
 
@@ -77,6 +80,21 @@ bool RecordingTelephone::HangUp(TelephonyController::THangUpReason tReason)
                  .arg(int(tReason == TelephonyController::HANGUP_CANCELED))
                  .arg(int(tReason == TelephonyController::HANGUP_REJECTED));
     return !forward || forward->HangUp(tReason);
+}
+
+bool RecordingTelephone::DeleteInNumber(bool bForward)
+{
+    return !forward || forward->DeleteInNumber(bForward);
+}
+
+bool RecordingTelephone::ChooseNumber(const QString &sNumber)
+{
+    return !forward || forward->ChooseNumber(sNumber);
+}
+
+bool RecordingTelephone::ClearNumber(bool bShowHint)
+{
+    return !forward || forward->ClearNumber(bShowHint);
 }
 
 bool RecordingTelephone::SendDigit(const QString &sDigit)

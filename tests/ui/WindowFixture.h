@@ -45,6 +45,10 @@ public:
     bool Answer() override;
     bool HangUp(TelephonyController::THangUpReason tReason) override;
     bool SendDigit(const QString &sDigit) override;
+    // Not recorded: the number box's own edits of the number.
+    bool DeleteInNumber(bool bForward) override;
+    bool ChooseNumber(const QString &sNumber) override;
+    bool ClearNumber(bool bShowHint) override;
     bool AttendedOrSwappedTransfer(const QString &sDest, bool bIsPark) override;
     bool CancelAttendedOrSwappedTransfer() override;
     bool SetAutoAnswer(TelephonyController::TAutoAnswerChange tChange) override;

@@ -131,8 +131,9 @@ TEST_F(TelephonyViewTest, NumberBoxTextCaretSelectionAndList)
 {
     build();
     ITelephonyView &view = *window;
-    EXPECT_EQ(view.NumberText(), QStringLiteral("Digite o número de destino"));
-    view.SetNumberText(QStringLiteral("20001"));
+    auto *box = find<QComboBox>("cboTelephonyNumber");
+    EXPECT_EQ(box->currentText(), QStringLiteral("Digite o número de destino"));
+    view.ShowNumber(QStringLiteral("20001"));
     view.SetNumberCaret(2);
     EXPECT_EQ(view.NumberCaret(), 2);
     EXPECT_EQ(view.NumberSelectionLength(), 0);
@@ -140,7 +141,7 @@ TEST_F(TelephonyViewTest, NumberBoxTextCaretSelectionAndList)
     EXPECT_EQ(view.NumberSelectionLength(), 3);
     view.SetNumberCaret(2);
     view.SetNumberItems({QStringLiteral("100"), QStringLiteral("200")});
-    EXPECT_EQ(view.NumberText(), QStringLiteral("20001"));
+    EXPECT_EQ(box->currentText(), QStringLiteral("20001"));
     EXPECT_EQ(view.NumberCaret(), 2);
     EXPECT_EQ(find<QComboBox>("cboTelephonyNumber")->count(), 2);
     view.SetOperatorName(QStringLiteral("(2000) ") + QString(60, QLatin1Char('x')));

@@ -27,6 +27,14 @@ public:
     // sends it as a key tone on every open line that is not on hold.
     virtual bool SendDigit(const QString &sDigit) = 0;
 
+    // --- The number in the box (kept by the telephone, shown by the box) ---------
+    // Deletes before the box's caret, or after it with bForward.
+    virtual bool DeleteInNumber(bool bForward) = 0;
+    // The operator chose a number from the box's list.
+    virtual bool ChooseNumber(const QString &sNumber) = 0;
+    // The operator starts a new number; bShowHint puts the box's hint back.
+    virtual bool ClearNumber(bool bShowHint) = 0;
+
     // --- Transfers --------------------------------------------------------------
     // Starts a consultation to sDest; bIsPark when it parks or picks up a
     // parked call. False when it could not start.

@@ -12,16 +12,19 @@
 #include <QStackedWidget>
 #include <QSystemTrayIcon>
 
+#include "ActionBar.h"
 #include "AppInfoBar.h"
 #include "Artwork.h"
 #include "Catalogue.h"
 #include "ExtensionColumn.h"
 #include "ImageList.h"
+#include "NumberBox.h"
 #include "NuoImage.h"
 #include "NuoPanel.h"
 #include "NuoScrollBox.h"
 #include "OperatorKeyboard.h"
 #include "ParkingColumn.h"
+#include "PbxStateLine.h"
 #include "QueueColumn.h"
 #include "UiStyle.h"
 
@@ -29,7 +32,6 @@ namespace
 {
 
 constexpr int kToolbarHeight = 89;
-constexpr int kActionBarHeight = 44;
 constexpr int kColumnWidth = 250;
 
 }  // namespace
@@ -51,18 +53,10 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     createActionBar();
     createBody();
     // Drop-down panels open over the body.
-    pnlTelephonyAudioControl->raise();
-    pnlTelephonyDialPad->raise();
+    m_actionBar->raiseDropDowns();
     createStatusBar();
     createCurrentCallPanel();
     createTrayIcon();
-    m_toggles = {{
-        {imgTelephonyAutoAnswer, 0, 1, 1, &TTelephonyInfo::bInAutoAnswer, false},
-        {imgTelephonyDND, 2, 3, 3, &TTelephonyInfo::bInDND, false},
-        {imgTelephonyHold, 4, 5, 5, &TTelephonyInfo::bInHold, true},
-        {imgTelephonyRecord, 6, 7, 7, &TTelephonyInfo::bInRec, false},
-    }};
-    connectActionBar();
     m_keyboard = new OperatorKeyboard(*this);
     createTransferInput();
     setupKeyboardAccess();
@@ -159,200 +153,23 @@ void MainWindow::createPageControl()
 
 void MainWindow::createActionBar()
 {
-    pnlTelephonyActions =
-        new NuoPanel(tabTelephony, QStringLiteral("pnlTelephonyActions"), UiColor::ActionBar);
-    pnlTelephonyActions->setGeometry(0, 0, 1024, kActionBarHeight);
-    const ImageList &actions = Artwork::imlImages44x47();
-    auto image = [&](const char *name, int picture, int left) {
-        auto *control =
-            new NuoImage(pnlTelephonyActions, QString::fromLatin1(name), &actions, picture);
-        control->move(left, -1);
-        control->setDimmedWhenDisabled(true);
-        return control;
+    m_actionBar = new ActionBar(tabTelephony);
+    m_numberBox = m_actionBar->numberBox();
+    // A toggle or a mute changed the call's flags: what follows the call follows.
+    m_actionBar->onCallFlagsChanged = [this] { followCallState(); };
+    m_actionBar->showBalloon = [this](TTrayMessages_OPT tType, const QString &sMessage,
+                                      int nSeconds) {
+        ShowTrayIconMessage(tType, sMessage, nSeconds);
     };
-    imgTelephonyAutoAnswer = image("imgTelephonyAutoAnswer", 0, 0);
-    const int a = imgTelephonyAutoAnswer->x();
-    const int w = imgTelephonyAutoAnswer->width();
-    imgTelephonyDND = image("imgTelephonyDND", 2, a + w);
-    imgTelephonyHold = image("imgTelephonyHold", 4, a + 2 * w);
-    imgTelephonyRecord = image("imgTelephonyRecord", 6, a + 3 * w);
-    imgTelephonyVoiceMail = image("imgTelephonyVoiceMail", 20, a + 4 * w);
-    imgTelephonyAudioControl = image("imgTelephonyAudioControl", 22, a + 5 * w);
-
-    cboTelephonyNumber = new QComboBox(pnlTelephonyActions);
-    cboTelephonyNumber->setObjectName(QStringLiteral("cboTelephonyNumber"));
-    cboTelephonyNumber->setEditable(true);
-    cboTelephonyNumber->setInsertPolicy(QComboBox::NoInsert);
-    cboTelephonyNumber->setFont(OpenSansFont(10));
-    cboTelephonyNumber->setMaxVisibleItems(10);
-    cboTelephonyNumber->lineEdit()->setMaxLength(50);
-    // Not focused when the window opens, so that it shows its placeholder:
-    // a click or the first dial key gives it the focus.
-    cboTelephonyNumber->setFocusPolicy(Qt::ClickFocus);
-    cboTelephonyNumber->lineEdit()->setFocusPolicy(Qt::ClickFocus);
-    cboTelephonyNumber->setGeometry(a + 6 * w + 5, 9, 190, 26);
-
-    imgTelephonyDialPad =
-        image("imgTelephonyDialPad", 28, cboTelephonyNumber->x() + cboTelephonyNumber->width() + 5);
-    imgTelephonyDialHangup = image("imgTelephonyDialHangup", 31, imgTelephonyDialPad->x() + w);
-    imgTelephonyMicMute = image("imgTelephonyMicMute", 138, imgTelephonyDialPad->x() + 2 * w);
-    imgTelephonyCallRingingReject =
-        image("imgTelephonyCallRingingReject", 33, imgTelephonyMicMute->x());
-    imgTelephonyCallRingingReject->hide();
-
-    // Kept in their places and never shown: transfers are made by dragging
-    // the current call onto a card.
-    imgTelephonyBlindTransfer = image("imgTelephonyBlindTransfer", 8, 176);
-    imgTelephonyAttendedTransfer = image("imgTelephonyAttendedTransfer", 11, 220);
-    imgTelephonySwappedTransfer = image("imgTelephonySwappedTransfer", 14, 264);
-    imgTelephonyConference = image("imgTelephonyConference", 17, 308);
-    imgTelephonyRoute = image("imgTelephonyRoute", 25, 440);
-    for (NuoImage *hidden :
-         {imgTelephonyBlindTransfer, imgTelephonyAttendedTransfer, imgTelephonySwappedTransfer,
-          imgTelephonyConference, imgTelephonyRoute})
-        hidden->hide();
-    imgTelephonyMicMute->raise();
-
-    createAudioControlPanel();
-    createDialPadPanel();
-    registerTelephonyControls();
-}
-
-void MainWindow::createAudioControlPanel()
-{
-    pnlTelephonyAudioControl =
-        new NuoPanel(tabTelephony, QStringLiteral("pnlTelephonyAudioControl"), UiColor::DropDown);
-    pnlTelephonyAudioControl->setGeometry(imgTelephonyAudioControl->x(), kActionBarHeight, 260,
-                                          245);
-    pnlTelephonyAudioControl->hide();
-    struct TAudioRow {
-        const char *name;
-        int muteLeft;
-        int top;
-        int picture;
-        TTelephonyControl mute, down, bar, up;
-    };
-    const TAudioRow rows[] = {
-        {"Mic", 15, 25, 2, imgTelephonyACMic, imgTelephonyACMicDown, barTelephonyACMic,
-         imgTelephonyACMicUp},
-        {"Spk", 13, 80, 4, imgTelephonyACSpk, imgTelephonyACSpkDown, barTelephonyACSpk,
-         imgTelephonyACSpkUp},
-        {"DTMF", 15, 135, 6, imgTelephonyACDTMF, imgTelephonyACDTMFDown, barTelephonyACDTMF,
-         imgTelephonyACDTMFUp},
-        {"Ring", 15, 190, 8, imgTelephonyACRing, imgTelephonyACRingDown, barTelephonyACRing,
-         imgTelephonyACRingUp},
-    };
-    const ImageList &pictures = Artwork::imlImages26x26();
-    for (int i = 0; i < 4; ++i) {
-        const TAudioRow &row = rows[i];
-        const QString name = QString::fromLatin1(row.name);
-        auto *mute = new NuoImage(pnlTelephonyAudioControl, QStringLiteral("imgTelephonyAC") + name,
-                                  &pictures, row.picture);
-        mute->move(row.muteLeft, row.top);
-        mute->setDimmedWhenDisabled(true);
-        imgTelephonyACMute[i] = mute;
-        auto *down = new NuoImage(pnlTelephonyAudioControl,
-                                  QStringLiteral("imgTelephonyAC") + name + QStringLiteral("Down"),
-                                  &pictures, 0);
-        down->move(45, row.top);
-        down->setDimmedWhenDisabled(true);
-        auto *slider = new QSlider(Qt::Horizontal, pnlTelephonyAudioControl);
-        slider->setObjectName(QStringLiteral("barTelephonyAC") + name);
-        slider->setGeometry(70, row.top + 4, 155, 25);
-        slider->setRange(0, 10);
-        slider->setValue(5);
-        slider->setFocusPolicy(Qt::NoFocus);
-        slider->setTickPosition(QSlider::NoTicks);
-        barTelephonyAC[i] = slider;
-        auto *up = new NuoImage(pnlTelephonyAudioControl,
-                                QStringLiteral("imgTelephonyAC") + name + QStringLiteral("Up"),
-                                &pictures, 1);
-        up->move(220, row.top);
-        up->setDimmedWhenDisabled(true);
-        m_telephonyControls[row.mute] = mute;
-        m_telephonyControls[row.down] = down;
-        m_telephonyControls[row.bar] = slider;
-        m_telephonyControls[row.up] = up;
-    }
-}
-
-void MainWindow::createDialPadPanel()
-{
-    pnlTelephonyDialPad =
-        new NuoPanel(tabTelephony, QStringLiteral("pnlTelephonyDialPad"), UiColor::DropDown);
-    pnlTelephonyDialPad->setGeometry(imgTelephonyDialPad->x(), kActionBarHeight, 220, 190);
-    pnlTelephonyDialPad->hide();
-    struct TKey {
-        const char *name;
-        const char *digit;
-        int left;
-        int top;
-        const ImageList &(*list)();
-        int picture;
-        TTelephonyControl control;
-    };
-    const TKey keys[] = {
-        {"imgTelephonyDPD1", "1", 0, 0, Artwork::imlImages74x48, 0, imgTelephonyDPD1},
-        {"imgTelephonyDPD2", "2", 74, 0, Artwork::imlImages72x48, 2, imgTelephonyDPD2},
-        {"imgTelephonyDPD3", "3", 146, 0, Artwork::imlImages73x48, 0, imgTelephonyDPD3},
-        {"imgTelephonyDPD4", "4", 0, 48, Artwork::imlImages74x47, 0, imgTelephonyDPD4},
-        {"imgTelephonyDPD5", "5", 74, 48, Artwork::imlImages72x47, 0, imgTelephonyDPD5},
-        {"imgTelephonyDPD6", "6", 146, 48, Artwork::imlImages73x47, 0, imgTelephonyDPD6},
-        {"imgTelephonyDPD7", "7", 0, 95, Artwork::imlImages74x48, 2, imgTelephonyDPD7},
-        {"imgTelephonyDPD8", "8", 74, 95, Artwork::imlImages72x48, 4, imgTelephonyDPD8},
-        {"imgTelephonyDPD9", "9", 146, 95, Artwork::imlImages73x48, 2, imgTelephonyDPD9},
-        {"imgTelephonyDPDStar", "*", 0, 143, Artwork::imlImages74x48, 4, imgTelephonyDPDStar},
-        {"imgTelephonyDPD0", "0", 74, 143, Artwork::imlImages72x48, 0, imgTelephonyDPD0},
-        {"imgTelephonyDPDPoundKey", "#", 146, 143, Artwork::imlImages73x48, 4, imgTelephonyDPDPoundKey},
-    };
-    for (size_t i = 0; i < m_dialPadKeys.size(); ++i) {
-        const TKey &key = keys[i];
-        auto *image = new NuoImage(pnlTelephonyDialPad, QString::fromLatin1(key.name), &key.list(),
-                                   key.picture);
-        image->move(key.left, key.top);
-        image->setDimmedWhenDisabled(true);
-        image->setProperty("digit", QString::fromLatin1(key.digit));
-        // Pressed is the normal picture + 1.
-        image->setProperty("normalPicture", key.picture);
-        m_dialPadKeys[i] = image;
-        m_telephonyControls[key.control] = image;
-    }
-    // Never shown: the delete command of the number box; its tag is the direction.
-    imgTelephonyDPClear = new NuoImage(pnlTelephonyDialPad, QStringLiteral("imgTelephonyDPClear"));
-    imgTelephonyDPClear->hide();
-    SetTag(imgTelephonyDPClear, 0);
-}
-
-// The controls the telephony controller enables, shows or locks, by its own
-// names for them (the window's members of the same names hide the enumerators,
-// hence ::). The conference and route lists are not built: theirs stay null.
-void MainWindow::registerTelephonyControls()
-{
-    const std::pair<TTelephonyControl, QWidget *> controls[] = {
-        {::imgTelephonyAutoAnswer, this->imgTelephonyAutoAnswer},
-        {::imgTelephonyDND, this->imgTelephonyDND},
-        {::imgTelephonyBlindTransfer, this->imgTelephonyBlindTransfer},
-        {::imgTelephonyAttendedTransfer, this->imgTelephonyAttendedTransfer},
-        {::imgTelephonySwappedTransfer, this->imgTelephonySwappedTransfer},
-        {::imgTelephonyDialHangup, this->imgTelephonyDialHangup},
-        {::imgTelephonyMicMute, this->imgTelephonyMicMute},
-        {::imgTelephonyCallRingingReject, this->imgTelephonyCallRingingReject},
-        {::cboTelephonyNumber, this->cboTelephonyNumber},
-        {::imgTelephonyHold, this->imgTelephonyHold},
-        {::imgTelephonyConference, this->imgTelephonyConference},
-        {::imgTelephonyVoiceMail, this->imgTelephonyVoiceMail},
-    };
-    for (const auto &[control, widget] : controls)
-        m_telephonyControls[control] = widget;
 }
 
 // ---------------------------------------------------------------- body
 
 void MainWindow::createBody()
 {
-    pnlTelephony =
-        new NuoPanel(tabTelephony, QStringLiteral("pnlTelephony"), pnlTelephonyActions->color());
-    pnlTelephony->setGeometry(0, kActionBarHeight, 1024, 553);
+    const QColor barColour = m_actionBar->panel()->color();
+    pnlTelephony = new NuoPanel(tabTelephony, QStringLiteral("pnlTelephony"), barColour);
+    pnlTelephony->setGeometry(0, ActionBar::kHeight, 1024, 553);
 
     // Left column: queues (and the conference page that stays disabled).
     pnlTelephonyLeftInfo = new NuoPanel(pnlTelephony, QStringLiteral("pnlTelephonyLeftInfo"));
@@ -379,13 +196,13 @@ void MainWindow::createBody()
         connect(header, &NuoPanel::clicked, this, &MainWindow::pnlTelephonyLeftInfoTabClick);
     }
 
-    pnlTelephonySeparator1 = new NuoPanel(pnlTelephony, QStringLiteral("pnlTelephonySeparator1"),
-                                          pnlTelephonyActions->color());
+    pnlTelephonySeparator1 =
+        new NuoPanel(pnlTelephony, QStringLiteral("pnlTelephonySeparator1"), barColour);
     pnlTelephonyPeer = new NuoPanel(pnlTelephony, QStringLiteral("pnlTelephonyPeer"));
     pgcTelephonyPeer = new QStackedWidget(pnlTelephonyPeer);
     pgcTelephonyPeer->setObjectName(QStringLiteral("pgcTelephonyPeer"));
-    pnlTelephonySeparator2 = new NuoPanel(pnlTelephony, QStringLiteral("pnlTelephonySeparator2"),
-                                          pnlTelephonyActions->color());
+    pnlTelephonySeparator2 =
+        new NuoPanel(pnlTelephony, QStringLiteral("pnlTelephonySeparator2"), barColour);
 
     // Right column: the parking lot.
     pnlTelephonyParkinglot =
@@ -402,6 +219,14 @@ void MainWindow::createBody()
     m_parking = new ParkingColumn(*this, pnlTelephonyParkinglot, lblTelephonyParkinglotTitle);
     m_queues = new QueueColumn(*this, pnlTelephonyQueue);
     m_extensions = new ExtensionColumn(*this, pnlTelephonyPeer, pgcTelephonyPeer);
+    m_pbxState = new PbxStateLine(pnlTelephony, {pnlTelephonyLeftInfo, pnlTelephonySeparator1,
+                                                 pnlTelephonyPeer, pnlTelephonySeparator2,
+                                                 pnlTelephonyParkinglot});
+}
+
+void MainWindow::ShowPbxColumnsUnavailable(const QString &text)
+{
+    m_pbxState->show(text);
 }
 
 // ---------------------------------------------------------------- current call
@@ -463,6 +288,7 @@ void MainWindow::createTrayIcon()
 void MainWindow::setTelephonyCommands(TelephonyCommands *commands)
 {
     m_commands = commands;
+    m_actionBar->setCommands(commands);
 }
 
 // ---------------------------------------------------------------- close

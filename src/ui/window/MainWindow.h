@@ -12,16 +12,19 @@
 #include "TelephonyCommands.h"
 #include "TelephonyView.h"
 
+class ActionBar;
 class AppInfoBar;
 class CurrentCallDrag;
 class ExtensionColumn;
 class ExtensionFind;
+class NumberBox;
 class NuoImage;
 class NuoPanel;
 class OperatorKeyboard;
 class QKeyEvent;
 class NuoScrollBox;
 class ParkingColumn;
+class PbxStateLine;
 class QComboBox;
 class QLabel;
 class QSlider;
@@ -117,8 +120,7 @@ public:
     void SetControlVisible(TTelephonyControl control, bool visible) override;
     void SetControlReadOnly(TTelephonyControl control, bool readOnly) override;
     void SetDialHangupPicture(int picture) override;
-    QString NumberText() override;
-    void SetNumberText(const QString &text) override;
+    void ShowNumber(const QString &number) override;
     int NumberCaret() override;
     int NumberSelectionLength() override;
     void SetNumberCaret(int position) override;
@@ -134,8 +136,11 @@ public:
     void RestoreCursor() override;
     void tmrVoicemailBlinkTimer();
 
-    // --- Operator input: action bar and audio-control panel ------------------
-    // (MainWindowActionBar.cpp)
+    // --- The window's parts ----------------------------------------------------
+    ActionBar *actionBar() const { return m_actionBar; }
+    NumberBox *numberBox() const { return m_numberBox; }
+
+    // --- Operator input: the action bar's handlers, for the keyboard ----------
     void imgTelephonyAutoAnswerClick();
     void imgTelephonyDNDClick();
     void imgTelephonyHoldClick();
@@ -152,14 +157,11 @@ public:
     void imgTelephonyACMuteClick(TAudioRow row);
     void barTelephonyACChange(TAudioRow row, int nPosition);
 
-    // --- Dial pad and number box (MainWindowNumberBox.cpp) -------------------
+    // --- Dial pad and number box, for the keyboard -------------------------------
     // Deletes in the number: nTag 0 before the caret, 1 after it (or the selection).
     void deleteInNumber(int nTag);
-    void imgTelephonyDPClearClick();
-    void cboNumberClick();
-    void cboNumberEnter();
-    void cboNumberExit();
-    void cboNumberSelect();
+    // The box's text as shown (the hint included).
+    QString NumberText() const;
     // What the keyboard needs to know and do.
     bool isTelephonyPageActive() const;
     bool isNumberBoxFocused() const;
@@ -188,7 +190,6 @@ public:
     void ShowUptime(TDateTime now);
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -199,9 +200,6 @@ private:
     NuoPanel *createToolbarTabButton(const QString &name, int picture);
     void createPageControl();
     void createActionBar();
-    void createAudioControlPanel();
-    void createDialPadPanel();
-    void registerTelephonyControls();
     void createBody();
     void createCurrentCallPanel();
     void createStatusBar();
@@ -222,18 +220,6 @@ private:
     void toolbarTabHover(NuoPanel *panel, bool entered);
     void pnlTelephonyLeftInfoTabClick(QWidget *sender);
 
-    // Action bar handlers' helpers.
-    struct TToggleButton {
-        NuoImage *image;
-        int normal;
-        int hover;
-        int on;
-        bool TTelephonyInfo::*flag;
-        bool bHoverNeedsEnabled;
-    };
-    void connectActionBar();
-    void connectDialPad();
-
     // Keyboard and screen-reader access (MainWindowAccess.cpp).
     // Tab stops, names and the page-wide call keys, once at construction.
     void setupKeyboardAccess();
@@ -246,29 +232,10 @@ private:
     void followCallState();
     // Announces a text to screen readers from the current-call panel.
     void announce(const QString &text);
-    // Focuses the number box for the operator without clearing its hint.
-    void focusNumberBoxKeepingHint();
-    // The action-bar buttons in Tab order.
-    QList<NuoImage *> actionBarButtons() const;
     // Enter on a focused extension or parking card during a call: transfer
     // or park, as a drop of the call on that card.
     bool cardKeyApplies() const;
     void cardEnterInCall();
-    const TToggleButton *toggleButton(const QWidget *image) const;
-    void toggleClick(NuoImage *image, const char *handler,
-                     const std::function<bool(TelephonyCommands &)> &operation);
-    void toggleDropDown(NuoPanel *panel, NuoImage *opener, int hover, int open);
-    void muteClick(TAudioRow row, const char *handler);
-    void showAudioLevels();
-    void actionBarHover(QWidget *sender, bool bEntered);
-    void dialPadKeyClick(NuoImage *key);
-    void dialPadKeyHover(NuoImage *key, bool bEntered);
-    bool cboNumberKeyPress(QKeyEvent *event);
-    bool showsPlaceholder() const;
-    void clearPlaceholder();
-    void showDigits();
-    // The placeholder is drawn in a font small enough to show it whole.
-    void fitNumberBoxPlaceholder();
 
     // Toolbar.
     NuoPanel *tbrMain = nullptr;
@@ -287,35 +254,11 @@ private:
     NuoImage *imgTelephonyConfig = nullptr;
     QLabel *lblTelephonyConfig = nullptr;
 
-    // Page control and action bar.
+    // Page control and its parts.
     QStackedWidget *pgcMain = nullptr;
     QWidget *tabTelephony = nullptr;
-    NuoPanel *pnlTelephonyActions = nullptr;
-    NuoImage *imgTelephonyAutoAnswer = nullptr;
-    NuoImage *imgTelephonyDND = nullptr;
-    NuoImage *imgTelephonyHold = nullptr;
-    NuoImage *imgTelephonyRecord = nullptr;
-    NuoImage *imgTelephonyVoiceMail = nullptr;
-    NuoImage *imgTelephonyAudioControl = nullptr;
-    QComboBox *cboTelephonyNumber = nullptr;
-    NuoImage *imgTelephonyDialPad = nullptr;
-    NuoImage *imgTelephonyDialHangup = nullptr;
-    NuoImage *imgTelephonyMicMute = nullptr;
-    NuoImage *imgTelephonyCallRingingReject = nullptr;
-    NuoImage *imgTelephonyBlindTransfer = nullptr;
-    NuoImage *imgTelephonyAttendedTransfer = nullptr;
-    NuoImage *imgTelephonySwappedTransfer = nullptr;
-    NuoImage *imgTelephonyConference = nullptr;
-    NuoImage *imgTelephonyRoute = nullptr;
-    NuoPanel *pnlTelephonyAudioControl = nullptr;
-    NuoPanel *pnlTelephonyDialPad = nullptr;
-    std::array<QSlider *, AUDIO_ROW_COUNT> barTelephonyAC{};
-    std::array<NuoImage *, AUDIO_ROW_COUNT> imgTelephonyACMute{};
-    std::array<NuoImage *, 12> m_dialPadKeys{};
-    NuoImage *imgTelephonyDPClear = nullptr;
-    std::array<TToggleButton, 4> m_toggles{};
-    // What SetControlEnabled, SetControlVisible and SetControlReadOnly reach.
-    std::array<QWidget *, TELEPHONY_CONTROL_COUNT> m_telephonyControls{};
+    ActionBar *m_actionBar = nullptr;
+    NumberBox *m_numberBox = nullptr;
 
     // Body.
     NuoPanel *pnlTelephony = nullptr;
@@ -343,9 +286,9 @@ private:
 
     AppInfoBar *pnlAppInfo = nullptr;
     QSystemTrayIcon *m_trayIcon = nullptr;
-    QTimer *tmrVoicemailBlink = nullptr;
 
     ParkingColumn *m_parking = nullptr;
+    PbxStateLine *m_pbxState = nullptr;
     QueueColumn *m_queues = nullptr;
     ExtensionColumn *m_extensions = nullptr;
     ExtensionFind *m_extensionFind = nullptr;
@@ -358,7 +301,5 @@ private:
     // The call state of the last followCallState, to see rings and ends.
     int m_followedState = -1;
     bool m_shownOnce = false;
-    // Set while the window itself gives the number box the focus.
-    bool m_keepHintOnFocus = false;
     bool m_languageApplied = false;
 };

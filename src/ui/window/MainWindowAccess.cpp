@@ -10,7 +10,9 @@
 
 #include "Catalogue.h"
 #include "ExtensionFind.h"
+#include "ActionBar.h"
 #include "MainWindow.h"
+#include "NumberBox.h"
 #include "NuoImage.h"
 #include "NuoPanel.h"
 #include "OperatorKeyboard.h"
@@ -36,11 +38,6 @@ bool HasCall(int state)
            state == STATE_DIAL_BUSY || state == STATE_DIAL_NOANSWER || state == STATE_DIAL_ERROR;
 }
 
-QString OnOff(bool on)
-{
-    return CatalogueText(on ? Cat::UI_A11Y_ON : Cat::UI_A11Y_OFF);
-}
-
 // The card a focused widget is, or belongs to: extension and parking cards
 // are named pnlPeer<number> and pnlParkinglotSpace<index>.
 const NuoClickable *FocusedCard(const QWidget *focused)
@@ -57,27 +54,11 @@ const NuoClickable *FocusedCard(const QWidget *focused)
 
 }  // namespace
 
-QList<NuoImage *> MainWindow::actionBarButtons() const
-{
-    // Left to right as they stand, after the number box.
-    return {imgTelephonyDialPad,   imgTelephonyDialHangup, imgTelephonyCallRingingReject,
-            imgTelephonyMicMute,   imgTelephonyAutoAnswer, imgTelephonyDND,
-            imgTelephonyHold,      imgTelephonyRecord,     imgTelephonyVoiceMail,
-            imgTelephonyAudioControl};
-}
-
 void MainWindow::setupKeyboardAccess()
 {
     NuoClickable::InstallAccessibility();
     // The number box is the first Tab stop, the action bar follows.
-    cboTelephonyNumber->setFocusPolicy(Qt::StrongFocus);
-    cboTelephonyNumber->lineEdit()->setFocusPolicy(Qt::StrongFocus);
-    QWidget *previous = cboTelephonyNumber;
-    for (NuoImage *button : actionBarButtons()) {
-        button->setKeyboardButton(true);
-        QWidget::setTabOrder(previous, button);
-        previous = button;
-    }
+    m_actionBar->setupTabOrder();
 
     // The page-wide call keys: whatever has the focus in the main window.
     struct TCallKey {
@@ -144,12 +125,8 @@ void MainWindow::hangUpOrGiveUp()
 
 void MainWindow::applyAccessibleNames()
 {
-    cboTelephonyNumber->setAccessibleName(CatalogueText(Cat::UI_A11Y_NUMBER_BOX));
-    cboTelephonyNumber->lineEdit()->setAccessibleName(CatalogueText(Cat::UI_A11Y_NUMBER_BOX));
-    pnlTelephonyActions->setAccessibleName(CatalogueText(Cat::UI_A11Y_ACTION_BAR));
+    m_actionBar->applyAccessibleNames();
     pnlTelephonyCurrentCall->setAccessibleName(CatalogueText(Cat::UI_A11Y_CURRENT_CALL));
-    for (NuoImage *button : actionBarButtons())
-        button->setAccessibleName(button->toolTip());
     orderCardTabStops();
     followCallState();
 }
@@ -171,7 +148,7 @@ void MainWindow::orderCardTabStops()
         });
         return found;
     };
-    QWidget *previous = actionBarButtons().last();
+    QWidget *previous = m_actionBar->buttons().last();
     for (const QString &prefix :
          {QStringLiteral("pnlPeer"), QStringLiteral("pnlParkinglotSpace")}) {
         for (NuoClickable *card : cards(prefix)) {
@@ -188,13 +165,7 @@ void MainWindow::followCallState()
     m_followedState = state;
 
     // Hold belongs to a call (the controller clears it when the call ends).
-    for (const TToggleButton &toggle : m_toggles) {
-        const bool bOn = Tel().*(toggle.flag);
-        if (bOn || toggle.image->item() == toggle.on)
-            toggle.image->setItem(bOn ? toggle.on : toggle.normal);
-        toggle.image->setAccessibleDescription(OnOff(bOn));
-    }
-    imgTelephonyMicMute->setAccessibleDescription(OnOff(Tel().bInMicMute));
+    m_actionBar->showCallFlags();
 
     // The call panel says who calls and in what state; the duration is left
     // to its label, read on demand.
@@ -229,17 +200,7 @@ void MainWindow::followCallState()
     if (bStartsRinging && m_extensionFind && focusWidget() == m_extensionFind->field())
         return;
     if (isTelephonyPageActive() && !isNumberBoxFocused())
-        focusNumberBoxKeepingHint();
-}
-
-void MainWindow::focusNumberBoxKeepingHint()
-{
-    m_keepHintOnFocus = true;
-    focusNumberBoxAtEnd();
-    m_keepHintOnFocus = false;
-    // The hint is longer than the box: show its start.
-    if (cboTelephonyNumber->currentText() == CatalogueText(Cat::UI_cboTelephonyNumber_Placeholder))
-        cboTelephonyNumber->lineEdit()->setCursorPosition(0);
+        m_numberBox->focusKeepingHint();
 }
 
 void MainWindow::announce(const QString &text)

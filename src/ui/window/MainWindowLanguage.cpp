@@ -10,6 +10,7 @@
 #include <exception>
 #include <stdexcept>
 
+#include "ActionBar.h"
 #include "AppInfoBar.h"
 #include "CallerText.h"
 #include "Catalogue.h"
@@ -19,6 +20,7 @@
 #include "ExtensionFind.h"
 #include "Log.h"
 #include "MainWindow.h"
+#include "NumberBox.h"
 #include "NuoImage.h"
 #include "NuoPanel.h"
 #include "NuoScrollBox.h"
@@ -80,37 +82,14 @@ bool MainWindow::SetWindowLanguage()
         SetLabelText(lblUserDurLastLogin, QStringLiteral("00:00:00"));
         SetHint({imgUserDurLastLogin, lblUserDurLastLogin}, Cat::UI_imgUserDurLastLogin_Hint);
 
-        // Action bar: the number box shows its placeholder as its text.
-        cboTelephonyNumber->setEditText(CatalogueText(Cat::UI_cboTelephonyNumber_Placeholder));
-        cboTelephonyNumber->clear();
-        for (const QString &number : MyWindowComponentInfo.MyPanelTelephonyInfo.vLastCalls) {
-            if (!number.isEmpty())
-                cboTelephonyNumber->addItem(number);
-        }
-        cboTelephonyNumber->setEditText(CatalogueText(Cat::UI_cboTelephonyNumber_Placeholder));
-        cboTelephonyNumber->lineEdit()->setCursorPosition(0);
-        SetHint({imgTelephonyAutoAnswer}, Cat::UI_imgTelephonyAutoAnswer_Hint);
-        SetHint({imgTelephonyDND}, Cat::UI_imgTelephonyDND_Hint);
-        SetHint({imgTelephonyHold}, Cat::UI_imgTelephonyHold_Hint);
-        SetHint({imgTelephonyRecord}, Cat::UI_imgTelephonyRecord_Hint);
-        SetHint({imgTelephonyBlindTransfer}, Cat::UI_imgTelephonyBlindTransfer_Hint);
-        SetHint({imgTelephonyAttendedTransfer}, Cat::UI_imgTelephonyAttendedTransfer_Hint);
-        SetHint({imgTelephonySwappedTransfer}, Cat::UI_imgTelephonySwappedTransfer_Hint);
-        SetHint({imgTelephonyConference}, Cat::UI_imgTelephonyConference_Hint);
-        SetHint({imgTelephonyVoiceMail}, Cat::UI_imgTelephonyVoiceMail_Hint);
-        SetHint({imgTelephonyAudioControl}, Cat::UI_imgTelephonyAudioControl_Hint);
-        SetHint({imgTelephonyRoute}, Cat::UI_imgTelephonyRoute_Hint);
-        SetHint({imgTelephonyDialPad}, Cat::UI_imgTelephonyDialPad_Hint);
-        SetHint({imgTelephonyDialHangup}, Cat::UI_imgTelephonyDialHangup_Hint);
-        SetHint({imgTelephonyMicMute}, Cat::UI_imgTelephonyMicMute_Hint);
-        SetHint({imgTelephonyCallRingingReject}, Cat::UI_imgTelephonyCallRingingReject_Hint);
-        CloseTelephonyDynamicPanels();
+        // Action bar: the number box shows its hint as its text.
+        m_actionBar->applyCaptions();
         // Nothing reacts before SIP is registered.
         if (m_commands)
             m_commands->BlockDialPadPanel(true);
 
         // Parking column with its title, value and cards.
-        pnlTelephony->setColor(pnlTelephonyActions->color());
+        pnlTelephony->setColor(m_actionBar->panel()->color());
         SetLabelText(lblTelephonyParkinglotTitle,
                      CatalogueText(Cat::UI_lblTelephonyParkinglotTitle_Caption));
         lblTelephonyParkinglotValue->move(
@@ -185,7 +164,7 @@ bool MainWindow::SetWindowLanguage()
         SetLabelText(lblTelephonyCurrentCallDuration, QStringLiteral("00:00:00"));
         pnlTelephonyCurrentCall->setGeometry(
             pnlTelephony->width() - pnlTelephonyParkinglot->width() + 6,
-            tbrMain->height() + pnlTelephonyActions->y() + cboTelephonyNumber->y(),
+            tbrMain->height() + m_actionBar->panel()->y() + m_numberBox->box()->y(),
             pnlTelephonyParkinglot->width() - 12, 27);
         pnlTelephonyCurrentCall->raise();
         applyTransferHints();

@@ -2,6 +2,7 @@
 // control's place, the toolbar tab buttons and the drop-down panels.
 #include "MainWindow.h"
 
+#include "ActionBar.h"
 #include "AppInfoBar.h"
 #include "CurrentCallDrag.h"
 #include "ExtensionColumn.h"
@@ -117,9 +118,10 @@ void MainWindow::alignTelephonyPage()
 {
     // Controls aligned to an edge follow their parent's size.
     const int pageWidth = tabTelephony->width();
-    pnlTelephonyActions->setGeometry(0, 0, pageWidth, pnlTelephonyActions->height());
-    pnlTelephony->setGeometry(0, pnlTelephonyActions->height(), pageWidth,
-                              qMax(0, tabTelephony->height() - pnlTelephonyActions->height()));
+    NuoPanel *bar = m_actionBar->panel();
+    bar->setGeometry(0, 0, pageWidth, bar->height());
+    pnlTelephony->setGeometry(0, bar->height(), pageWidth,
+                              qMax(0, tabTelephony->height() - bar->height()));
     pnlTelephonyLeftInfo->setGeometry(0, 0, pnlTelephonyLeftInfo->width(), pnlTelephony->height());
     pnlTelephonyParkinglot->setGeometry(pnlTelephony->width() - pnlTelephonyParkinglot->width(), 0,
                                         pnlTelephonyParkinglot->width(), pnlTelephony->height());
@@ -244,21 +246,7 @@ void MainWindow::toolbarTabHover(NuoPanel *panel, bool entered)
 void MainWindow::CloseTelephonyDynamicPanels()
 {
     try {
-        struct TDropDown {
-            NuoPanel *panel;
-            NuoImage *opener;
-            int normalPicture;
-        };
-        const TDropDown dropDowns[] = {
-            {pnlTelephonyAudioControl, imgTelephonyAudioControl, 22},
-            {pnlTelephonyDialPad, imgTelephonyDialPad, 28},
-        };
-        for (const TDropDown &dropDown : dropDowns) {
-            if (dropDown.panel->isHidden())
-                continue;
-            dropDown.panel->hide();
-            dropDown.opener->setItem(dropDown.normalPicture);
-        }
+        m_actionBar->closeDropDowns();
     } catch (const std::exception &e) {
         LogLayoutFailure(QStringLiteral("TfrmPrincipal.CloseTelephonyPanels"),
                          QStringLiteral("CloseTelephonyPanels"), e);

@@ -1,5 +1,6 @@
 // Main window: what the telephony controller shows and reads through its
-// view (call display, controls, number box, operator name, voice mail).
+// view: the call display, then what it hands to the action bar and the
+// number box, the operator name and the cursor.
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -10,22 +11,15 @@
 
 #include "Catalogue.h"
 #include "DateTime.h"
+#include "ActionBar.h"
 #include "Log.h"
 #include "MainWindow.h"
+#include "NumberBox.h"
 #include "NuoImage.h"
 #include "NuoPanel.h"
 #include "TextUtil.h"
 #include "TransferKeys.h"
 #include "UiStyle.h"
-
-namespace
-{
-
-// Voice-mail pictures of the action bar.
-constexpr int kVoiceMailNormal = 20;
-constexpr int kVoiceMailHover = 21;
-
-}  // namespace
 
 void MainWindow::SetCallNumber(const QString &caption, const QString &hint)
 {
@@ -66,69 +60,50 @@ void MainWindow::SetCallDuration(const QString &text)
         lblTelephonyCurrentCallDuration->y());
 }
 
+// The action bar and its number box are parts of their own.
 void MainWindow::SetControlEnabled(TTelephonyControl control, bool enabled)
 {
-    // Controls the window leaves out (the hidden conference and route lists) are skipped.
-    if (QWidget *widget = m_telephonyControls[control])
-        widget->setEnabled(enabled);
+    m_actionBar->SetControlEnabled(control, enabled);
 }
 
 void MainWindow::SetControlVisible(TTelephonyControl control, bool visible)
 {
-    if (QWidget *widget = m_telephonyControls[control])
-        widget->setVisible(visible);
+    m_actionBar->SetControlVisible(control, visible);
 }
 
 void MainWindow::SetControlReadOnly(TTelephonyControl control, bool readOnly)
 {
-    auto *combo = qobject_cast<QComboBox *>(m_telephonyControls[control]);
-    if (combo && combo->lineEdit())
-        combo->lineEdit()->setReadOnly(readOnly);
+    m_actionBar->SetControlReadOnly(control, readOnly);
 }
 
 void MainWindow::SetDialHangupPicture(int picture)
 {
-    imgTelephonyDialHangup->setItem(picture);
+    m_actionBar->SetDialHangupPicture(picture);
 }
 
-QString MainWindow::NumberText()
+void MainWindow::ShowNumber(const QString &number)
 {
-    return cboTelephonyNumber->currentText();
-}
-
-void MainWindow::SetNumberText(const QString &text)
-{
-    cboTelephonyNumber->setEditText(text);
-    // The hint is longer than the box: show its start, not its end.
-    if (text == CatalogueText(Cat::UI_cboTelephonyNumber_Placeholder))
-        cboTelephonyNumber->lineEdit()->setCursorPosition(0);
+    m_numberBox->ShowNumber(number);
 }
 
 int MainWindow::NumberCaret()
 {
-    const QLineEdit *edit = cboTelephonyNumber->lineEdit();
-    return edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
+    return m_numberBox->NumberCaret();
 }
 
 int MainWindow::NumberSelectionLength()
 {
-    return cboTelephonyNumber->lineEdit()->selectedText().size();
+    return m_numberBox->NumberSelectionLength();
 }
 
 void MainWindow::SetNumberCaret(int position)
 {
-    cboTelephonyNumber->lineEdit()->setCursorPosition(position);
+    m_numberBox->SetNumberCaret(position);
 }
 
 void MainWindow::SetNumberItems(const QStringList &items)
 {
-    // Replacing the list keeps what the box shows.
-    const QString text = cboTelephonyNumber->currentText();
-    const int caret = NumberCaret();
-    cboTelephonyNumber->clear();
-    cboTelephonyNumber->addItems(items);
-    cboTelephonyNumber->setEditText(text);
-    SetNumberCaret(caret);
+    m_numberBox->SetNumberItems(items);
 }
 
 void MainWindow::SetStatusPanelText(int panel, const QString &text)
@@ -160,36 +135,12 @@ void MainWindow::ShowTelephonyPage()
 
 void MainWindow::StartVoiceMailBlink()
 {
-    if (!tmrVoicemailBlink) {
-        tmrVoicemailBlink = new QTimer(this);
-        tmrVoicemailBlink->setObjectName(QStringLiteral("tmrVoicemailBlink"));
-        tmrVoicemailBlink->setInterval(1000);
-        connect(tmrVoicemailBlink, &QTimer::timeout, this, &MainWindow::tmrVoicemailBlinkTimer);
-    }
-    tmrVoicemailBlink->start();
+    m_actionBar->StartVoiceMailBlink();
 }
 
 void MainWindow::tmrVoicemailBlinkTimer()
 {
-    try {
-        if (MyVoiceMailInfo.bIsMsgWaiting) {
-            imgTelephonyVoiceMail->setToolTip(
-                CatalogueText(Cat::UI_imgTelephonyVoiceMail_HintWaiting));
-            MyVoiceMailInfo.nBlinkState = MyVoiceMailInfo.nBlinkState == 0 ? 1 : 0;
-            imgTelephonyVoiceMail->setItem(MyVoiceMailInfo.nBlinkState == 1 ? kVoiceMailHover
-                                                                            : kVoiceMailNormal);
-            return;
-        }
-        MyVoiceMailInfo.nBlinkState = 0;
-        imgTelephonyVoiceMail->setItem(kVoiceMailNormal);
-        imgTelephonyVoiceMail->setToolTip(CatalogueText(Cat::UI_imgTelephonyVoiceMail_Hint));
-        tmrVoicemailBlink->stop();
-    } catch (const std::exception &e) {
-        imgTelephonyVoiceMail->setItem(kVoiceMailNormal);
-        LogOperationError(QStringLiteral("TfrmPrincipal.tmrVoicemailBlinkTimer"), LOG_APP,
-                          QString::fromLocal8Bit(e.what()),
-                          QStringLiteral("tmrVoicemailBlinkTimer"));
-    }
+    m_actionBar->tmrVoicemailBlinkTimer();
 }
 
 void MainWindow::RestoreCursor()
@@ -207,4 +158,60 @@ void MainWindow::ShowUptime(TDateTime now)
                           QString::fromLocal8Bit(e.what()),
                           QStringLiteral("One Second Timer (MyAppInfo.tStartAppTime)"));
     }
+}
+
+// ---------------------------------------------------------------- the parts' input, for the keyboard
+
+void MainWindow::imgTelephonyAutoAnswerClick() { m_actionBar->imgTelephonyAutoAnswerClick(); }
+void MainWindow::imgTelephonyDNDClick() { m_actionBar->imgTelephonyDNDClick(); }
+void MainWindow::imgTelephonyHoldClick() { m_actionBar->imgTelephonyHoldClick(); }
+void MainWindow::imgTelephonyRecordClick() { m_actionBar->imgTelephonyRecordClick(); }
+void MainWindow::imgTelephonyVoiceMailClick() { m_actionBar->imgTelephonyVoiceMailClick(); }
+void MainWindow::imgTelephonyAudioControlClick() { m_actionBar->imgTelephonyAudioControlClick(); }
+void MainWindow::imgTelephonyDialPadClick() { m_actionBar->imgTelephonyDialPadClick(); }
+void MainWindow::imgTelephonyDialHangupClick() { m_actionBar->imgTelephonyDialHangupClick(); }
+void MainWindow::imgTelephonyMicMuteClick() { m_actionBar->imgTelephonyMicMuteClick(); }
+void MainWindow::imgTelephonyCallRingingRejectClick()
+{
+    m_actionBar->imgTelephonyCallRingingRejectClick();
+}
+void MainWindow::imgTelephonyACMuteClick(TAudioRow row) { m_actionBar->imgTelephonyACMuteClick(row); }
+void MainWindow::barTelephonyACChange(TAudioRow row, int nPosition)
+{
+    m_actionBar->barTelephonyACChange(row, nPosition);
+}
+
+void MainWindow::showDialPadKeyPressed(QChar digit, bool bPressed)
+{
+    m_actionBar->showDialPadKeyPressed(digit, bPressed);
+}
+
+void MainWindow::deleteInNumber(int nTag)
+{
+    m_numberBox->deleteInNumber(nTag == 1);
+}
+
+QString MainWindow::NumberText() const
+{
+    return m_numberBox->text();
+}
+
+bool MainWindow::isTelephonyPageActive() const
+{
+    return pgcMain->currentWidget() == tabTelephony;
+}
+
+bool MainWindow::isNumberBoxFocused() const
+{
+    return m_numberBox->isFocused();
+}
+
+void MainWindow::focusNumberBoxAtEnd()
+{
+    m_numberBox->focusAtEnd();
+}
+
+QString MainWindow::numberSelectedText() const
+{
+    return m_numberBox->selectedText();
 }

@@ -5,9 +5,11 @@
 #include <QStackedWidget>
 
 #include "Catalogue.h"
+#include "ActionBar.h"
 #include "CurrentCallDrag.h"
 #include "ExtensionFind.h"
 #include "MainWindow.h"
+#include "NumberBox.h"
 #include "NuoImage.h"
 #include "NuoPanel.h"
 #include "NuoScrollBox.h"
@@ -17,7 +19,7 @@ void MainWindow::createTransferInput()
 {
     m_currentCallDrag = new CurrentCallDrag(pnlTelephonyCurrentCall, centralWidget(),
                                             pgcTelephonyPeer, [this] { return currentCallHome(); });
-    m_transferKeys = new TransferKeys(*this, cboTelephonyNumber, [this](int nNumber) {
+    m_transferKeys = new TransferKeys(*this, m_numberBox->box(), [this](int nNumber) {
         return m_currentCallDrag->IsShownExtension(nNumber);
     });
     m_extensionFind = new ExtensionFind(*this, *m_extensions, pnlTelephonyPeer, pgcTelephonyPeer);
@@ -36,7 +38,7 @@ QPoint MainWindow::currentCallHome() const
     // The panel lives in the client area, the parking column deeper down.
     const QPoint column = pnlTelephonyParkinglot->mapTo(centralWidget(), QPoint(0, 0));
     return QPoint(column.x() + 6,
-                  tbrMain->height() + pnlTelephonyActions->y() + cboTelephonyNumber->y());
+                  tbrMain->height() + m_actionBar->panel()->y() + m_numberBox->box()->y());
 }
 
 void MainWindow::applyTransferHints()
@@ -45,5 +47,5 @@ void MainWindow::applyTransferHints()
     pnlTelephonyCurrentCall->setToolTip(hint);
     imgTelephonyCurrentCallDragBars->setToolTip(hint);
     lblTelephonyCurrentCallDuration->setToolTip(hint);
-    cboTelephonyNumber->setToolTip(CatalogueText(Cat::UI_HINT_TRANSFER_KEYS));
+    m_numberBox->box()->setToolTip(CatalogueText(Cat::UI_HINT_TRANSFER_KEYS));
 }

@@ -1,14 +1,15 @@
-// Main window: the handlers of the action bar and the audio-control panel.
-// They decide which telephony command to call and which picture to show;
-// the controller does the work and keeps the call state.
-#include <QComboBox>
+// The action bar's handlers: toggles, voice mail, the drop-down panels,
+// dial/answer/hang-up, reject, mutes and volumes, hover pictures and the dial
+// pad's keys. They decide which telephony command to call and which picture
+// to show; the controller does the work and keeps the call state.
+#include "ActionBar.h"
+
 #include <QSlider>
 
 #include "Catalogue.h"
-#include "MainWindow.h"
 #include "NuoImage.h"
 #include "NuoPanel.h"
-#include "TelephonyCommands.h"
+#include "TelephonyController.h"
 #include "TelephonyGuard.h"
 
 namespace
@@ -61,14 +62,14 @@ bool ShowsHangup()
 
 // ---------------------------------------------------------------- wiring
 
-void MainWindow::connectActionBar()
+void ActionBar::connectInput()
 {
     for (NuoImage *image :
          {imgTelephonyAutoAnswer, imgTelephonyDND, imgTelephonyHold, imgTelephonyRecord,
           imgTelephonyVoiceMail, imgTelephonyAudioControl, imgTelephonyDialPad,
           imgTelephonyDialHangup, imgTelephonyMicMute, imgTelephonyCallRingingReject}) {
-        connect(image, &NuoImage::entered, this, [this](QWidget *w) { actionBarHover(w, true); });
-        connect(image, &NuoImage::left, this, [this](QWidget *w) { actionBarHover(w, false); });
+        connect(image, &NuoImage::entered, this, [this](QWidget *w) { hover(w, true); });
+        connect(image, &NuoImage::left, this, [this](QWidget *w) { hover(w, false); });
     }
     connect(imgTelephonyAutoAnswer, &NuoImage::clicked, this,
             [this] { imgTelephonyAutoAnswerClick(); });
@@ -92,12 +93,16 @@ void MainWindow::connectActionBar()
         connect(barTelephonyAC[row], &QSlider::valueChanged, this,
                 [this, audioRow](int position) { barTelephonyACChange(audioRow, position); });
     }
-    connectDialPad();
+    for (NuoImage *key : m_dialPadKeys) {
+        connect(key, &NuoImage::clicked, this, [this, key] { dialPadKeyClick(key); });
+        connect(key, &NuoImage::entered, this, [this, key] { dialPadKeyHover(key, true); });
+        connect(key, &NuoImage::left, this, [this, key] { dialPadKeyHover(key, false); });
+    }
 }
 
 // ---------------------------------------------------------------- toggle buttons
 
-const MainWindow::TToggleButton *MainWindow::toggleButton(const QWidget *image) const
+const ActionBar::TToggleButton *ActionBar::toggleButton(const QWidget *image) const
 {
     for (const TToggleButton &toggle : m_toggles) {
         if (toggle.image == image)
@@ -106,39 +111,39 @@ const MainWindow::TToggleButton *MainWindow::toggleButton(const QWidget *image) 
     return nullptr;
 }
 
-void MainWindow::toggleClick(NuoImage *image, const char *handler,
+void ActionBar::toggleClick(NuoImage *image, const char *handler,
                              const std::function<bool(TelephonyCommands &)> &operation)
 {
     Guarded("TfrmPrincipal", handler, LOG_APP, [&] {
-        CloseTelephonyDynamicPanels();
+        closeDropDowns();
         if (m_commands)
             operation(*m_commands);
         const TToggleButton *toggle = toggleButton(image);
         image->setItem(Tel().*(toggle->flag) ? toggle->on : toggle->normal);
-        followCallState();
+        callFlagsChanged();
         return true;
     });
 }
 
-void MainWindow::imgTelephonyAutoAnswerClick()
+void ActionBar::imgTelephonyAutoAnswerClick()
 {
     toggleClick(imgTelephonyAutoAnswer, "imgTelephonyAutoAnswerClick",
                 [](TelephonyCommands &c) { return c.SetAutoAnswer(TelephonyController::AUTOANSWER_TOGGLE); });
 }
 
-void MainWindow::imgTelephonyDNDClick()
+void ActionBar::imgTelephonyDNDClick()
 {
     toggleClick(imgTelephonyDND, "imgTelephonyDNDClick",
                 [](TelephonyCommands &c) { return c.SetDoNotDisturb(); });
 }
 
-void MainWindow::imgTelephonyHoldClick()
+void ActionBar::imgTelephonyHoldClick()
 {
     toggleClick(imgTelephonyHold, "imgTelephonyHoldClick",
                 [](TelephonyCommands &c) { return c.SetHold(); });
 }
 
-void MainWindow::imgTelephonyRecordClick()
+void ActionBar::imgTelephonyRecordClick()
 {
     toggleClick(imgTelephonyRecord, "imgTelephonyRecordClick", [this](TelephonyCommands &c) {
         const bool bWasRecording = Tel().bInRec;
@@ -148,17 +153,18 @@ void MainWindow::imgTelephonyRecordClick()
         const QString sText = CatalogueText(bWasRecording ? Cat::MSG_1005 : Cat::MSG_1004);
         WriteLog(QStringLiteral("TfrmPrincipal.imgTelephonyRecordClick"), LOG_APP, sText,
                  LOG_ERROR);
-        ShowTrayIconMessage(MSG_TRAYINFO, sText, 5);
+        if (showBalloon)
+            showBalloon(MSG_TRAYINFO, sText, 5);
         return false;
     });
 }
 
 // ---------------------------------------------------------------- voice mail and drop-downs
 
-void MainWindow::imgTelephonyVoiceMailClick()
+void ActionBar::imgTelephonyVoiceMailClick()
 {
     Guarded("TfrmPrincipal", "imgTelephonyVoiceMailClick", LOG_APP, [&] {
-        CloseTelephonyDynamicPanels();
+        closeDropDowns();
         if (Tel().tSIPState != STATE_ONLINE)
             return true;
         if (m_commands)
@@ -169,7 +175,7 @@ void MainWindow::imgTelephonyVoiceMailClick()
     });
 }
 
-void MainWindow::toggleDropDown(NuoPanel *panel, NuoImage *opener, int hover, int open)
+void ActionBar::toggleDropDown(NuoPanel *panel, NuoImage *opener, int hover, int open)
 {
     // At most one drop-down panel is open: the other one closes first.
     const bool audio = panel == pnlTelephonyAudioControl;
@@ -191,7 +197,7 @@ void MainWindow::toggleDropDown(NuoPanel *panel, NuoImage *opener, int hover, in
     panel->raise();
 }
 
-void MainWindow::imgTelephonyAudioControlClick()
+void ActionBar::imgTelephonyAudioControlClick()
 {
     Guarded("TfrmPrincipal", "imgTelephonyAudioControlClick", LOG_APP, [&] {
         toggleDropDown(pnlTelephonyAudioControl, imgTelephonyAudioControl, kAudioControlHover,
@@ -200,7 +206,7 @@ void MainWindow::imgTelephonyAudioControlClick()
     });
 }
 
-void MainWindow::imgTelephonyDialPadClick()
+void ActionBar::imgTelephonyDialPadClick()
 {
     Guarded("TfrmPrincipal", "imgTelephonyDialPadClick", LOG_APP, [&] {
         toggleDropDown(pnlTelephonyDialPad, imgTelephonyDialPad, kDialPadHover, kDialPadOpen);
@@ -210,10 +216,10 @@ void MainWindow::imgTelephonyDialPadClick()
 
 // ---------------------------------------------------------------- dial, answer, hang up, reject
 
-void MainWindow::imgTelephonyDialHangupClick()
+void ActionBar::imgTelephonyDialHangupClick()
 {
     Guarded("TfrmPrincipal", "imgTelephonyDialHangupClick", LOG_APP, [&] {
-        CloseTelephonyDynamicPanels();
+        closeDropDowns();
         if (!m_commands)
             return true;
         const TTransferState_OPT tTransfer = Tel().MyTransferCallInfo.tTransferState;
@@ -238,19 +244,21 @@ void MainWindow::imgTelephonyDialHangupClick()
                     return true;
                 }
                 if (tTransfer == TRANSFER_NONE) {
-                    m_commands->Dial(cboTelephonyNumber->currentText());
+                    // The number the telephone keeps; empty while the box shows its hint.
+                    m_commands->Dial(TelephonyController::ShownNumber());
                     return true;
                 }
                 break;
             default:
                 break;
         }
-        ShowTrayIconMessage(MSG_TRAYINFO, CatalogueText(Cat::MSG_6002), 5);
+        if (showBalloon)
+            showBalloon(MSG_TRAYINFO, CatalogueText(Cat::MSG_6002), 5);
         return true;
     });
 }
 
-void MainWindow::imgTelephonyCallRingingRejectClick()
+void ActionBar::imgTelephonyCallRingingRejectClick()
 {
     Guarded("TfrmPrincipal", "imgTelephonyCallRingingRejectClick", LOG_APP, [&] {
         if (Tel().tSIPState == STATE_RINGING && m_commands)
@@ -261,12 +269,12 @@ void MainWindow::imgTelephonyCallRingingRejectClick()
 
 // ---------------------------------------------------------------- mutes and volumes
 
-void MainWindow::imgTelephonyMicMuteClick()
+void ActionBar::imgTelephonyMicMuteClick()
 {
     muteClick(AUDIO_MIC, "imgTelephonyACMicClick");
 }
 
-void MainWindow::imgTelephonyACMuteClick(TAudioRow row)
+void ActionBar::imgTelephonyACMuteClick(TAudioRow row)
 {
     static const char *const handlers[AUDIO_ROW_COUNT] = {
         "imgTelephonyACMicClick", "imgTelephonyACSpkClick", "imgTelephonyACDTMFClick",
@@ -274,7 +282,7 @@ void MainWindow::imgTelephonyACMuteClick(TAudioRow row)
     muteClick(row, handlers[row]);
 }
 
-void MainWindow::muteClick(TAudioRow row, const char *handler)
+void ActionBar::muteClick(TAudioRow row, const char *handler)
 {
     Guarded("TfrmPrincipal", handler, LOG_APP, [&] {
         if (m_commands)
@@ -286,12 +294,12 @@ void MainWindow::muteClick(TAudioRow row, const char *handler)
         // The action bar mirrors the microphone switch.
         if (row == AUDIO_MIC)
             imgTelephonyMicMute->setItem(bMuted ? kMicMuteOn : kMicMuteNormal);
-        followCallState();
+        callFlagsChanged();
         return true;
     });
 }
 
-void MainWindow::barTelephonyACChange(TAudioRow row, int nPosition)
+void ActionBar::barTelephonyACChange(TAudioRow row, int nPosition)
 {
     static const char *const handlers[AUDIO_ROW_COUNT] = {
         "barTelephonyACMicChange", "barTelephonyACSpkChange", "barTelephonyACDTMFChange",
@@ -303,7 +311,7 @@ void MainWindow::barTelephonyACChange(TAudioRow row, int nPosition)
     });
 }
 
-void MainWindow::showAudioLevels()
+void ActionBar::showAudioLevels()
 {
     // The sliders show the levels in use (read from the configuration at start).
     const int levels[AUDIO_ROW_COUNT] = {Tel().nMicVol, Tel().nSpkVol, Tel().nDTMFVol,
@@ -316,7 +324,7 @@ void MainWindow::showAudioLevels()
 
 // ---------------------------------------------------------------- hover pictures
 
-void MainWindow::actionBarHover(QWidget *sender, bool bEntered)
+void ActionBar::hover(QWidget *sender, bool bEntered)
 {
     const QString handler = sender->objectName() + (bEntered ? QStringLiteral("MouseEnter")
                                                              : QStringLiteral("MouseLeave"));
@@ -351,4 +359,64 @@ void MainWindow::actionBarHover(QWidget *sender, bool bEntered)
         }
         return true;
     });
+}
+
+// ---------------------------------------------------------------- drop-down panels
+
+void ActionBar::closeDropDowns()
+{
+    struct TDropDown {
+        NuoPanel *panel;
+        NuoImage *opener;
+        int normalPicture;
+    };
+    const TDropDown dropDowns[] = {
+        {pnlTelephonyAudioControl, imgTelephonyAudioControl, kAudioControlNormal},
+        {pnlTelephonyDialPad, imgTelephonyDialPad, kDialPadNormal},
+    };
+    for (const TDropDown &dropDown : dropDowns) {
+        if (dropDown.panel->isHidden())
+            continue;
+        dropDown.panel->hide();
+        dropDown.opener->setItem(dropDown.normalPicture);
+    }
+}
+
+void ActionBar::callFlagsChanged()
+{
+    if (onCallFlagsChanged)
+        onCallFlagsChanged();
+}
+
+// ---------------------------------------------------------------- dial pad
+
+void ActionBar::dialPadKeyClick(NuoImage *key)
+{
+    const QString handler = key->objectName() + QStringLiteral("Click");
+    Guarded("TfrmPrincipal", handler.toLatin1().constData(), LOG_APP, [&] {
+        if (m_commands)
+            m_commands->SendDigit(key->property("digit").toString());
+        return true;
+    });
+}
+
+void ActionBar::dialPadKeyHover(NuoImage *key, bool bEntered)
+{
+    const QString handler = key->objectName() + (bEntered ? QStringLiteral("MouseEnter")
+                                                          : QStringLiteral("MouseLeave"));
+    Guarded("TfrmPrincipal", handler.toLatin1().constData(), LOG_APP, [&] {
+        if (MyWindowComponentInfo.MyPanelTelephonyInfo.bDialPadBlocked)
+            return true;
+        const int normal = key->property("normalPicture").toInt();
+        key->setItem(bEntered ? normal + 1 : normal);
+        return true;
+    });
+}
+
+void ActionBar::showDialPadKeyPressed(QChar digit, bool bPressed)
+{
+    for (NuoImage *key : m_dialPadKeys) {
+        if (key->property("digit").toString() == QString(digit))
+            dialPadKeyHover(key, bPressed);
+    }
 }
