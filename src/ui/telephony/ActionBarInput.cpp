@@ -5,6 +5,7 @@
 #include "ActionBar.h"
 
 #include <QSlider>
+#include <QVariant>
 
 #include "Catalogue.h"
 #include "NuoImage.h"

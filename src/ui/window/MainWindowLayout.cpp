@@ -4,6 +4,7 @@
 
 #include "ActionBar.h"
 #include "AppInfoBar.h"
+#include "NumberBox.h"
 #include "CurrentCallDrag.h"
 #include "ExtensionColumn.h"
 #include "ExtensionFind.h"
@@ -67,7 +68,7 @@ void MainWindow::showEvent(QShowEvent *event)
     ResizeWindow(false);
     // The operator starts typing a number without looking for the box.
     if (!m_shownOnce && isTelephonyPageActive())
-        focusNumberBoxKeepingHint();
+        m_numberBox->focusKeepingHint();
     m_shownOnce = true;
 }
 
