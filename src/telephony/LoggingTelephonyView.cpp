@@ -40,31 +40,67 @@ void LoggingTelephonyView::SetCallDuration(const QString &text)
     Note(QStringLiteral("Call duration: ") + text, LOG_INTENSIVE);
 }
 
-void LoggingTelephonyView::SetControlEnabled(TTelephonyControl control, bool enabled)
+// Control states are noted at the intensive level, in the operator's words.
+void LoggingTelephonyView::EnableCallButtons()
 {
-    Note(QLatin1String(TelephonyControlName(control)) + QStringLiteral(".Enabled := ") +
-             OnOff(enabled),
+    Note(QStringLiteral("Call buttons enabled"), LOG_INTENSIVE);
+}
+
+void LoggingTelephonyView::EnableTransferButtons(bool bEnabled)
+{
+    Note(QStringLiteral("Transfer buttons enabled := ") + OnOff(bEnabled), LOG_INTENSIVE);
+}
+
+void LoggingTelephonyView::EnableBlindTransfer(bool bEnabled)
+{
+    Note(QStringLiteral("Blind transfer enabled := ") + OnOff(bEnabled), LOG_INTENSIVE);
+}
+
+void LoggingTelephonyView::EnableConferenceList(bool bEnabled)
+{
+    Note(QStringLiteral("Conference list enabled := ") + OnOff(bEnabled), LOG_INTENSIVE);
+}
+
+void LoggingTelephonyView::LockRouteList(bool bLocked)
+{
+    Note(QStringLiteral("Route list locked := ") + OnOff(bLocked), LOG_INTENSIVE);
+}
+
+void LoggingTelephonyView::EnableDialHangUp(bool bEnabled)
+{
+    Note(QStringLiteral("Dial/hang-up enabled := ") + OnOff(bEnabled), LOG_INTENSIVE);
+}
+
+void LoggingTelephonyView::ShowDialOrHangUp(bool bHangUp)
+{
+    Note(QStringLiteral("Dial/hang-up shows: ") +
+             (bHangUp ? QStringLiteral("hang up") : QStringLiteral("dial")),
          LOG_INTENSIVE);
 }
 
-void LoggingTelephonyView::SetControlVisible(TTelephonyControl control, bool visible)
+void LoggingTelephonyView::ShowMicMute(bool bShown)
 {
-    Note(QLatin1String(TelephonyControlName(control)) + QStringLiteral(".Visible := ") +
-             OnOff(visible),
-         LOG_INTENSIVE);
+    Note(QStringLiteral("Microphone mute shown := ") + OnOff(bShown), LOG_INTENSIVE);
 }
 
-void LoggingTelephonyView::SetControlReadOnly(TTelephonyControl control, bool readOnly)
+void LoggingTelephonyView::ShowRinging(bool bRinging)
 {
-    Note(QLatin1String(TelephonyControlName(control)) + QStringLiteral(".ReadOnly := ") +
-             OnOff(readOnly),
-         LOG_INTENSIVE);
+    Note(QStringLiteral("Ringing buttons shown := ") + OnOff(bRinging), LOG_INTENSIVE);
 }
 
-void LoggingTelephonyView::SetDialHangupPicture(int picture)
+void LoggingTelephonyView::EnableAudioLevels(bool bEnabled)
 {
-    Note(QStringLiteral("imgTelephonyDialHangup picture := ") + QString::number(picture),
-         LOG_INTENSIVE);
+    Note(QStringLiteral("Audio levels enabled := ") + OnOff(bEnabled), LOG_INTENSIVE);
+}
+
+void LoggingTelephonyView::EnableDialPad(bool bEnabled)
+{
+    Note(QStringLiteral("Dial pad enabled := ") + OnOff(bEnabled), LOG_INTENSIVE);
+}
+
+void LoggingTelephonyView::LockNumberBox(bool bLocked)
+{
+    Note(QStringLiteral("Number box locked := ") + OnOff(bLocked), LOG_INTENSIVE);
 }
 
 void LoggingTelephonyView::ShowNumber(const QString &number)

@@ -10,10 +10,18 @@ public:
     void SetCallPanelColour(uint32_t rgb) override;
     void CallStateChanged() override {}
     void SetCallDuration(const QString &text) override;
-    void SetControlEnabled(TTelephonyControl control, bool enabled) override;
-    void SetControlVisible(TTelephonyControl control, bool visible) override;
-    void SetControlReadOnly(TTelephonyControl control, bool readOnly) override;
-    void SetDialHangupPicture(int picture) override;
+    void EnableCallButtons() override;
+    void EnableTransferButtons(bool bEnabled) override;
+    void EnableBlindTransfer(bool bEnabled) override;
+    void EnableConferenceList(bool bEnabled) override;
+    void LockRouteList(bool bLocked) override;
+    void EnableDialHangUp(bool bEnabled) override;
+    void ShowDialOrHangUp(bool bHangUp) override;
+    void ShowMicMute(bool bShown) override;
+    void ShowRinging(bool bRinging) override;
+    void EnableAudioLevels(bool bEnabled) override;
+    void EnableDialPad(bool bEnabled) override;
+    void LockNumberBox(bool bLocked) override;
     void ShowNumber(const QString &number) override;
     int NumberCaret() override;
     int NumberSelectionLength() override;

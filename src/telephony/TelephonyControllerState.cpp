@@ -17,13 +17,6 @@ const char *const kStateNames[] = {
     "STATE_DIAL_ERROR", "STATE_RINGING",
 };
 
-void SetEnabled(ITelephonyView *view, std::initializer_list<TTelephonyControl> controls,
-                bool bEnabled)
-{
-    for (TTelephonyControl control : controls)
-        view->SetControlEnabled(control, bEnabled);
-}
-
 // The call display of one state; "unchanged" states keep caption and hint.
 void WriteCallDisplay(ITelephonyView *view, const TTelephonyInfo &tel)
 {
@@ -115,62 +108,57 @@ bool BlockDialPadPanel(bool bBlock)
     const bool bResult = Guarded("TValidateTelephony", "BlockDialPadPanel", LOG_VALIDATE, [&] {
         const TTelephonyInfo &tel = MyAppControl.MyTelephonyInfo;
         const TTransferState_OPT tTransfer = tel.MyTransferCallInfo.tTransferState;
-        SetEnabled(view, {imgTelephonyAutoAnswer, imgTelephonyDND}, true);
+        view->EnableCallButtons();
 
-        // Per state: transfers, conference, route, dial/hang-up and its picture, mic mute.
-        const auto transfers = [&](bool bOn) {
-            SetEnabled(view,
-                       {imgTelephonyBlindTransfer, imgTelephonyAttendedTransfer,
-                        imgTelephonySwappedTransfer},
-                       bOn);
-        };
-        const auto conference = [&](bool bOn) {
-            SetEnabled(view, {cboTelephonyConference, cmdTelephonyConference}, bOn);
-        };
-        const auto rest = [&](bool bRouteReadOnly, bool bDialHangup, int nPicture,
-                              bool bMicMuteVisible) {
-            view->SetControlReadOnly(cboTelephonyRoute, bRouteReadOnly);
-            view->SetControlEnabled(imgTelephonyDialHangup, bDialHangup);
+        // Per state: transfers, conference, route, dial/hang-up and its face, mic mute.
+        const auto transfers = [&](bool bOn) { view->EnableTransferButtons(bOn); };
+        const auto conference = [&](bool bOn) { view->EnableConferenceList(bOn); };
+        const auto rest = [&](bool bRouteLocked, bool bDialHangup, bool bHangUp,
+                              bool bMicMuteShown) {
+            view->LockRouteList(bRouteLocked);
+            view->EnableDialHangUp(bDialHangup);
             try {
-                view->SetDialHangupPicture(nPicture);
+                view->ShowDialOrHangUp(bHangUp);
             } catch (...) {
                 // A missing picture leaves the button usable; the other controls still follow.
             }
-            view->SetControlVisible(imgTelephonyMicMute, bMicMuteVisible);
+            view->ShowMicMute(bMicMuteShown);
         };
+        constexpr bool kDial = false;
+        constexpr bool kHangUp = true;
         switch (tel.tSIPState) {
         case STATE_NONE:
         case STATE_OFFLINE:
         case STATE_REGISTERING:
             transfers(false);
             conference(false);
-            rest(true, false, PICTURE_DIAL, true);
+            rest(true, false, kDial, true);
             break;
         case STATE_ONLINE:
             transfers(false);
             if (tTransfer == TRANSFER_NONE) {
                 conference(true);
-                rest(false, true, PICTURE_DIAL, true);
+                rest(false, true, kDial, true);
             } else {
                 conference(false);
-                rest(true, true, PICTURE_HANGUP, true);
+                rest(true, true, kHangUp, true);
             }
             break;
         case STATE_INCALL:
             if (tTransfer == TRANSFER_NONE) {
                 transfers(true);
                 conference(false);
-                rest(true, true, PICTURE_HANGUP, true);
+                rest(true, true, kHangUp, true);
             } else if (tTransfer == TRANSFER_INCALL_A_ABORT) {
                 transfers(false);
                 conference(false);
-                rest(true, true, PICTURE_HANGUP, true);
+                rest(true, true, kHangUp, true);
             } else {
                 // A consultation runs: no blind transfer and no hang-up of A;
                 // the hang-up button gives the consultation up.
-                view->SetControlEnabled(imgTelephonyBlindTransfer, false);
+                view->EnableBlindTransfer(false);
                 conference(false);
-                rest(true, true, PICTURE_HANGUP, true);
+                rest(true, true, kHangUp, true);
             }
             break;
         case STATE_DIALING:
@@ -179,32 +167,18 @@ bool BlockDialPadPanel(bool bBlock)
         case STATE_DIAL_ERROR:
             transfers(false);
             conference(false);
-            rest(true, true, PICTURE_HANGUP, true);
+            rest(true, true, kHangUp, true);
             break;
         case STATE_RINGING:
             transfers(false);
             conference(false);
-            rest(true, true, PICTURE_DIAL, false);
+            rest(true, true, kDial, false);
             break;
         }
 
-        SetEnabled(view,
-                   {barTelephonyACMic, barTelephonyACSpk, barTelephonyACDTMF, barTelephonyACRing,
-                    imgTelephonyACMicUp, imgTelephonyACMicDown, imgTelephonyACSpkUp,
-                    imgTelephonyACSpkDown, imgTelephonyACDTMFUp, imgTelephonyACDTMFDown,
-                    imgTelephonyACRingUp, imgTelephonyACRingDown},
-                   !bBlock);
-        SetEnabled(view,
-                   {imgTelephonyACMic, imgTelephonyACSpk, imgTelephonyACDTMF, imgTelephonyACRing},
-                   true);
-        view->SetControlReadOnly(cboTelephonyNumber, bBlock);
-        SetEnabled(view,
-                   {imgTelephonyDPD0, imgTelephonyDPD1, imgTelephonyDPD2, imgTelephonyDPD3,
-                    imgTelephonyDPD4, imgTelephonyDPD5, imgTelephonyDPD6, imgTelephonyDPD7,
-                    imgTelephonyDPD8, imgTelephonyDPD9, imgTelephonyDPDStar,
-                    imgTelephonyDPDPoundKey},
-                   !bBlock);
-        SetEnabled(view, {imgTelephonyHold, imgTelephonyConference, imgTelephonyVoiceMail}, true);
+        view->EnableAudioLevels(!bBlock);
+        view->LockNumberBox(bBlock);
+        view->EnableDialPad(!bBlock);
         MyWindowComponentInfo.MyPanelTelephonyInfo.bDialPadBlocked = bBlock;
         return true;
     });
@@ -217,8 +191,7 @@ bool SetRingMode(bool bRinging)
 {
     return Guarded("TValidateTelephony", "SetRingMode", LOG_VALIDATE, [&] {
         ITelephonyView *view = TelephonyView();
-        view->SetControlVisible(imgTelephonyMicMute, !bRinging);
-        view->SetControlVisible(imgTelephonyCallRingingReject, bRinging);
+        view->ShowRinging(bRinging);
         if (bRinging) {
             TelephonyCallerDisplay::ShowRingingCaller();
             return true;

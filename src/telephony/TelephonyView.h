@@ -9,62 +9,7 @@
 
 #include <cstdint>
 
-// The window controls the telephony controller enables, shows or locks.
-enum TTelephonyControl : uint8_t {
-    imgTelephonyAutoAnswer,
-    imgTelephonyDND,
-    imgTelephonyBlindTransfer,
-    imgTelephonyAttendedTransfer,
-    imgTelephonySwappedTransfer,
-    cboTelephonyConference,
-    cmdTelephonyConference,
-    cboTelephonyRoute,
-    imgTelephonyDialHangup,
-    imgTelephonyMicMute,
-    imgTelephonyCallRingingReject,
-    barTelephonyACMic,
-    barTelephonyACSpk,
-    barTelephonyACDTMF,
-    barTelephonyACRing,
-    imgTelephonyACMicUp,
-    imgTelephonyACMicDown,
-    imgTelephonyACSpkUp,
-    imgTelephonyACSpkDown,
-    imgTelephonyACDTMFUp,
-    imgTelephonyACDTMFDown,
-    imgTelephonyACRingUp,
-    imgTelephonyACRingDown,
-    imgTelephonyACMic,
-    imgTelephonyACSpk,
-    imgTelephonyACDTMF,
-    imgTelephonyACRing,
-    cboTelephonyNumber,
-    imgTelephonyDPD0,
-    imgTelephonyDPD1,
-    imgTelephonyDPD2,
-    imgTelephonyDPD3,
-    imgTelephonyDPD4,
-    imgTelephonyDPD5,
-    imgTelephonyDPD6,
-    imgTelephonyDPD7,
-    imgTelephonyDPD8,
-    imgTelephonyDPD9,
-    imgTelephonyDPDStar,
-    imgTelephonyDPDPoundKey,
-    imgTelephonyHold,
-    imgTelephonyConference,
-    imgTelephonyVoiceMail,
-    TELEPHONY_CONTROL_COUNT
-};
-
-// The control's name as the window knows it ("imgTelephonyHold").
-const char *TelephonyControlName(TTelephonyControl control);
-
-// Pictures of imgTelephonyDialHangup.
-constexpr int PICTURE_DIAL = 31;
-constexpr int PICTURE_HANGUP = 33;
-
-// Colours of pnlTelephonyCurrentCall (RGB).
+// Colours of the current-call panel (RGB).
 constexpr uint32_t CALL_PANEL_IDLE = 0xF6F6F6;
 constexpr uint32_t CALL_PANEL_ACTIVE = 0xFFCCCC;
 
@@ -83,16 +28,35 @@ public:
     virtual void SetCallDuration(const QString &text) = 0;
 };
 
-// The action bar with its audio-control panel and dial pad.
+// The action bar with its audio-control panel and dial pad, in the
+// operator's words: what can be pressed, seen or typed for the call's state.
 class IActionBarView {
 public:
     virtual ~IActionBarView() = default;
-    virtual void SetControlEnabled(TTelephonyControl control, bool enabled) = 0;
-    virtual void SetControlVisible(TTelephonyControl control, bool visible) = 0;
-    // Only cboTelephonyRoute and cboTelephonyNumber are ever made read-only.
-    virtual void SetControlReadOnly(TTelephonyControl control, bool readOnly) = 0;
-    // The dial/hang-up button's picture: PICTURE_DIAL or PICTURE_HANGUP.
-    virtual void SetDialHangupPicture(int picture) = 0;
+    // Auto-answer, do-not-disturb, hold, conference, voice mail and the four
+    // mute switches of the audio panel: usable in every state.
+    virtual void EnableCallButtons() = 0;
+    // The blind, attended and swapped transfer buttons.
+    virtual void EnableTransferButtons(bool bEnabled) = 0;
+    // The blind transfer button alone (a consultation runs).
+    virtual void EnableBlindTransfer(bool bEnabled) = 0;
+    // The conference list and its button.
+    virtual void EnableConferenceList(bool bEnabled) = 0;
+    // The route list can be looked at but not changed.
+    virtual void LockRouteList(bool bLocked) = 0;
+    // The dial/hang-up button: usable, and which of the two it shows.
+    virtual void EnableDialHangUp(bool bEnabled) = 0;
+    virtual void ShowDialOrHangUp(bool bHangUp) = 0;
+    // The microphone-mute button.
+    virtual void ShowMicMute(bool bShown) = 0;
+    // A call rings: the reject button in the microphone-mute button's place.
+    virtual void ShowRinging(bool bRinging) = 0;
+    // The audio panel's level bars and their up and down buttons.
+    virtual void EnableAudioLevels(bool bEnabled) = 0;
+    // The dial pad's keys.
+    virtual void EnableDialPad(bool bEnabled) = 0;
+    // The number box takes no edits (SIP is not registered).
+    virtual void LockNumberBox(bool bLocked) = 0;
     // Blinks the voice-mail button while a message waits (it stops itself).
     virtual void StartVoiceMailBlink() = 0;
 };

@@ -8,6 +8,80 @@
 #include <QMap>
 #include <QStringList>
 
+// The window's controls the controller's words reach, by the names the
+// window gives them: the recording view keeps each one's state.
+enum TTelephonyControl : uint8_t {
+    imgTelephonyAutoAnswer,
+    imgTelephonyDND,
+    imgTelephonyBlindTransfer,
+    imgTelephonyAttendedTransfer,
+    imgTelephonySwappedTransfer,
+    cboTelephonyConference,
+    cmdTelephonyConference,
+    cboTelephonyRoute,
+    imgTelephonyDialHangup,
+    imgTelephonyMicMute,
+    imgTelephonyCallRingingReject,
+    barTelephonyACMic,
+    barTelephonyACSpk,
+    barTelephonyACDTMF,
+    barTelephonyACRing,
+    imgTelephonyACMicUp,
+    imgTelephonyACMicDown,
+    imgTelephonyACSpkUp,
+    imgTelephonyACSpkDown,
+    imgTelephonyACDTMFUp,
+    imgTelephonyACDTMFDown,
+    imgTelephonyACRingUp,
+    imgTelephonyACRingDown,
+    imgTelephonyACMic,
+    imgTelephonyACSpk,
+    imgTelephonyACDTMF,
+    imgTelephonyACRing,
+    cboTelephonyNumber,
+    imgTelephonyDPD0,
+    imgTelephonyDPD1,
+    imgTelephonyDPD2,
+    imgTelephonyDPD3,
+    imgTelephonyDPD4,
+    imgTelephonyDPD5,
+    imgTelephonyDPD6,
+    imgTelephonyDPD7,
+    imgTelephonyDPD8,
+    imgTelephonyDPD9,
+    imgTelephonyDPDStar,
+    imgTelephonyDPDPoundKey,
+    imgTelephonyHold,
+    imgTelephonyConference,
+    imgTelephonyVoiceMail,
+    TELEPHONY_CONTROL_COUNT
+};
+
+// The control's object name in the window ("imgTelephonyHold").
+inline const char *TelephonyControlName(TTelephonyControl control)
+{
+    static const char *const names[TELEPHONY_CONTROL_COUNT] = {
+        "imgTelephonyAutoAnswer", "imgTelephonyDND", "imgTelephonyBlindTransfer",
+        "imgTelephonyAttendedTransfer", "imgTelephonySwappedTransfer", "cboTelephonyConference",
+        "cmdTelephonyConference", "cboTelephonyRoute", "imgTelephonyDialHangup",
+        "imgTelephonyMicMute", "imgTelephonyCallRingingReject", "barTelephonyACMic",
+        "barTelephonyACSpk", "barTelephonyACDTMF", "barTelephonyACRing", "imgTelephonyACMicUp",
+        "imgTelephonyACMicDown", "imgTelephonyACSpkUp", "imgTelephonyACSpkDown",
+        "imgTelephonyACDTMFUp", "imgTelephonyACDTMFDown", "imgTelephonyACRingUp",
+        "imgTelephonyACRingDown", "imgTelephonyACMic", "imgTelephonyACSpk", "imgTelephonyACDTMF",
+        "imgTelephonyACRing", "cboTelephonyNumber", "imgTelephonyDPD0", "imgTelephonyDPD1",
+        "imgTelephonyDPD2", "imgTelephonyDPD3", "imgTelephonyDPD4", "imgTelephonyDPD5",
+        "imgTelephonyDPD6", "imgTelephonyDPD7", "imgTelephonyDPD8", "imgTelephonyDPD9",
+        "imgTelephonyDPDStar", "imgTelephonyDPDPoundKey", "imgTelephonyHold",
+        "imgTelephonyConference", "imgTelephonyVoiceMail",
+    };
+    return control < TELEPHONY_CONTROL_COUNT ? names[control] : "";
+}
+
+// The dial/hang-up button's pictures in the window.
+constexpr int PICTURE_DIAL = 31;
+constexpr int PICTURE_HANGUP = 33;
+
 struct TBalloon {
     TTrayMessages_OPT tType;
     QString sMessage;
@@ -71,22 +145,66 @@ public:
         sDuration = text;
         vCalls << QStringLiteral("SetCallDuration(%1)").arg(text);
     }
-    void SetControlEnabled(TTelephonyControl control, bool enabled) override
+    // The controller's words, kept per control.
+    void EnableCallButtons() override
     {
-        vEnabled[control] = enabled;
+        SetEnabled({imgTelephonyAutoAnswer, imgTelephonyDND, imgTelephonyHold,
+                    imgTelephonyConference, imgTelephonyVoiceMail, imgTelephonyACMic,
+                    imgTelephonyACSpk, imgTelephonyACDTMF, imgTelephonyACRing},
+                   true);
     }
-    void SetControlVisible(TTelephonyControl control, bool visible) override
+    void EnableTransferButtons(bool bEnabled) override
     {
-        vVisible[control] = visible;
-        vCalls << QStringLiteral("SetControlVisible(%1, %2)")
-                      .arg(QLatin1String(TelephonyControlName(control)))
-                      .arg(visible);
+        SetEnabled({imgTelephonyBlindTransfer, imgTelephonyAttendedTransfer,
+                    imgTelephonySwappedTransfer},
+                   bEnabled);
     }
-    void SetControlReadOnly(TTelephonyControl control, bool readOnly) override
+    void EnableBlindTransfer(bool bEnabled) override
     {
-        vReadOnly[control] = readOnly;
+        SetEnabled({imgTelephonyBlindTransfer}, bEnabled);
     }
-    void SetDialHangupPicture(int picture) override { nPicture = picture; }
+    void EnableConferenceList(bool bEnabled) override
+    {
+        SetEnabled({cboTelephonyConference, cmdTelephonyConference}, bEnabled);
+    }
+    void LockRouteList(bool bLocked) override { vReadOnly[cboTelephonyRoute] = bLocked; }
+    void EnableDialHangUp(bool bEnabled) override
+    {
+        SetEnabled({imgTelephonyDialHangup}, bEnabled);
+    }
+    void ShowDialOrHangUp(bool bHangUp) override
+    {
+        nPicture = bHangUp ? PICTURE_HANGUP : PICTURE_DIAL;
+    }
+    void ShowMicMute(bool bShown) override { vVisible[imgTelephonyMicMute] = bShown; }
+    void ShowRinging(bool bRinging) override
+    {
+        vVisible[imgTelephonyMicMute] = !bRinging;
+        vVisible[imgTelephonyCallRingingReject] = bRinging;
+        vCalls << QStringLiteral("ShowRinging(%1)").arg(bRinging);
+    }
+    void EnableAudioLevels(bool bEnabled) override
+    {
+        SetEnabled({barTelephonyACMic, barTelephonyACSpk, barTelephonyACDTMF, barTelephonyACRing,
+                    imgTelephonyACMicUp, imgTelephonyACMicDown, imgTelephonyACSpkUp,
+                    imgTelephonyACSpkDown, imgTelephonyACDTMFUp, imgTelephonyACDTMFDown,
+                    imgTelephonyACRingUp, imgTelephonyACRingDown},
+                   bEnabled);
+    }
+    void EnableDialPad(bool bEnabled) override
+    {
+        SetEnabled({imgTelephonyDPD0, imgTelephonyDPD1, imgTelephonyDPD2, imgTelephonyDPD3,
+                    imgTelephonyDPD4, imgTelephonyDPD5, imgTelephonyDPD6, imgTelephonyDPD7,
+                    imgTelephonyDPD8, imgTelephonyDPD9, imgTelephonyDPDStar,
+                    imgTelephonyDPDPoundKey},
+                   bEnabled);
+    }
+    void LockNumberBox(bool bLocked) override { vReadOnly[cboTelephonyNumber] = bLocked; }
+    void SetEnabled(std::initializer_list<TTelephonyControl> controls, bool bEnabled)
+    {
+        for (TTelephonyControl control : controls)
+            vEnabled[control] = bEnabled;
+    }
     // What the box shows: the number, or its hint for an empty one.
     void ShowNumber(const QString &number) override
     {

@@ -120,7 +120,7 @@ std::vector<TSequence> Sequences()
          {"RejectCall"},
          {},
          [](TelephonyTest &t) {
-             EXPECT_EQ(t.view.Count("SetControlVisible(imgTelephonyCallRingingReject, 1)"), 0);
+             EXPECT_EQ(t.view.Count("ShowRinging(1)"), 0);
          }},
         {"AnsweredCallIsUpAndConnectKeepsIt",
          [](TelephonyTest &t) {

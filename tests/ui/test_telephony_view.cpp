@@ -5,6 +5,7 @@
 
 #include "NuoImage.h"
 #include "NuoPanel.h"
+#include "RecordingTelephonyView.h"
 #include "TelephonyStatusBar.h"
 #include "TelephonyView.h"
 
@@ -88,17 +89,27 @@ TEST_F(TelephonyViewTest, CallDisplayAndControlsByName)
             continue;
         EXPECT_NE(find(name), nullptr) << name.toStdString();
     }
-    view.SetControlEnabled(imgTelephonyHold, false);
-    EXPECT_FALSE(find("imgTelephonyHold")->isEnabled());
-    view.SetControlVisible(imgTelephonyMicMute, false);
-    view.SetControlVisible(imgTelephonyCallRingingReject, true);
+    // The controller's words reach those controls.
+    find("imgTelephonyHold")->setEnabled(false);
+    view.EnableCallButtons();
+    EXPECT_TRUE(find("imgTelephonyHold")->isEnabled());
+    view.EnableTransferButtons(false);
+    EXPECT_FALSE(find("imgTelephonyBlindTransfer")->isEnabled());
+    EXPECT_FALSE(find("imgTelephonySwappedTransfer")->isEnabled());
+    view.ShowRinging(true);
     EXPECT_FALSE(find("imgTelephonyMicMute")->isVisible());
     EXPECT_TRUE(find("imgTelephonyCallRingingReject")->isVisible());
-    view.SetControlReadOnly(cboTelephonyNumber, true);
+    view.LockNumberBox(true);
     EXPECT_TRUE(find<QComboBox>("cboTelephonyNumber")->lineEdit()->isReadOnly());
-    // Names the window does not build are ignored.
-    view.SetControlEnabled(cboTelephonyRoute, false);
-    view.SetDialHangupPicture(PICTURE_HANGUP);
+    view.EnableDialPad(false);
+    EXPECT_FALSE(find("imgTelephonyDPDPoundKey")->isEnabled());
+    view.EnableAudioLevels(false);
+    EXPECT_FALSE(find("barTelephonyACRing")->isEnabled());
+    EXPECT_FALSE(find("imgTelephonyACRingUp")->isEnabled());
+    // Lists the window does not build are left alone.
+    view.LockRouteList(true);
+    view.EnableConferenceList(false);
+    view.ShowDialOrHangUp(true);
     EXPECT_EQ(find<NuoImage>("imgTelephonyDialHangup")->item(), PICTURE_HANGUP);
 }
 

@@ -1,6 +1,6 @@
 // The action bar: its buttons, number box and drop-down panels with their
-// fixed geometry and pictures, the controls the controller reaches by its
-// names for them, the hints, names and Tab order, and the voice-mail blink.
+// fixed geometry and pictures, what the controller asks of them in the
+// operator's words, the hints, names and Tab order, and the voice-mail blink.
 #include "ActionBar.h"
 
 #include <QComboBox>
@@ -21,6 +21,9 @@
 namespace
 {
 
+// Pictures of the dial/hang-up button.
+constexpr int kDialPicture = 31;
+constexpr int kHangupPicture = 33;
 // Voice-mail pictures of the action bar.
 constexpr int kVoiceMailNormal = 20;
 constexpr int kVoiceMailHover = 21;
@@ -43,7 +46,6 @@ ActionBar::ActionBar(QWidget *page) : QObject(page)
     createButtons(page);
     createAudioControlPanel(page);
     createDialPadPanel(page);
-    registerControls();
     m_toggles = {{
         {imgTelephonyAutoAnswer, 0, 1, 1, &TTelephonyInfo::bInAutoAnswer, false},
         {imgTelephonyDND, 2, 3, 3, &TTelephonyInfo::bInDND, false},
@@ -119,17 +121,12 @@ void ActionBar::createAudioControlPanel(QWidget *page)
         int muteLeft;
         int top;
         int picture;
-        TTelephonyControl mute, down, bar, up;
     };
     const TAudioRowControls rows[] = {
-        {"Mic", 15, 25, 2, imgTelephonyACMic, imgTelephonyACMicDown, barTelephonyACMic,
-         imgTelephonyACMicUp},
-        {"Spk", 13, 80, 4, imgTelephonyACSpk, imgTelephonyACSpkDown, barTelephonyACSpk,
-         imgTelephonyACSpkUp},
-        {"DTMF", 15, 135, 6, imgTelephonyACDTMF, imgTelephonyACDTMFDown, barTelephonyACDTMF,
-         imgTelephonyACDTMFUp},
-        {"Ring", 15, 190, 8, imgTelephonyACRing, imgTelephonyACRingDown, barTelephonyACRing,
-         imgTelephonyACRingUp},
+        {"Mic", 15, 25, 2},
+        {"Spk", 13, 80, 4},
+        {"DTMF", 15, 135, 6},
+        {"Ring", 15, 190, 8},
     };
     const ImageList &pictures = Artwork::imlImages26x26();
     for (int i = 0; i < AUDIO_ROW_COUNT; ++i) {
@@ -158,10 +155,8 @@ void ActionBar::createAudioControlPanel(QWidget *page)
                                 &pictures, 1);
         up->move(220, row.top);
         up->setDimmedWhenDisabled(true);
-        m_controls[row.mute] = mute;
-        m_controls[row.down] = down;
-        m_controls[row.bar] = slider;
-        m_controls[row.up] = up;
+        imgTelephonyACDown[i] = down;
+        imgTelephonyACUp[i] = up;
     }
 }
 
@@ -178,22 +173,20 @@ void ActionBar::createDialPadPanel(QWidget *page)
         int top;
         const ImageList &(*list)();
         int picture;
-        TTelephonyControl control;
     };
     const TKey keys[] = {
-        {"imgTelephonyDPD1", "1", 0, 0, Artwork::imlImages74x48, 0, imgTelephonyDPD1},
-        {"imgTelephonyDPD2", "2", 74, 0, Artwork::imlImages72x48, 2, imgTelephonyDPD2},
-        {"imgTelephonyDPD3", "3", 146, 0, Artwork::imlImages73x48, 0, imgTelephonyDPD3},
-        {"imgTelephonyDPD4", "4", 0, 48, Artwork::imlImages74x47, 0, imgTelephonyDPD4},
-        {"imgTelephonyDPD5", "5", 74, 48, Artwork::imlImages72x47, 0, imgTelephonyDPD5},
-        {"imgTelephonyDPD6", "6", 146, 48, Artwork::imlImages73x47, 0, imgTelephonyDPD6},
-        {"imgTelephonyDPD7", "7", 0, 95, Artwork::imlImages74x48, 2, imgTelephonyDPD7},
-        {"imgTelephonyDPD8", "8", 74, 95, Artwork::imlImages72x48, 4, imgTelephonyDPD8},
-        {"imgTelephonyDPD9", "9", 146, 95, Artwork::imlImages73x48, 2, imgTelephonyDPD9},
-        {"imgTelephonyDPDStar", "*", 0, 143, Artwork::imlImages74x48, 4, imgTelephonyDPDStar},
-        {"imgTelephonyDPD0", "0", 74, 143, Artwork::imlImages72x48, 0, imgTelephonyDPD0},
-        {"imgTelephonyDPDPoundKey", "#", 146, 143, Artwork::imlImages73x48, 4,
-         imgTelephonyDPDPoundKey},
+        {"imgTelephonyDPD1", "1", 0, 0, Artwork::imlImages74x48, 0},
+        {"imgTelephonyDPD2", "2", 74, 0, Artwork::imlImages72x48, 2},
+        {"imgTelephonyDPD3", "3", 146, 0, Artwork::imlImages73x48, 0},
+        {"imgTelephonyDPD4", "4", 0, 48, Artwork::imlImages74x47, 0},
+        {"imgTelephonyDPD5", "5", 74, 48, Artwork::imlImages72x47, 0},
+        {"imgTelephonyDPD6", "6", 146, 48, Artwork::imlImages73x47, 0},
+        {"imgTelephonyDPD7", "7", 0, 95, Artwork::imlImages74x48, 2},
+        {"imgTelephonyDPD8", "8", 74, 95, Artwork::imlImages72x48, 4},
+        {"imgTelephonyDPD9", "9", 146, 95, Artwork::imlImages73x48, 2},
+        {"imgTelephonyDPDStar", "*", 0, 143, Artwork::imlImages74x48, 4},
+        {"imgTelephonyDPD0", "0", 74, 143, Artwork::imlImages72x48, 0},
+        {"imgTelephonyDPDPoundKey", "#", 146, 143, Artwork::imlImages73x48, 4},
     };
     for (size_t i = 0; i < m_dialPadKeys.size(); ++i) {
         const TKey &key = keys[i];
@@ -205,58 +198,77 @@ void ActionBar::createDialPadPanel(QWidget *page)
         // Pressed is the normal picture + 1.
         image->setProperty("normalPicture", key.picture);
         m_dialPadKeys[i] = image;
-        m_controls[key.control] = image;
     }
-}
-
-// The controls the telephony controller enables, shows or locks, by its own
-// names for them (the members of the same names hide the enumerators, hence
-// ::). The conference and route lists are not built: theirs stay null.
-void ActionBar::registerControls()
-{
-    const std::pair<TTelephonyControl, QWidget *> controls[] = {
-        {::imgTelephonyAutoAnswer, this->imgTelephonyAutoAnswer},
-        {::imgTelephonyDND, this->imgTelephonyDND},
-        {::imgTelephonyBlindTransfer, this->imgTelephonyBlindTransfer},
-        {::imgTelephonyAttendedTransfer, this->imgTelephonyAttendedTransfer},
-        {::imgTelephonySwappedTransfer, this->imgTelephonySwappedTransfer},
-        {::imgTelephonyDialHangup, this->imgTelephonyDialHangup},
-        {::imgTelephonyMicMute, this->imgTelephonyMicMute},
-        {::imgTelephonyCallRingingReject, this->imgTelephonyCallRingingReject},
-        {::cboTelephonyNumber, m_numberBox->box()},
-        {::imgTelephonyHold, this->imgTelephonyHold},
-        {::imgTelephonyConference, this->imgTelephonyConference},
-        {::imgTelephonyVoiceMail, this->imgTelephonyVoiceMail},
-    };
-    for (const auto &[control, widget] : controls)
-        m_controls[control] = widget;
 }
 
 // ---------------------------------------------------------------- what the controller asks
 
-void ActionBar::SetControlEnabled(TTelephonyControl control, bool enabled)
+// The conference and route lists of the controller are not built: the
+// bar has nothing to enable or lock for them.
+void ActionBar::EnableCallButtons()
 {
-    // Controls the bar leaves out (the hidden conference and route lists) are skipped.
-    if (QWidget *widget = m_controls[control])
-        widget->setEnabled(enabled);
+    for (QWidget *button : {imgTelephonyAutoAnswer, imgTelephonyDND, imgTelephonyHold,
+                            imgTelephonyConference, imgTelephonyVoiceMail})
+        button->setEnabled(true);
+    for (NuoImage *mute : imgTelephonyACMute)
+        mute->setEnabled(true);
 }
 
-void ActionBar::SetControlVisible(TTelephonyControl control, bool visible)
+void ActionBar::EnableTransferButtons(bool bEnabled)
 {
-    if (QWidget *widget = m_controls[control])
-        widget->setVisible(visible);
+    for (QWidget *button :
+         {imgTelephonyBlindTransfer, imgTelephonyAttendedTransfer, imgTelephonySwappedTransfer})
+        button->setEnabled(bEnabled);
 }
 
-void ActionBar::SetControlReadOnly(TTelephonyControl control, bool readOnly)
+void ActionBar::EnableBlindTransfer(bool bEnabled)
 {
-    auto *combo = qobject_cast<QComboBox *>(m_controls[control]);
-    if (combo && combo->lineEdit())
-        combo->lineEdit()->setReadOnly(readOnly);
+    imgTelephonyBlindTransfer->setEnabled(bEnabled);
 }
 
-void ActionBar::SetDialHangupPicture(int picture)
+void ActionBar::EnableConferenceList(bool) {}
+
+void ActionBar::LockRouteList(bool) {}
+
+void ActionBar::EnableDialHangUp(bool bEnabled)
 {
-    imgTelephonyDialHangup->setItem(picture);
+    imgTelephonyDialHangup->setEnabled(bEnabled);
+}
+
+void ActionBar::ShowDialOrHangUp(bool bHangUp)
+{
+    imgTelephonyDialHangup->setItem(bHangUp ? kHangupPicture : kDialPicture);
+}
+
+void ActionBar::ShowMicMute(bool bShown)
+{
+    imgTelephonyMicMute->setVisible(bShown);
+}
+
+void ActionBar::ShowRinging(bool bRinging)
+{
+    imgTelephonyMicMute->setVisible(!bRinging);
+    imgTelephonyCallRingingReject->setVisible(bRinging);
+}
+
+void ActionBar::EnableAudioLevels(bool bEnabled)
+{
+    for (int row = 0; row < AUDIO_ROW_COUNT; ++row) {
+        barTelephonyAC[row]->setEnabled(bEnabled);
+        imgTelephonyACUp[row]->setEnabled(bEnabled);
+        imgTelephonyACDown[row]->setEnabled(bEnabled);
+    }
+}
+
+void ActionBar::EnableDialPad(bool bEnabled)
+{
+    for (NuoImage *key : m_dialPadKeys)
+        key->setEnabled(bEnabled);
+}
+
+void ActionBar::LockNumberBox(bool bLocked)
+{
+    m_numberBox->box()->lineEdit()->setReadOnly(bLocked);
 }
 
 void ActionBar::StartVoiceMailBlink()

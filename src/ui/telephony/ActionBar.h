@@ -39,10 +39,18 @@ public:
     std::function<void(TTrayMessages_OPT, const QString &, int)> showBalloon;
 
     // --- What the controller asks (IActionBarView) ----------------------------
-    void SetControlEnabled(TTelephonyControl control, bool enabled) override;
-    void SetControlVisible(TTelephonyControl control, bool visible) override;
-    void SetControlReadOnly(TTelephonyControl control, bool readOnly) override;
-    void SetDialHangupPicture(int picture) override;
+    void EnableCallButtons() override;
+    void EnableTransferButtons(bool bEnabled) override;
+    void EnableBlindTransfer(bool bEnabled) override;
+    void EnableConferenceList(bool bEnabled) override;
+    void LockRouteList(bool bLocked) override;
+    void EnableDialHangUp(bool bEnabled) override;
+    void ShowDialOrHangUp(bool bHangUp) override;
+    void ShowMicMute(bool bShown) override;
+    void ShowRinging(bool bRinging) override;
+    void EnableAudioLevels(bool bEnabled) override;
+    void EnableDialPad(bool bEnabled) override;
+    void LockNumberBox(bool bLocked) override;
     // Starts tmrVoicemailBlink, which blinks the voice-mail picture while a
     // message waits and stops itself afterwards.
     void StartVoiceMailBlink() override;
@@ -98,7 +106,6 @@ private:
     void createButtons(QWidget *page);
     void createAudioControlPanel(QWidget *page);
     void createDialPadPanel(QWidget *page);
-    void registerControls();
     void connectInput();
 
     // Handlers' helpers (ActionBarInput.cpp).
@@ -133,10 +140,10 @@ private:
     NuoPanel *pnlTelephonyDialPad = nullptr;
     std::array<QSlider *, AUDIO_ROW_COUNT> barTelephonyAC{};
     std::array<NuoImage *, AUDIO_ROW_COUNT> imgTelephonyACMute{};
+    std::array<NuoImage *, AUDIO_ROW_COUNT> imgTelephonyACDown{};
+    std::array<NuoImage *, AUDIO_ROW_COUNT> imgTelephonyACUp{};
     std::array<NuoImage *, 12> m_dialPadKeys{};
     std::array<TToggleButton, 4> m_toggles{};
-    // What SetControlEnabled, SetControlVisible and SetControlReadOnly reach.
-    std::array<QWidget *, TELEPHONY_CONTROL_COUNT> m_controls{};
     NumberBox *m_numberBox = nullptr;
     QTimer *tmrVoicemailBlink = nullptr;
     TelephonyCommands *m_commands = nullptr;

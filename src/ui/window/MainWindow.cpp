@@ -16,6 +16,7 @@
 #include "AppInfoBar.h"
 #include "Artwork.h"
 #include "Catalogue.h"
+#include "CurrentCallPanel.h"
 #include "ExtensionColumn.h"
 #include "ImageList.h"
 #include "NumberBox.h"
@@ -233,33 +234,7 @@ void MainWindow::ShowPbxColumnsUnavailable(const QString &text)
 
 void MainWindow::createCurrentCallPanel()
 {
-    pnlTelephonyCurrentCall = new NuoPanel(
-        centralWidget(), QStringLiteral("pnlTelephonyCurrentCall"), UiColor::CurrentCall);
-    pnlTelephonyCurrentCall->setBevel(NuoPanel::TiledBevel);
-    pnlTelephonyCurrentCall->resize(kColumnWidth - 12, 27);
-    imgTelephonyCurrentCallDragBars =
-        new NuoImage(pnlTelephonyCurrentCall, QStringLiteral("imgTelephonyCurrentCallDragBars"),
-                     &Artwork::imlDragBars());
-    imgTelephonyCurrentCallDragBars->move(3, 1);
-    lblTelephonyCurrentCallDuration =
-        MakeLabel(pnlTelephonyCurrentCall, QStringLiteral("lblTelephonyCurrentCallDuration"),
-                  OpenSansFont(9), UiColor::Text, QStringLiteral("00:00:00"));
-    lblTelephonyCurrentCallDuration->move(
-        pnlTelephonyCurrentCall->width() - lblTelephonyCurrentCallDuration->width() - 8, 4);
-    imgTelephonyCallEncrypted = new QLabel(pnlTelephonyCurrentCall);
-    imgTelephonyCallEncrypted->setObjectName(QStringLiteral("imgTelephonyCallEncrypted"));
-    imgTelephonyCallEncrypted->setPixmap(Artwork::lockPicture(14));
-    imgTelephonyCallEncrypted->setGeometry(lblTelephonyCurrentCallDuration->x() - 18, 6, 14, 14);
-    imgTelephonyCallEncrypted->hide();
-    lblTelephonyCurrentCallNumber =
-        MakeLabel(pnlTelephonyCurrentCall, QStringLiteral("lblTelephonyCurrentCallNumber"),
-                  OpenSansFont(11, true), UiColor::Text);
-    SetLabelAutoSize(lblTelephonyCurrentCallNumber, false);
-    const int numberLeft =
-        imgTelephonyCurrentCallDragBars->x() + imgTelephonyCurrentCallDragBars->width() + 5;
-    lblTelephonyCurrentCallNumber->setGeometry(
-        numberLeft, 2, imgTelephonyCallEncrypted->x() - numberLeft - 4, 20);
-    pnlTelephonyCurrentCall->raise();
+    m_currentCall = new CurrentCallPanel(centralWidget(), kColumnWidth - 12);
 }
 
 // ---------------------------------------------------------------- status bar and tray

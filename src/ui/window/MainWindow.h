@@ -15,6 +15,7 @@
 class ActionBar;
 class AppInfoBar;
 class CurrentCallDrag;
+class CurrentCallPanel;
 class ExtensionColumn;
 class ExtensionFind;
 class NumberBox;
@@ -116,10 +117,18 @@ public:
     void SetCallEncrypted(bool bEncrypted) override;
     void CallStateChanged() override;
     void SetCallDuration(const QString &text) override;
-    void SetControlEnabled(TTelephonyControl control, bool enabled) override;
-    void SetControlVisible(TTelephonyControl control, bool visible) override;
-    void SetControlReadOnly(TTelephonyControl control, bool readOnly) override;
-    void SetDialHangupPicture(int picture) override;
+    void EnableCallButtons() override;
+    void EnableTransferButtons(bool bEnabled) override;
+    void EnableBlindTransfer(bool bEnabled) override;
+    void EnableConferenceList(bool bEnabled) override;
+    void LockRouteList(bool bLocked) override;
+    void EnableDialHangUp(bool bEnabled) override;
+    void ShowDialOrHangUp(bool bHangUp) override;
+    void ShowMicMute(bool bShown) override;
+    void ShowRinging(bool bRinging) override;
+    void EnableAudioLevels(bool bEnabled) override;
+    void EnableDialPad(bool bEnabled) override;
+    void LockNumberBox(bool bLocked) override;
     void ShowNumber(const QString &number) override;
     int NumberCaret() override;
     int NumberSelectionLength() override;
@@ -138,6 +147,7 @@ public:
 
     // --- The window's parts ----------------------------------------------------
     ActionBar *actionBar() const { return m_actionBar; }
+    CurrentCallPanel *currentCallPanel() const { return m_currentCall; }
     NumberBox *numberBox() const { return m_numberBox; }
 
     // --- Operator input: the action bar's handlers, for the keyboard ----------
@@ -230,8 +240,6 @@ private:
     // What follows every call state: toggle pictures and states, the call
     // panel's description, the focus and the announcements.
     void followCallState();
-    // Announces a text to screen readers from the current-call panel.
-    void announce(const QString &text);
     // Enter on a focused extension or parking card during a call: transfer
     // or park, as a drop of the call on that card.
     bool cardKeyApplies() const;
@@ -277,12 +285,7 @@ private:
     QLabel *lblTelephonyParkinglotTitle = nullptr;
     QLabel *lblTelephonyParkinglotValue = nullptr;
 
-    // Current call.
-    NuoPanel *pnlTelephonyCurrentCall = nullptr;
-    NuoImage *imgTelephonyCurrentCallDragBars = nullptr;
-    QLabel *lblTelephonyCurrentCallNumber = nullptr;
-    QLabel *lblTelephonyCurrentCallDuration = nullptr;
-    QLabel *imgTelephonyCallEncrypted = nullptr;  // the lock while media is encrypted
+    CurrentCallPanel *m_currentCall = nullptr;
 
     AppInfoBar *pnlAppInfo = nullptr;
     QSystemTrayIcon *m_trayIcon = nullptr;

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "Catalogue.h"
+#include "CurrentCallPanel.h"
 #include "ExtensionFind.h"
 #include "ActionBar.h"
 #include "MainWindow.h"
@@ -126,7 +127,7 @@ void MainWindow::hangUpOrGiveUp()
 void MainWindow::applyAccessibleNames()
 {
     m_actionBar->applyAccessibleNames();
-    pnlTelephonyCurrentCall->setAccessibleName(CatalogueText(Cat::UI_A11Y_CURRENT_CALL));
+    m_currentCall->applyAccessibleName();
     orderCardTabStops();
     followCallState();
 }
@@ -169,24 +170,23 @@ void MainWindow::followCallState()
 
     // The call panel says who calls and in what state; the duration is left
     // to its label, read on demand.
-    QString description = lblTelephonyCurrentCallNumber->text();
+    QString description = m_currentCall->callText();
     if (state == STATE_RINGING) {
         // The label reads "ringing": the caller comes from the call itself.
         const QString name = Tel().MyIncomingCallInfo.sDisplayName.trimmed();
         description = CatalogueText(Cat::UI_A11Y_RINGING_FROM) +
                       (name.isEmpty() ? Tel().sNumber : name + QStringLiteral(", ") + Tel().sNumber);
     }
-    if (pnlTelephonyCurrentCall->accessibleDescription() != description)
-        pnlTelephonyCurrentCall->setAccessibleDescription(description);
+    m_currentCall->describe(description);
     if (previous < 0 || previous == state)
         return;
 
     const bool bStartsRinging = state == STATE_RINGING;
     const bool bEnded = HasCall(previous) && !HasCall(state);
     if (bStartsRinging)
-        announce(description);
+        m_currentCall->announce(description);
     else if (bEnded)
-        announce(CatalogueText(Cat::UI_A11Y_CALL_ENDED));
+        m_currentCall->announce(CatalogueText(Cat::UI_A11Y_CALL_ENDED));
     if (!bStartsRinging && !bEnded)
         return;
     // The keyboard comes back to the number box, unless a dialog or another
@@ -201,12 +201,4 @@ void MainWindow::followCallState()
         return;
     if (isTelephonyPageActive() && !isNumberBoxFocused())
         m_numberBox->focusKeepingHint();
-}
-
-void MainWindow::announce(const QString &text)
-{
-    // The bridge reports an alert with the panel's new description.
-    pnlTelephonyCurrentCall->setAccessibleDescription(text);
-    QAccessibleEvent alert(pnlTelephonyCurrentCall, QAccessible::Alert);
-    QAccessible::updateAccessibility(&alert);
 }

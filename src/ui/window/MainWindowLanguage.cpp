@@ -15,6 +15,7 @@
 #include "CallerText.h"
 #include "Catalogue.h"
 #include "Configuration.h"
+#include "CurrentCallPanel.h"
 #include "DateTime.h"
 #include "ExtensionColumn.h"
 #include "ExtensionFind.h"
@@ -159,14 +160,12 @@ bool MainWindow::SetWindowLanguage()
         m_extensionFind->layout();
 
         // Current call.
-        lblTelephonyCurrentCallNumber->setText(CatalogueText(Cat::UI_STATE_AVAILABLE));
-        lblTelephonyCurrentCallNumber->setToolTip(CatalogueText(Cat::UI_STATE_AVAILABLE));
-        SetLabelText(lblTelephonyCurrentCallDuration, QStringLiteral("00:00:00"));
-        pnlTelephonyCurrentCall->setGeometry(
+        m_currentCall->applyCaptions();
+        m_currentCall->panel()->setGeometry(
             pnlTelephony->width() - pnlTelephonyParkinglot->width() + 6,
             tbrMain->height() + m_actionBar->panel()->y() + m_numberBox->box()->y(),
-            pnlTelephonyParkinglot->width() - 12, 27);
-        pnlTelephonyCurrentCall->raise();
+            pnlTelephonyParkinglot->width() - 12, CurrentCallPanel::kHeight);
+        m_currentCall->panel()->raise();
         applyTransferHints();
         applyAccessibleNames();
     } catch (const std::exception &e) {

@@ -1,6 +1,6 @@
 // Main window: what the telephony controller shows and reads through its
-// view: the call display, then what it hands to the action bar and the
-// number box, the operator name and the cursor.
+// view, handed to its parts (the current-call panel, the action bar and the
+// number box), the operator name and the cursor.
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -11,6 +11,7 @@
 #include <exception>
 
 #include "Catalogue.h"
+#include "CurrentCallPanel.h"
 #include "DateTime.h"
 #include "ActionBar.h"
 #include "Log.h"
@@ -24,16 +25,12 @@
 
 void MainWindow::SetCallNumber(const QString &caption, const QString &hint)
 {
-    // A caller's name and number step down from 11 pt to fit the panel;
-    // what still does not fit ends in "…" (the hint has it all).
-    QLabel *label = lblTelephonyCurrentCallNumber;
-    SetFittedLabelText(label, caption, label->width(), 11, 8, true);
-    label->setToolTip(hint);
+    m_currentCall->SetCallNumber(caption, hint);
 }
 
 void MainWindow::SetCallPanelColour(uint32_t rgb)
 {
-    pnlTelephonyCurrentCall->setColor(QColor::fromRgb(rgb));
+    m_currentCall->SetCallPanelColour(rgb);
 }
 
 void MainWindow::CallStateChanged()
@@ -46,41 +43,27 @@ void MainWindow::CallStateChanged()
 
 void MainWindow::SetCallEncrypted(bool bEncrypted)
 {
-    const QString sText = bEncrypted ? CatalogueText(Cat::UI_imgCallEncrypted_Hint) : QString();
-    imgTelephonyCallEncrypted->setToolTip(sText);
-    imgTelephonyCallEncrypted->setAccessibleName(sText);
-    imgTelephonyCallEncrypted->setAccessibleDescription(sText);
-    imgTelephonyCallEncrypted->setVisible(bEncrypted);
+    m_currentCall->SetCallEncrypted(bEncrypted);
 }
 
 void MainWindow::SetCallDuration(const QString &text)
 {
-    SetLabelText(lblTelephonyCurrentCallDuration, text);
-    lblTelephonyCurrentCallDuration->move(
-        pnlTelephonyCurrentCall->width() - lblTelephonyCurrentCallDuration->width() - 8,
-        lblTelephonyCurrentCallDuration->y());
+    m_currentCall->SetCallDuration(text);
 }
 
 // The action bar and its number box are parts of their own.
-void MainWindow::SetControlEnabled(TTelephonyControl control, bool enabled)
-{
-    m_actionBar->SetControlEnabled(control, enabled);
-}
-
-void MainWindow::SetControlVisible(TTelephonyControl control, bool visible)
-{
-    m_actionBar->SetControlVisible(control, visible);
-}
-
-void MainWindow::SetControlReadOnly(TTelephonyControl control, bool readOnly)
-{
-    m_actionBar->SetControlReadOnly(control, readOnly);
-}
-
-void MainWindow::SetDialHangupPicture(int picture)
-{
-    m_actionBar->SetDialHangupPicture(picture);
-}
+void MainWindow::EnableCallButtons() { m_actionBar->EnableCallButtons(); }
+void MainWindow::EnableTransferButtons(bool bEnabled) { m_actionBar->EnableTransferButtons(bEnabled); }
+void MainWindow::EnableBlindTransfer(bool bEnabled) { m_actionBar->EnableBlindTransfer(bEnabled); }
+void MainWindow::EnableConferenceList(bool bEnabled) { m_actionBar->EnableConferenceList(bEnabled); }
+void MainWindow::LockRouteList(bool bLocked) { m_actionBar->LockRouteList(bLocked); }
+void MainWindow::EnableDialHangUp(bool bEnabled) { m_actionBar->EnableDialHangUp(bEnabled); }
+void MainWindow::ShowDialOrHangUp(bool bHangUp) { m_actionBar->ShowDialOrHangUp(bHangUp); }
+void MainWindow::ShowMicMute(bool bShown) { m_actionBar->ShowMicMute(bShown); }
+void MainWindow::ShowRinging(bool bRinging) { m_actionBar->ShowRinging(bRinging); }
+void MainWindow::EnableAudioLevels(bool bEnabled) { m_actionBar->EnableAudioLevels(bEnabled); }
+void MainWindow::EnableDialPad(bool bEnabled) { m_actionBar->EnableDialPad(bEnabled); }
+void MainWindow::LockNumberBox(bool bLocked) { m_actionBar->LockNumberBox(bLocked); }
 
 void MainWindow::ShowNumber(const QString &number)
 {

@@ -7,6 +7,7 @@
 #include "Catalogue.h"
 #include "ActionBar.h"
 #include "CurrentCallDrag.h"
+#include "CurrentCallPanel.h"
 #include "ExtensionFind.h"
 #include "MainWindow.h"
 #include "NumberBox.h"
@@ -17,7 +18,7 @@
 
 void MainWindow::createTransferInput()
 {
-    m_currentCallDrag = new CurrentCallDrag(pnlTelephonyCurrentCall, centralWidget(),
+    m_currentCallDrag = new CurrentCallDrag(m_currentCall->panel(), centralWidget(),
                                             pgcTelephonyPeer, [this] { return currentCallHome(); });
     m_transferKeys = new TransferKeys(*this, m_numberBox->box(), [this](int nNumber) {
         return m_currentCallDrag->IsShownExtension(nNumber);
@@ -44,8 +45,6 @@ QPoint MainWindow::currentCallHome() const
 void MainWindow::applyTransferHints()
 {
     const QString hint = CatalogueText(Cat::UI_HINT_CURRENT_CALL);
-    pnlTelephonyCurrentCall->setToolTip(hint);
-    imgTelephonyCurrentCallDragBars->setToolTip(hint);
-    lblTelephonyCurrentCallDuration->setToolTip(hint);
+    m_currentCall->applyHint(hint);
     m_numberBox->box()->setToolTip(CatalogueText(Cat::UI_HINT_TRANSFER_KEYS));
 }
