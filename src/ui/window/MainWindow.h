@@ -1,5 +1,7 @@
 // The console's main window (TfrmPrincipal): toolbar, telephony page with
-// the action bar and the three PBX columns, status bar, tray icon.
+// the action bar and the three PBX columns, status bar, tray icon. It holds
+// and wires its parts (ActionBar with its NumberBox, CurrentCallPanel, the
+// columns, PbxStateLine) and hands each part its share of ITelephonyView.
 #pragma once
 
 #include <QMainWindow>
@@ -26,9 +28,7 @@ class QKeyEvent;
 class NuoScrollBox;
 class ParkingColumn;
 class PbxStateLine;
-class QComboBox;
 class QLabel;
-class QSlider;
 class QStackedWidget;
 class QSystemTrayIcon;
 class QTimer;
