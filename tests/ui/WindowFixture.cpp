@@ -2,8 +2,10 @@
 #include "WindowFixture.h"
 
 #include <QApplication>
+#include <QScrollBar>
 #include <QTest>
 
+#include "NuoScrollBox.h"
 #include "PanelSetup.h"
 #include "TelephonyView.h"
 
@@ -25,6 +27,19 @@ void ResetWindowRecords()
     MyAppControl.MyTelephonyInfo.tSIPState = STATE_ONLINE;
     MyWindowComponentInfo = TWindowComponentInfo();
     MyAppInfo.nCountSIPMsgNotify = 0;
+}
+
+TTelephonyQueueCallersInfo &CallerInSight(TTelephonyQueueSpaceInfo &queue, int slot)
+{
+    TTelephonyQueueCallersInfo &caller = queue.MyTelephonyQueueCallersInfo[slot];
+    auto *callers = qobject_cast<NuoScrollBox *>(queue.pnlCallerInQueue.object());
+    if (!caller.bInUse || caller.pnlInfo || !callers)
+        return caller;
+    QScrollBar *bar = callers->verticalScrollBar();
+    const int step = qMax(1, callers->height() / 2);
+    for (int value = 0; !caller.pnlInfo && value <= bar->maximum() + step; value += step)
+        bar->setValue(qMin(value, bar->maximum()));
+    return caller;
 }
 
 void ConfigurePanels(const TPanelConfig &config)
