@@ -4,11 +4,12 @@
 // the field).
 // Prints the median and the longest keystroke, first keystrokes (the most
 // matches) apart.
-//   nuoconsole-find-bench [extensions]
+//   nuoconsole-find-bench [extensions [screenshot.png]]
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPixmap>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -178,6 +179,9 @@ int main(int argc, char **argv)
                 (bFirst ? first : later).push_back(ms);
                 bFirst = false;
             }
+            // The window with the first query's results, when asked for.
+            if (argc > 2 && round == 0 && query == queries[0])
+                window.grab().save(QString::fromLocal8Bit(argv[2]));
             // Escape gives the pages back: timed as a keystroke too.
             later.push_back(press(Qt::Key_Escape, QString()));
         }

@@ -6,7 +6,8 @@
 # Run it under scripts/audio-env.sh so that the console finds sound devices.
 #   bench/window/switchboard-rss.sh BIN_DIR [xvfb|offscreen] [callers-per-queue]
 # TOP=N also lists the N mappings that hold the most resident memory
-# (heap, libraries), WRAP="heaptrack -o FILE" runs the console under a tool.
+# (heap, libraries), WRAP="heaptrack -o FILE" runs the console under a tool,
+# SHOT=FILE.png keeps a screenshot of the X screen at the end.
 set -euo pipefail
 bin=$(cd "$1" && pwd)
 platform=${2:-xvfb}
@@ -114,6 +115,9 @@ echo "nuoconsole $platform, 150 extensions, 3 queues x $callers callers:" \
     "$(awk '/^VmRSS/ {rss = $2} /^VmHWM/ {hwm = $2}
             END {printf "RSS %.1f MiB, peak %.1f MiB", rss / 1024, hwm / 1024}' \
         "/proc/$console/status") after ${t} s"
+if [ -n "${SHOT:-}" ] && [ "$platform" = xvfb ]; then
+    import -window root "$SHOT"
+fi
 if [ "${TOP:-0}" -gt 0 ]; then
     awk '/^[0-9a-f]+-[0-9a-f]+ / {name = $6 == "" ? "[anon]" : $6} /^Rss:/ {rss[name] += $2}
          END {for (n in rss) printf "%8.1f MiB  %s\n", rss[n] / 1024, n}' "/proc/$console/smaps" |
