@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "BenchWindow.h"
 #include "ExtensionFind.h"
 #include "MainWindow.h"
 #include "NoTelephone.h"
@@ -115,13 +116,7 @@ int main(int argc, char **argv)
     ConfigureExtensions(count);
     NoTelephone telephone;
     MainWindow window;
-    window.setTelephonyCommands(&telephone);
-    window.SetWindowLanguage();
-    window.resize(1024, 708);
-    window.show();
-    QElapsedTimer settle;
-    settle.start();
-    while (settle.elapsed() < 300) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ShowBenchWindow(window, telephone);
 
     ExtensionFind &find = *window.extensionFind();
     QLineEdit *field = find.field();

@@ -6,12 +6,12 @@
 #include <malloc.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "BenchWindow.h"
 #include "DateTime.h"
 #include "MainWindow.h"
 #include "NoTelephone.h"
@@ -39,13 +39,6 @@ long RssKiB()
 double HeapMiB()
 {
     return double(mallinfo2().uordblks) / (1024 * 1024);
-}
-
-void Settle(int ms)
-{
-    QElapsedTimer settle;
-    settle.start();
-    while (settle.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
 void Report(const char *step)
@@ -84,11 +77,7 @@ int main(int argc, char **argv)
     ConfigureSwitchboard();
     NoTelephone telephone;
     MainWindow window;
-    window.setTelephonyCommands(&telephone);
-    window.SetWindowLanguage();
-    window.resize(1024, 708);
-    window.show();
-    Settle(300);
+    ShowBenchWindow(window, telephone);
     Report("the window shown");
     const long rss0 = RssKiB();
     const double heap0 = HeapMiB();
@@ -107,7 +96,7 @@ int main(int argc, char **argv)
         }
     }
     window.UpdateQueueDuration(enter + 5 / 86400.0);
-    Settle(300);
+    RunEventsFor(300);
     Report("the callers shown");
     if (callers > 0)
         std::printf("  one waiting caller: %.1f KiB resident, %.1f KiB of heap\n",
