@@ -305,7 +305,8 @@ void ExtensionFind::resultClicked(QWidget *sender)
         // What a click on the extension's own card does.
         const int number = Tag(sender);
         if (number >= PEER_FIRST && number <= PEER_LAST)
-            m_column.pnlTelephonyPeerSpaceGeneralClick(Peers().MyTelephonyPeerSpaceInfo[number].pnlInfo);
+            m_column.pnlTelephonyPeerSpaceGeneralClick(
+                Peers().MyTelephonyPeerSpaceInfo[number].pnlInfo);
     } catch (const std::exception &e) {
         LogFindFailure("pnlPeerFoundClick", e);
     }

@@ -1,6 +1,9 @@
 // Cards of the find results, drawn from the extension cards they stand for.
 #include "ExtensionFoundCard.h"
 
+#include <QLabel>
+#include <QPainter>
+
 #include "Artwork.h"
 #include "ExtensionColumn.h"
 #include "ImageList.h"
@@ -8,9 +11,6 @@
 #include "Records.h"
 #include "UiStyle.h"
 #include "ViewControl.h"
-
-#include <QLabel>
-#include <QPainter>
 
 ExtensionFoundCard::ExtensionFoundCard(QWidget *parent, int index) : NuoClickable(parent)
 {

@@ -5,11 +5,11 @@
 // their pages; the results only lend their looks.
 #pragma once
 
-#include "NuoClickable.h"
-
 #include <QColor>
 #include <QRect>
 #include <QString>
+
+#include "NuoClickable.h"
 
 class ExtensionFoundCard : public NuoClickable
 {

@@ -180,7 +180,8 @@ void QueueColumn::placeCallerRows(int position)
     const int last = qBound(first, (top + callers->height()) / kRowHeight + 1, count);
     // Rows of callers out of sight are freed first, for those coming into it.
     for (int i = 0; i < count; ++i) {
-        if ((i < first || i >= last) && queue.MyTelephonyQueueCallersInfo[order[size_t(i)].second].pnlInfo)
+        if ((i < first || i >= last) &&
+            queue.MyTelephonyQueueCallersInfo[order[size_t(i)].second].pnlInfo)
             releaseCallerRow(position, order[size_t(i)].second);
     }
     for (int i = first; i < last; ++i) {
@@ -282,10 +283,10 @@ void QueueColumn::showCallerText(TTelephonyQueueCallersInfo &caller)
         phone->setToolTip(shown);
     }
     // The waiting time as the last tick showed the others.
-    if (auto *duration = Control<QLabel>(caller.lblDuration))
-        SetLabelText(duration, FormatDuration(m_lastTick > 0
-                                                  ? qMax(0, SecondsBetween(caller.tStartTime, m_lastTick))
-                                                  : 0));
+    if (auto *duration = Control<QLabel>(caller.lblDuration)) {
+        const int waited = m_lastTick > 0 ? SecondsBetween(caller.tStartTime, m_lastTick) : 0;
+        SetLabelText(duration, FormatDuration(qMax(0, waited)));
+    }
     fitNumberBeforeDuration(caller);
 }
 

@@ -115,10 +115,10 @@ int CurrentCallDrag::shownPage() const
 int CurrentCallDrag::ExtensionAt(QPoint p) const
 {
     // While the find results cover the pages, their cards are the targets.
-    const QWidget *results = m_pages ? m_pages->parentWidget()->findChild<QWidget *>(
-                                           QStringLiteral("pnlTelephonyUserFound"),
-                                           Qt::FindDirectChildrenOnly)
-                                     : nullptr;
+    const QWidget *results =
+        m_pages ? m_pages->parentWidget()->findChild<QWidget *>(
+                      QStringLiteral("pnlTelephonyUserFound"), Qt::FindDirectChildrenOnly)
+                : nullptr;
     if (results && results->isVisible()) {
         for (ExtensionFoundCard *card : results->findChildren<ExtensionFoundCard *>()) {
             QWidget *target = nullptr;
