@@ -303,8 +303,9 @@ TEST_P(SipIncomingCall, EndsAsTheRowSays)
     if (row.pPauseMs)
         peer.AddArgs({QStringLiteral("-d"), QLatin1String(row.pPauseMs)});
     ASSERT_TRUE(Start(Proxy(peer)));
-    if (row.bDoNotDisturb)
+    if (row.bDoNotDisturb) {
         ASSERT_TRUE(ua->EnableDonotDisturb());
+    }
     ASSERT_TRUE(peer.StartClient(QStringLiteral("127.0.0.1:%1").arg(nSipPort))) << peer.Report().toStdString();
 
     QString sCallId;
@@ -342,15 +343,17 @@ TEST_P(SipIncomingCall, EndsAsTheRowSays)
     }
     EXPECT_TRUE(peer.Finish()) << peer.Report().toStdString();
 
-    if (QLatin1String(row.pActOnEvent) == QLatin1String("OnIncomingCallRingingStop"))
+    if (QLatin1String(row.pActOnEvent) == QLatin1String("OnIncomingCallRingingStop")) {
         EXPECT_EQ(vEvents.value(2), QStringLiteral("OnIncomingCallRingingStop(%1)").arg(sCallId));
+    }
     if (row.bGoneAfterwards) {
         // The call is gone: answering it now is refused with code 32.
         EXPECT_FALSE(ua->AcceptCall(0, sCallId, -1, -1));
         EXPECT_EQ(ua->GetLastErrorCode(), SIPUA_CALL_GONE);
     }
-    if (row.pNeverRaised)
+    if (row.pNeverRaised) {
         EXPECT_EQ(CountEvents(QLatin1String(row.pNeverRaised)), 0);
+    }
     if (row.bDoNotDisturb) {
         EXPECT_TRUE(vEvents.isEmpty()) << vEvents.join('\n').toStdString();
         EXPECT_TRUE(peer.Messages().contains(QStringLiteral("SIP/2.0 486")));
