@@ -5,6 +5,7 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include "CtiTestRecords.h"
 #include "NuoScrollBox.h"
 #include "PanelSetup.h"
 #include "TelephonyView.h"
@@ -20,10 +21,7 @@ void ResetWindowRecords()
         tables.vQueueList.writable(q) = TClientSocketQueueInfo();
     tables.vPeerList.clear();
     tables.vParkinglotList.clear();
-    MyAppControl.MyCTIManagerInfo.tMainSocketClientStateMachine =
-        MAIN_SOCKET_CLIENT_STATE_MACHINE_NONE;
-    MyAppControl.MyCTIManagerInfo.nTotalSocketReadEvents = 0;
-    MyAppControl.MyCTIManagerInfo.nTotalProcessedEvents = 0;
+    ResetCtiStreamRecords(MyAppControl.MyCTIManagerInfo);
     MyAppControl.MyTelephonyInfo.tSIPState = STATE_ONLINE;
     MyWindowComponentInfo = TWindowComponentInfo();
     MyAppInfo.nCountSIPMsgNotify = 0;
