@@ -3,7 +3,8 @@
 // ignoring case and accents ("recep" finds "Recepção"). The matches are
 // shown together over the pages; Up and Down move a selection, Enter on it
 // dials (idle) or hands the call to it (in a call, as a drop on the card
-// would), Escape clears the filter and gives the pages back.
+// would), Escape clears the filter and gives the pages back. The keys are
+// rows of the window's key table (WindowKeyTable).
 #pragma once
 
 #include <QObject>
@@ -15,7 +16,6 @@ class ExtensionColumn;
 class MainWindow;
 class NuoPanel;
 class NuoScrollBox;
-class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QStackedWidget;
@@ -27,8 +27,7 @@ class ExtensionFind : public QObject
     Q_OBJECT
 public:
     // Builds the field on the column (peer) and the results area over the
-    // pages; installs its key filter on the application, which sees keys
-    // before the operator's keyboard (create it after that one).
+    // pages.
     ExtensionFind(MainWindow &window, ExtensionColumn &column, QWidget *peer,
                   QStackedWidget *pages);
 
@@ -61,9 +60,6 @@ public:
     // The selected extension, 0 when none.
     int selectedExtension() const;
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     struct TEntry {
         int nNumber;
@@ -73,7 +69,6 @@ private:
     void showMatches();
     void showSelection();
     void restorePages();
-    bool fieldKeyPressed(QKeyEvent *event);
 
     MainWindow &m_window;
     ExtensionColumn &m_column;
