@@ -1,6 +1,7 @@
 // Main window: what an operator without the mouse needs. Tab stops and
-// their order, the page-wide call keys, the names and states a screen
-// reader reads, and the focus and announcements that follow the call.
+// their order, the key table's installation (the keys themselves are in
+// src/ui/keys/WindowKeyTable.cpp), the names and states a screen reader
+// reads, and the focus and announcements that follow the call.
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
