@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QTest>
 
+#include "CtiTestRecords.h"
 #include "PanelSetup.h"
 #include "TelephonyView.h"
 
@@ -18,10 +19,7 @@ void ResetWindowRecords()
         tables.vQueueList.writable(q) = TClientSocketQueueInfo();
     tables.vPeerList.clear();
     tables.vParkinglotList.clear();
-    MyAppControl.MyCTIManagerInfo.tMainSocketClientStateMachine =
-        MAIN_SOCKET_CLIENT_STATE_MACHINE_NONE;
-    MyAppControl.MyCTIManagerInfo.nTotalSocketReadEvents = 0;
-    MyAppControl.MyCTIManagerInfo.nTotalProcessedEvents = 0;
+    ResetCtiStreamRecords(MyAppControl.MyCTIManagerInfo);
     MyAppControl.MyTelephonyInfo.tSIPState = STATE_ONLINE;
     MyWindowComponentInfo = TWindowComponentInfo();
     MyAppInfo.nCountSIPMsgNotify = 0;
