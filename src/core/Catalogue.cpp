@@ -411,6 +411,8 @@ const TCatalogueEntry UI_A11Y_CALL_ENDED{
     {"Chamada encerrada", "Call ended", "Llamada terminada"}};
 const TCatalogueEntry UI_A11Y_TRANSFER_FAILED{
     {"Transferência falhou", "Transfer failed", "Transferencia fallida"}};
+const TCatalogueEntry UI_A11Y_CALL_DURATION{
+    {"Duração da chamada", "Call duration", "Duración de la llamada"}};
 const TCatalogueEntry UI_A11Y_ACTION_BAR{{"Ações", "Actions", "Acciones"}};
 
 const TCatalogueEntry UI_A11Y_EXTENSION{{"Ramal ", "Extension ", "Extensión "}};
@@ -706,6 +708,7 @@ std::vector<TCatalogueItem> CoreCatalogueEntries()
         {"UI_A11Y_RINGING_FROM", &UI_A11Y_RINGING_FROM},
         {"UI_A11Y_CALL_ENDED", &UI_A11Y_CALL_ENDED},
         {"UI_A11Y_TRANSFER_FAILED", &UI_A11Y_TRANSFER_FAILED},
+        {"UI_A11Y_CALL_DURATION", &UI_A11Y_CALL_DURATION},
         {"UI_A11Y_ACTION_BAR", &UI_A11Y_ACTION_BAR},
         {"UI_A11Y_EXTENSION", &UI_A11Y_EXTENSION},
         {"UI_A11Y_PARKING_SPACE", &UI_A11Y_PARKING_SPACE},

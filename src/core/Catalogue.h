@@ -276,6 +276,7 @@ extern const TCatalogueEntry UI_A11Y_CURRENT_CALL;
 extern const TCatalogueEntry UI_A11Y_RINGING_FROM;
 extern const TCatalogueEntry UI_A11Y_CALL_ENDED;
 extern const TCatalogueEntry UI_A11Y_TRANSFER_FAILED;
+extern const TCatalogueEntry UI_A11Y_CALL_DURATION;
 extern const TCatalogueEntry UI_A11Y_ACTION_BAR;
 extern const TCatalogueEntry UI_A11Y_EXTENSION;
 extern const TCatalogueEntry UI_A11Y_PARKING_SPACE;

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QSlider>
 
+#include "CallButtonChoice.h"
 #include "Catalogue.h"
 #include "MainWindow.h"
 #include "NuoImage.h"
@@ -216,33 +217,24 @@ void MainWindow::imgTelephonyDialHangupClick()
         CloseTelephonyDynamicPanels();
         if (!m_commands)
             return true;
-        const TTransferState_OPT tTransfer = Tel().MyTransferCallInfo.tTransferState;
-        switch (Tel().tSIPState) {
-            case STATE_INCALL:
-                // During a consultation or a park being set up the button
-                // gives it up and takes the held caller back.
-                if (tTransfer != TRANSFER_NONE && tTransfer != TRANSFER_INCALL_A_ABORT)
-                    m_commands->CancelAttendedOrSwappedTransfer();
-                else
-                    m_commands->HangUp(TelephonyController::HANGUP_ENDED);
+        switch (CallButtonChoice()) {
+            case CALLBUTTON_GIVE_UP_CONSULTATION:
+                // The held caller comes back.
+                m_commands->CancelAttendedOrSwappedTransfer();
                 return true;
-            case STATE_DIALING:
+            case CALLBUTTON_HANG_UP:
+                m_commands->HangUp(TelephonyController::HANGUP_ENDED);
+                return true;
+            case CALLBUTTON_CANCEL:
                 m_commands->HangUp(TelephonyController::HANGUP_CANCELED);
                 return true;
-            case STATE_RINGING:
+            case CALLBUTTON_ANSWER:
                 m_commands->Answer();
                 return true;
-            case STATE_ONLINE:
-                if (tTransfer == TRANSFER_INCALL_A_ABORT) {
-                    m_commands->CancelAttendedOrSwappedTransfer();
-                    return true;
-                }
-                if (tTransfer == TRANSFER_NONE) {
-                    m_commands->Dial(cboTelephonyNumber->currentText());
-                    return true;
-                }
-                break;
-            default:
+            case CALLBUTTON_DIAL:
+                m_commands->Dial(cboTelephonyNumber->currentText());
+                return true;
+            case CALLBUTTON_NOTHING:
                 break;
         }
         ShowTrayIconMessage(MSG_TRAYINFO, CatalogueText(Cat::MSG_6002), 5);

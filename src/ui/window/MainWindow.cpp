@@ -20,7 +20,7 @@
 #include "NuoImage.h"
 #include "NuoPanel.h"
 #include "NuoScrollBox.h"
-#include "OperatorKeyboard.h"
+#include "KeyDispatcher.h"
 #include "ParkingColumn.h"
 #include "QueueColumn.h"
 #include "UiStyle.h"
@@ -63,7 +63,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
         {imgTelephonyRecord, 6, 7, 7, &TTelephonyInfo::bInRec, false},
     }};
     connectActionBar();
-    m_keyboard = new OperatorKeyboard(*this);
+    m_keyboard = new KeyDispatcher(*this);
     createTransferInput();
     setupKeyboardAccess();
     resize(1024, 708);

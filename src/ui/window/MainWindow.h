@@ -18,7 +18,7 @@ class ExtensionColumn;
 class ExtensionFind;
 class NuoImage;
 class NuoPanel;
-class OperatorKeyboard;
+class KeyDispatcher;
 class QKeyEvent;
 class NuoScrollBox;
 class ParkingColumn;
@@ -113,6 +113,8 @@ public:
     void SetCallEncrypted(bool bEncrypted) override;
     void CallStateChanged() override;
     void SetCallDuration(const QString &text) override;
+    // Announced to screen readers (MainWindowAccess.cpp).
+    void TransferFailed() override;
     void SetControlEnabled(TTelephonyControl control, bool enabled) override;
     void SetControlVisible(TTelephonyControl control, bool visible) override;
     void SetControlReadOnly(TTelephonyControl control, bool readOnly) override;
@@ -168,10 +170,15 @@ public:
     QString numberSelectedText() const;
     // Shows the dial-pad key of a dial character pressed or released.
     void showDialPadKeyPressed(QChar digit, bool bPressed);
-    OperatorKeyboard *keyboard() const { return m_keyboard; }
+    // The one keyboard path and its table (src/ui/keys).
+    KeyDispatcher *keyboard() const { return m_keyboard; }
     // F4: hangs up, cancels a dial, or gives up a consultation or a park
     // being set up (the held caller comes back); otherwise nothing.
     void hangUpOrGiveUp();
+    // Enter on a focused extension or parking card during a call: transfer
+    // or park, as a drop of the call on that card.
+    bool cardKeyApplies() const;
+    void cardEnterInCall();
 
     // --- Handing the current call on (MainWindowTransfer.cpp) -----------------
     // Where drops of the current-call panel and the park and transfer keys
@@ -250,10 +257,6 @@ private:
     void focusNumberBoxKeepingHint();
     // The action-bar buttons in Tab order.
     QList<NuoImage *> actionBarButtons() const;
-    // Enter on a focused extension or parking card during a call: transfer
-    // or park, as a drop of the call on that card.
-    bool cardKeyApplies() const;
-    void cardEnterInCall();
     const TToggleButton *toggleButton(const QWidget *image) const;
     void toggleClick(NuoImage *image, const char *handler,
                      const std::function<bool(TelephonyCommands &)> &operation);
@@ -350,7 +353,7 @@ private:
     ExtensionColumn *m_extensions = nullptr;
     ExtensionFind *m_extensionFind = nullptr;
     TelephonyCommands *m_commands = nullptr;
-    OperatorKeyboard *m_keyboard = nullptr;
+    KeyDispatcher *m_keyboard = nullptr;
     CurrentCallDrag *m_currentCallDrag = nullptr;
     TransferKeys *m_transferKeys = nullptr;
     TransferActions *m_transferActions = nullptr;
