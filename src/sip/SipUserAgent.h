@@ -193,7 +193,8 @@ private:
     QString sUserName, sLogin, sPassword, sDisplayName, sDomain, sProxy, sOutboundProxy;
     bool bUseSoundDevice = true;
     QString sUserAgentName = QStringLiteral("NuoConsole");
-    TSIPUASecurity tSecurity;
+    TSIPUASecurity tSecurity;  // as checked by SetSecurity
+    QString sPinnedFingerprint;  // its fingerprint normalised ("AB:CD:..."), empty: no pin
     // TLS: the folder the stack reads trusted authorities from (cafile.pem,
     // and a pinned certificate under its subject hash once checked).
     std::unique_ptr<QTemporaryDir> pCertDir;
