@@ -4,31 +4,34 @@
 #include <QHostAddress>
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 #include <netinet/in.h>
 #include <sys/epoll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "Catalogue.h"
+#include "CtiHandshake.h"
+#include "CtiScript.h"
 #include "SocketAddress.h"
-
-namespace
-{
-
-constexpr char kStampTag[] = "UserEvent: NuoStamp\r\n";
-constexpr char kStampField[] = "\r\nStamp: ";
-
-}  // namespace
 
 struct CtiLoadClients::Client {
     int fd = -1;
     enum TState { HANDSHAKE, RUNNING, LOST } tState = HANDSHAKE;
-    QByteArray sInput;  // an unfinished line or block
+    // The console's handshake step and the text kept since the last one.
+    TMainSocketClientStateMachine_OPT tHandshake = MAIN_SOCKET_CLIENT_STATE_MACHINE_STARTING;
+    QByteArray sInput;  // handshake text, then an unfinished block
     int64_t nBlocks = 0;
 };
 
-CtiLoadClients::CtiLoadClients(TCtiLoadOptions options) : m_options(std::move(options)) {}
+CtiLoadClients::CtiLoadClients(TCtiLoadOptions options) : m_options(std::move(options))
+{
+    // What a console configured with these lists asks for.
+    m_request.sVersion = CatalogueText(Cat::VERSION);
+    m_request.sQueues = QString::fromLatin1(m_options.sQueues);
+    m_request.sPeers = QString::fromLatin1(m_options.sPeers);
+    m_request.sParkinglotList = QString::fromLatin1(m_options.sParking);
+}
 
 CtiLoadClients::~CtiLoadClients()
 {
@@ -41,9 +44,7 @@ CtiLoadClients::~CtiLoadClients()
 
 int64_t CtiLoadClients::NowUs()
 {
-    return std::chrono::duration_cast<std::chrono::microseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
+    return CtiStampClockUs();
 }
 
 bool CtiLoadClients::start(QString *error)
@@ -103,7 +104,12 @@ void CtiLoadClients::readFrom(Client &c, int64_t nowUs)
     for (;;) {
         const ssize_t n = ::recv(c.fd, buffer, sizeof buffer, 0);
         if (n > 0) {
-            c.sInput.append(buffer, int(n));
+            if (c.tState == Client::HANDSHAKE)
+                takeHandshake(c, std::string_view(buffer, size_t(n)));
+            else if (c.tState == Client::RUNNING)
+                c.sInput.append(buffer, int(n));
+            if (c.tState == Client::LOST)
+                return;
             if (n < ssize_t(sizeof buffer))
                 break;
             continue;
@@ -116,42 +122,30 @@ void CtiLoadClients::readFrom(Client &c, int64_t nowUs)
         }
         break;
     }
-    if (c.tState == Client::HANDSHAKE) {
-        int end;
-        while (c.tState == Client::HANDSHAKE && (end = c.sInput.indexOf('\n')) >= 0) {
-            QByteArray line = c.sInput.left(end);
-            c.sInput.remove(0, end + 1);
-            if (line.endsWith('\r'))
-                line.chop(1);
-            takeHandshakeLine(c, line);
-        }
-    }
     if (c.tState == Client::RUNNING)
         takeBlocks(c, nowUs);
 }
 
-void CtiLoadClients::takeHandshakeLine(Client &c, const QByteArray &line)
+void CtiLoadClients::takeHandshake(Client &c, std::string_view chunk)
 {
-    QByteArray reply;
-    if (line.startsWith("Welcome to CTIManager"))
-        reply = "MyAppID: SocketClientTest\r\n";
-    else if (line == "Token:  ?")
-        reply = "MyAppToken: nuo-cti-load\r\n";
-    else if (line == "QueueInfo:  ?")
-        reply = "GetQueueInfo: (" + m_options.sQueues + ")\r\n";
-    else if (line == "PeerInfo:  ?")
-        reply = "GetPeerInfo: (" + m_options.sPeers + ")\r\n";
-    else if (line == "FeatureParkInfo:  ?")
-        reply = "GetFeatureParkInfo: (" + m_options.sParking + ")\r\n";
-    else if (line == "Server is ready and up!") {
-        reply = "Server is ready and up!\r\n";
+    // The server sends no event before the client's ready answer, so
+    // nothing after a prompt is lost by the step.
+    const TCtiHandshakeStep step = CtiHandshakeFeed(c.sInput, c.tHandshake, chunk, m_request);
+    if (!step.bMatched)
+        return;
+    c.tHandshake = step.tNewState;
+    const QByteArray answer = step.sAnswer.toLatin1();
+    // A short answer to a local server: the socket buffer always takes it.
+    if (::send(c.fd, answer.constData(), size_t(answer.size()), MSG_NOSIGNAL) !=
+        ssize_t(answer.size())) {
+        lose(c);
+        return;
+    }
+    if (c.tHandshake == MAIN_SOCKET_CLIENT_STATE_MACHINE_RUNNING) {
         c.tState = Client::RUNNING;
+        c.sInput.clear();
         ++m_running;
     }
-    // A short answer to a local server: the socket buffer always takes it.
-    if (!reply.isEmpty() && ::send(c.fd, reply.constData(), size_t(reply.size()), MSG_NOSIGNAL) !=
-                                ssize_t(reply.size()))
-        lose(c);
 }
 
 void CtiLoadClients::takeBlocks(Client &c, int64_t nowUs)
@@ -160,16 +154,10 @@ void CtiLoadClients::takeBlocks(Client &c, int64_t nowUs)
     for (int end; (end = c.sInput.indexOf("\r\n\r\n", start)) >= 0; start = end + 4) {
         ++c.nBlocks;
         ++m_blocks;
-        const char *block = c.sInput.constData() + start;
-        const int size = end - start;
-        const char *tag = static_cast<const char *>(
-            memmem(block, size_t(size), kStampTag, sizeof kStampTag - 1));
-        if (!tag)
-            continue;
-        const char *field = static_cast<const char *>(
-            memmem(block, size_t(size) + 2, kStampField, sizeof kStampField - 1));
-        if (field)
-            m_delays.push_back(nowUs - std::strtoll(field + sizeof kStampField - 1, nullptr, 10));
+        const int64_t stamp = CtiBlockStampUs(
+            std::string_view(c.sInput.constData() + start, size_t(end + 2 - start)));
+        if (stamp >= 0)
+            m_delays.push_back(nowUs - stamp);
     }
     c.sInput.remove(0, start);
 }

@@ -6,7 +6,10 @@
 
 #include <QString>
 #include <cstdint>
+#include <string_view>
 #include <vector>
+
+#include "CtiHandshake.h"
 
 struct TCtiLoadOptions {
     QString sHost = QStringLiteral("127.0.0.1");
@@ -53,11 +56,12 @@ private:
     struct Client;
     bool turn(int64_t deadlineUs);
     void readFrom(Client &c, int64_t nowUs);
-    void takeHandshakeLine(Client &c, const QByteArray &line);
+    void takeHandshake(Client &c, std::string_view chunk);
     void takeBlocks(Client &c, int64_t nowUs);
     void lose(Client &c);
 
     TCtiLoadOptions m_options;
+    TCtiHandshakeRequest m_request;
     int m_epoll = -1;
     std::vector<Client> m_clients;
     int m_running = 0;
