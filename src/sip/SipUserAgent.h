@@ -171,6 +171,7 @@ private:
     QEventLoop *pShutdownLoop = nullptr;
     int nCallbackDepth = 0;
     QTimer *pPumpTimer = nullptr;    // media iteration (and Sofia when not on GLib), only while needed
+    QTimer *pTrimTimer = nullptr;    // once, when the last call's memory is free
     QTimer *pKeepAliveTimer = nullptr;
 
     // A join in progress: the REFER on line A and line B's dialog, which the
