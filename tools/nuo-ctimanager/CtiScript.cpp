@@ -231,7 +231,8 @@ bool ParseCtiScript(const QString &text, QVector<TCtiScriptStep> *steps, QString
             }
         } else if (command == QLatin1String("stamp")) {
             steps->append(TCtiScriptStep{
-                0, QByteArray("Event: UserEvent\r\nPrivilege: user,all\r\n") + kStampTag + kStampField,
+                0,
+                QByteArray("Event: UserEvent\r\nPrivilege: user,all\r\n") + kStampTag + kStampField,
                 true});
         } else if (command == QLatin1String("noise")) {
             if (need(2, "noise COUNT") && number(1, "COUNT")) {
