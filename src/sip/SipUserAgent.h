@@ -171,6 +171,7 @@ private:
     QEventLoop *pShutdownLoop = nullptr;
     int nCallbackDepth = 0;
     QTimer *pPumpTimer = nullptr;    // media iteration (and Sofia when not on GLib), only while needed
+    QTimer *pTrimTimer = nullptr;    // once, when the last call's memory is free
     QTimer *pKeepAliveTimer = nullptr;
 
     // A join in progress: the REFER on line A and line B's dialog, which the
@@ -193,7 +194,8 @@ private:
     QString sUserName, sLogin, sPassword, sDisplayName, sDomain, sProxy, sOutboundProxy;
     bool bUseSoundDevice = true;
     QString sUserAgentName = QStringLiteral("NuoConsole");
-    TSIPUASecurity tSecurity;
+    TSIPUASecurity tSecurity;  // as checked by SetSecurity
+    QString sPinnedFingerprint;  // its fingerprint normalised ("AB:CD:..."), empty: no pin
     // TLS: the folder the stack reads trusted authorities from (cafile.pem,
     // and a pinned certificate under its subject hash once checked).
     std::unique_ptr<QTemporaryDir> pCertDir;

@@ -28,6 +28,7 @@
 #include <sofia-sip/tport_tag.h>
 
 #include <glib.h>
+#include <malloc.h>
 
 using namespace SipUa;
 
@@ -36,6 +37,9 @@ namespace {
 constexpr int kJoinGraceMs = 5000;
 constexpr int kMaxLines = 8;
 constexpr int kPumpIntervalMs = 20;
+// Sofia keeps a finished call's transactions for 64 x T1 (32 s): the heap
+// they leave behind is handed back to the system once they are gone.
+constexpr int kSettledMs = 33000;
 
 // The C callback of NUA: everything goes to the engine, no exception escapes.
 void NuaCallback(nua_event_t event, int status, char const *phrase, nua_t *nua,
@@ -92,6 +96,10 @@ SipUserAgent::SipUserAgent()
     pPumpTimer = new QTimer();
     pPumpTimer->setInterval(kPumpIntervalMs);
     QObject::connect(pPumpTimer, &QTimer::timeout, [this] { Pump(); });
+    pTrimTimer = new QTimer();
+    pTrimTimer->setSingleShot(true);
+    pTrimTimer->setInterval(kSettledMs);
+    QObject::connect(pTrimTimer, &QTimer::timeout, [] { malloc_trim(0); });
     UpdatePump();
     pKeepAliveTimer = new QTimer();
     QObject::connect(pKeepAliveTimer, &QTimer::timeout, [this] { SendKeepAlive(); });
@@ -106,6 +114,7 @@ SipUserAgent::~SipUserAgent()
     // Events raised during the tear-down would reach half-destroyed listeners.
     ShutdownStack(true);
     delete pPumpTimer;
+    delete pTrimTimer;
     delete pKeepAliveTimer;
     delete pJoinGraceTimer;
     pPlayer.reset();
@@ -344,6 +353,9 @@ void SipUserAgent::UpdatePump()
     const bool bNeeded = PumpNeeded();
     if (bNeeded && !pPumpTimer->isActive())
         pPumpTimer->start();
-    else if (!bNeeded && pPumpTimer->isActive())
+    else if (!bNeeded && pPumpTimer->isActive()) {
         pPumpTimer->stop();
+        // A call or a sound just ended: memory is given back once it settles.
+        pTrimTimer->start();
+    }
 }
