@@ -10,6 +10,9 @@
 #include <QThread>
 #include <QTimer>
 
+#include <chrono>
+#include <malloc.h>
+
 #include <sofia-sip/msg_addr.h>
 #include <sofia-sip/nua.h>
 #include <sofia-sip/sip_header.h>
@@ -18,6 +21,13 @@
 #include <sofia-sip/su_tag_io.h>
 
 using namespace SipUa;
+
+namespace
+{
+// How long the stack keeps an answered request for its retransmissions (64 x
+// T1), and a little more.
+constexpr int kAnsweredTransactionLifeMs = 33000;
+}  // namespace
 
 void SipUserAgent::HandleEvent(int nEvent, int nStatus, const char *pPhrase, nua_t *pEventNua,
                                nua_handle_t *nh, const sip_t *sip, void *pTags)
@@ -151,21 +161,23 @@ void SipUserAgent::OnIncomingNotify(int nStatus, nua_t *pEventNua, nua_handle_t 
     if (nStatus >= 200)
         return;  // inside a subscription NUA keeps: answered already
     // Out of any subscription: we answer it, then tell its content.
-    QString sRaw;
+    msg_t *pMsg = nua_current_request(pEventNua);
     QString sSource;  // the sender's IP address, for who may command the console
-    if (msg_t *pMsg = nua_current_request(pEventNua)) {
+    if (const su_addrinfo_t *ai = pMsg ? msg_addrinfo(pMsg) : nullptr; ai && ai->ai_addr) {
+        const su_sockaddr_t *pFrom = reinterpret_cast<const su_sockaddr_t *>(ai->ai_addr);
+        char text[64] = "";
+        if (su_inet_ntop(pFrom->su_family, SU_ADDR(pFrom), text, sizeof text))
+            sSource = QString::fromLatin1(text);
+    }
+    if (RefuseNotifyFlood(sSource, pEventNua, nh))
+        return;
+    QString sRaw;
+    if (pMsg) {
         su_home_t home[1] = {SU_HOME_INIT(home)};
         size_t nLen = 0;
         if (char *pText = msg_as_string(home, pMsg, nullptr, 0, &nLen))
             sRaw = QString::fromUtf8(pText, int(nLen));
         su_home_deinit(home);
-        const su_addrinfo_t *ai = msg_addrinfo(pMsg);
-        if (ai && ai->ai_addr) {
-            const su_sockaddr_t *pFrom = reinterpret_cast<const su_sockaddr_t *>(ai->ai_addr);
-            char text[64] = "";
-            if (su_inet_ntop(pFrom->su_family, SU_ADDR(pFrom), text, sizeof text))
-                sSource = QString::fromLatin1(text);
-        }
     }
     nua_respond(nh, SIP_200_OK, NUTAG_WITH_THIS(pEventNua), TAG_END());
     if (!IsOurHandle(nh))
@@ -183,6 +195,42 @@ void SipUserAgent::OnIncomingNotify(int nStatus, nua_t *pEventNua, nua_handle_t 
         }
     }
     Raise(OnMsgNOTIFY, sRaw, sSource);
+}
+
+bool SipUserAgent::RefuseNotifyFlood(const QString &sSource, nua_t *pEventNua, nua_handle_t *nh)
+{
+    const qint64 nNowMs = std::chrono::duration_cast<std::chrono::milliseconds>(
+                              std::chrono::steady_clock::now().time_since_epoch())
+                              .count();
+    const NotifyRateLimit::TVerdict verdict = notifyLimit.Admit(sSource, nNowMs);
+    if (verdict == NotifyRateLimit::TVerdict::Admit)
+        return false;
+    nua_respond(nh, SIP_503_SERVICE_UNAVAILABLE, SIPTAG_RETRY_AFTER_STR("5"),
+                NUTAG_WITH_THIS(pEventNua), TAG_END());
+    if (!IsOurHandle(nh))
+        nua_handle_destroy(nh);
+    if (verdict == NotifyRateLimit::TVerdict::RefuseFirst)
+        Log(QStringLiteral("Warning: NOTIFY requests from %1 arrive faster than %2 a second: the "
+                           "excess is answered 503 and dropped until they slow down.")
+                .arg(sSource.isEmpty() ? QStringLiteral("an unknown address") : sSource)
+                .arg(kNotifyPerSecond),
+            LOG_WARNING);
+    pFloodQuietTimer->start();
+    return true;
+}
+
+void SipUserAgent::EndNotifyFlood()
+{
+    const int nRefused = notifyLimit.TakeRefused();
+    if (nRefused > 0)
+        Log(QStringLiteral("NOTIFY flood over: %1 requests were answered 503 and dropped.")
+                .arg(nRefused),
+            LOG_WARNING);
+    // The flood's messages are freed by now, and its answered transactions
+    // once they expire (64 x T1 after the answer). glibc keeps freed memory
+    // in the heap for later: hand it back to the system, now and then.
+    malloc_trim(0);
+    QTimer::singleShot(kAnsweredTransactionLifeMs, pFloodQuietTimer, [] { malloc_trim(0); });
 }
 
 void SipUserAgent::OnIncomingInfo(nua_handle_t *nh, const sip_t *sip)
