@@ -14,6 +14,7 @@
 #include <malloc.h>
 
 #include <sofia-sip/msg_addr.h>
+#include <sofia-sip/nta_tag.h>
 #include <sofia-sip/nua.h>
 #include <sofia-sip/sip_header.h>
 #include <sofia-sip/sip_status.h>
@@ -27,6 +28,9 @@ namespace
 // How long the stack keeps an answered request for its retransmissions (64 x
 // T1), and a little more.
 constexpr int kAnsweredTransactionLifeMs = 33000;
+// How long during a NOTIFY flood: our own requests still get their first
+// retransmissions (T1 = 0.5 s, then 1 s).
+constexpr unsigned kFloodTransactionLifeMs = 2000;
 }  // namespace
 
 void SipUserAgent::HandleEvent(int nEvent, int nStatus, const char *pPhrase, nua_t *pEventNua,
@@ -209,18 +213,24 @@ bool SipUserAgent::RefuseNotifyFlood(const QString &sSource, nua_t *pEventNua, n
                 NUTAG_WITH_THIS(pEventNua), TAG_END());
     if (!IsOurHandle(nh))
         nua_handle_destroy(nh);
-    if (verdict == NotifyRateLimit::TVerdict::RefuseFirst)
+    if (verdict == NotifyRateLimit::TVerdict::RefuseFirst) {
         Log(QStringLiteral("Warning: NOTIFY requests from %1 arrive faster than %2 a second: the "
                            "excess is answered 503 and dropped until they slow down.")
                 .arg(sSource.isEmpty() ? QStringLiteral("an unknown address") : sSource)
                 .arg(kNotifyPerSecond),
             LOG_WARNING);
+        // Every answered request is kept for its retransmissions (64 x T1,
+        // 32 s): at a flood's rate that is gigabytes. Kept briefly meanwhile.
+        nua_set_params(pEventNua, NTATAG_SIP_T1X64(kFloodTransactionLifeMs), TAG_END());
+    }
     pFloodQuietTimer->start();
     return true;
 }
 
 void SipUserAgent::EndNotifyFlood()
 {
+    if (pNua)
+        nua_set_params(pNua, NTATAG_SIP_T1X64(0), TAG_END());  // the standard 32 s again
     const int nRefused = notifyLimit.TakeRefused();
     if (nRefused > 0)
         Log(QStringLiteral("NOTIFY flood over: %1 requests were answered 503 and dropped.")
