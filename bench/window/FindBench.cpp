@@ -1,18 +1,21 @@
 // Type-to-find with 1,000 extensions: the real main window offscreen, each
 // key typed into the find field as the desktop would send it, timed from
-// the key press to the last paint of the filtered cards (and the field).
+// the key press to the last paint of the filtered cards (and the first of
+// the field).
 // Prints the median and the longest keystroke, first keystrokes (the most
 // matches) apart.
-//   nuoconsole-find-bench [extensions]
+//   nuoconsole-find-bench [extensions [screenshot.png]]
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPixmap>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
+#include "BenchWindow.h"
 #include "ExtensionFind.h"
 #include "MainWindow.h"
 #include "NoTelephone.h"
@@ -24,18 +27,33 @@
 namespace
 {
 
-// When the watched widgets last painted.
+// When the results last painted and when the field first painted after
+// the key (the typed text on screen). The field's later paints are its clear
+// button fading in or out, which takes 160 ms whatever the find does and
+// leaves the text readable: they are not waited for.
 class PaintProbe : public QObject
 {
 public:
     QElapsedTimer clock;
-    qint64 nLastPaintNs = -1;
+    QObject *pField = nullptr;
+    qint64 nLastResultsPaintNs = -1;
+    qint64 nFirstFieldPaintNs = -1;
+
+    void reset()
+    {
+        nLastResultsPaintNs = -1;
+        nFirstFieldPaintNs = -1;
+    }
 
 protected:
-    bool eventFilter(QObject *, QEvent *event) override
+    bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Paint)
-            nLastPaintNs = clock.nsecsElapsed();
+        if (event->type() != QEvent::Paint)
+            return false;
+        if (watched != pField)
+            nLastResultsPaintNs = clock.nsecsElapsed();
+        else if (nFirstFieldPaintNs < 0)
+            nFirstFieldPaintNs = clock.nsecsElapsed();
         return false;
     }
 };
@@ -98,28 +116,24 @@ int main(int argc, char **argv)
     ConfigureExtensions(count);
     NoTelephone telephone;
     MainWindow window;
-    window.setTelephonyCommands(&telephone);
-    window.SetWindowLanguage();
-    window.resize(1024, 708);
-    window.show();
-    QElapsedTimer settle;
-    settle.start();
-    while (settle.elapsed() < 300) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ShowBenchWindow(window, telephone);
 
     ExtensionFind &find = *window.extensionFind();
     QLineEdit *field = find.field();
     auto *results = window.findChild<NuoScrollBox *>(QStringLiteral("pnlTelephonyUserFound"));
     PaintProbe probe;
     probe.clock.start();
+    probe.pField = field;
     field->installEventFilter(&probe);
     results->content()->installEventFilter(&probe);
     results->viewport()->installEventFilter(&probe);
 
-    // One key as the desktop sends it, then the event loop until the window
-    // has been quiet for 30 ms: the time to the last paint.
+    // One key as the desktop sends it, then the event loop until the results
+    // have been quiet for 30 ms: the time to the last paint of the results
+    // or the first paint of the field, whichever is later.
     std::vector<double> filterMs;  // the key handled, before any paint
     auto press = [&](Qt::Key key, const QString &text) {
-        probe.nLastPaintNs = -1;
+        probe.reset();
         const qint64 start = probe.clock.nsecsElapsed();
         QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
         QApplication::sendEvent(field, &down);
@@ -129,19 +143,23 @@ int main(int argc, char **argv)
         qint64 lastSeen = -1;
         QElapsedTimer quiet;
         quiet.start();
-        while (quiet.elapsed() < 30) {
+        while (quiet.elapsed() < 30 || probe.nFirstFieldPaintNs < 0) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            if (probe.nLastPaintNs != lastSeen) {
-                lastSeen = probe.nLastPaintNs;
+            if (probe.nLastResultsPaintNs != lastSeen) {
+                lastSeen = probe.nLastResultsPaintNs;
                 quiet.restart();
             }
+            if (quiet.elapsed() > 1000)
+                break;
         }
-        return lastSeen < 0 ? 0.0 : double(lastSeen - start) / 1e6;
+        const qint64 end = std::max(lastSeen, probe.nFirstFieldPaintNs);
+        return end < 0 ? 0.0 : double(end - start) / 1e6;
     };
 
     const char *const queries[] = {"ana", "silva", "recep", "20512", "joao lima", "xyz",
                                    "financeiro", "20999", "marcia", "a"};
     std::vector<double> first, later;
+    double veryFirst = -1;  // the first key since start: the results made
     for (int round = 0; round < 3; ++round) {
         for (const char *query : queries) {
             find.open();
@@ -150,9 +168,15 @@ int main(int argc, char **argv)
                 const Qt::Key key = c.isDigit() ? Qt::Key(Qt::Key_0 + c.digitValue())
                                    : c == QLatin1Char(' ') ? Qt::Key_Space
                                                            : Qt::Key(Qt::Key_A + (c.toLower().unicode() - 'a'));
-                (bFirst ? first : later).push_back(press(key, QString(c)));
+                const double ms = press(key, QString(c));
+                if (veryFirst < 0)
+                    veryFirst = ms;
+                (bFirst ? first : later).push_back(ms);
                 bFirst = false;
             }
+            // The window with the first query's results, when asked for.
+            if (argc > 2 && round == 0 && query == queries[0])
+                window.grab().save(QString::fromLocal8Bit(argv[2]));
             // Escape gives the pages back: timed as a keystroke too.
             later.push_back(press(Qt::Key_Escape, QString()));
         }
@@ -160,6 +184,7 @@ int main(int argc, char **argv)
     std::vector<double> all = first;
     all.insert(all.end(), later.begin(), later.end());
     std::printf("type-to-find, %d extensions, keystroke to filtered cards painted (ms):\n", count);
+    std::printf("  the first key since start: %.2f\n", veryFirst);
     std::printf("  all %zu keys:        median %.2f  max %.2f\n", all.size(), Median(all),
                 *std::max_element(all.begin(), all.end()));
     std::printf("  first key of a query: median %.2f  max %.2f  (the most matches)\n",

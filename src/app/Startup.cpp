@@ -180,6 +180,10 @@ int RunConsole(int argc, char **argv)
     // must still close the console in order, not kill it.
     SessionEndWatcher::InstallSignalHandlers();
     UseByteExactFileNames();
+    // The window draws with the raster engine only: without this, on X11
+    // every window asks GLX for a visual, which loads the OpenGL driver
+    // (about 47 MiB resident with Mesa's llvmpipe) for nothing.
+    QApplication::setAttribute(Qt::AA_ForceRasterWidgets);
     ConsoleApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
     app.setApplicationVersion(QStringLiteral(NUO_PRODUCT_VERSION));

@@ -45,8 +45,10 @@ QString DiagnoseMainFileText(const QByteArray &bytes)
     if (!doc.vLines.isEmpty()) {
         const TIniLine &last = doc.vLines.last();
         QString clear;
+        // An empty value counts too: the console never stores one here, so a
+        // last "KEY=" without a line break is a file cut right after the '='.
         if (last.tKind == TIniLine::INI_ENTRY && last.nBreakEnd == last.nEnd &&
-            !last.sValue.isEmpty() && !DecryptConfigText(last.sValue, &clear))
+            !DecryptConfigText(last.sValue, &clear))
             return QStringLiteral("it ends in the middle of line %1 (the file was cut short)")
                 .arg(doc.vLines.size());
     }

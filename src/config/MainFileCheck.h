@@ -10,8 +10,9 @@
 // What is wrong with the text of a main file, or an empty text when it is
 // sound. An empty file is sound (every key reads its default). Sound text is
 // made of blank lines, comments, section headers and keys inside a section;
-// a last line without a line break must hold a value that deciphers (a file
-// cut short ends in half a value). The cipher must be started.
+// a last key without a line break must hold a value that deciphers (a file
+// cut short ends in half a value, or in none right after the '='). The
+// cipher must be started.
 QString DiagnoseMainFileText(const QByteArray &bytes);
 
 // Renames a damaged main file to <path>.damaged-<yyyyMMdd-hhmmss> so that

@@ -7,7 +7,6 @@
 #include "Log.h"
 #include "TelephonyController.h"
 #include "TelephonyGuard.h"
-#include "TelephonyView.h"
 
 EngineAdapter *Vax = nullptr;
 
@@ -207,13 +206,8 @@ int EngineAdapter::HandleVaxError(bool bSilent)
 {
     try {
         const int nErrorCode = m_engine->GetLastErrorCode();
-        TTelephonyInfo &tel = MyAppControl.MyTelephonyInfo;
         if (nErrorCode == SIPUA_CALL_GONE) {
-            // The caller gave up before we could answer or reject: a missed call.
-            TelephonyView()->ShowTrayIconMessage(MSG_TRAYERROR,
-                                                 CatalogueText(Cat::MSG_1008) + tel.sNumber, 10);
-            TelephonyController::HangUp(TelephonyController::HANGUP_MISSED);
-            TelephonyController::SetRingMode(false);
+            TelephonyController::OnCallGone();
             return -1;
         }
         QString sText;

@@ -23,14 +23,26 @@ public:
     TSIPUserAgent *Engine() const { return m_engine; }
 
     // --- Stack ------------------------------------------------------------
+    // Starts the stack and registers; the controller stops a running stack
+    // (DisableSIP) first.
     bool EnableSIP(int nTotalLine);
     bool DisableSIP();
     bool RegisterToProxy();
     bool UnRegisterToProxy();
 
     // --- Calls ------------------------------------------------------------
+    // Each operation reports its outcome; the controller decides the state.
+    // True when the INVITE went out.
     bool Dial(int nLineNumber, const QString &sNumber);
-    bool Answer(int nLineNumber);
+    enum TAnswerOutcome {
+        ANSWER_ACCEPTED,   // the call is answered
+        ANSWER_LINE_BUSY,  // the line already carries a call: nothing done
+        ANSWER_FAILED,     // refused by the engine (operator told)
+    };
+    TAnswerOutcome Answer(int nLineNumber);
+    // Rejects the ringing call (or lets a missed one go) or disconnects the
+    // line; reports the released line to the controller (OnLineReleased)
+    // while the hang-up guard still keeps the call's events out.
     bool HangUp(int nLineNumber, bool bMissedCall);
     bool SendDigit(int nLineNumber, const QString &sDigit);
     // The engine's own answers, for the controller's handling of events.
@@ -64,7 +76,11 @@ public:
     // --- Transfers ----------------------------------------------------------
     bool BlindTransfer(int nLineNumber, const QString &sNumber);
     bool CancelBlindTransfer(int nLineNumber);
+    // Holds A and calls the destination on the consultation line; True when
+    // the INVITE went out.
     bool DialAttendedOrSwappedTransfer(int nLineNumber, const QString &sNumber);
+    // Joins A to C (REFER with Replaces); False when refused. The controller
+    // then closes the consultation line (CancelAttendedOrSwappedTransfer).
     bool JoinAttendedOrSwappedTransfer(int nLineNumberA, int nLineNumberC);
     bool CancelAttendedOrSwappedTransfer(int nLineNumber);
     bool SwapLinesSwappedTransfer(TSwappedTransferLineType_OPT tType, int nLineNumberA,
@@ -72,8 +88,8 @@ public:
 
     // --- Routines -----------------------------------------------------------
     // Shows the operator message of the engine's last failure (unless bSilent)
-    // and returns its code; -1 for a call that has gone (shown as a missed
-    // call) and on an unexpected failure.
+    // and returns its code; -1 for a call that has gone (reported to the
+    // controller, OnCallGone) and on an unexpected failure.
     int HandleVaxError(bool bSilent);
     bool InitializeSIP();
     bool OpenLines(int nCount, int nFirstLine);

@@ -51,31 +51,23 @@ bool EngineAdapter::Dial(int nLineNumber, const QString &sNumber)
             return false;
         }
         Tel().tCallStartTime = TelephonyNowAsDateTime();
-        TelephonyController::EnterState(STATE_DIALING);
         return true;
     });
 }
 
-bool EngineAdapter::Answer(int nLineNumber)
+EngineAdapter::TAnswerOutcome EngineAdapter::Answer(int nLineNumber)
 {
-    return Guarded("TVax", "Answer", LOG_SIP, [&] {
+    return GuardedOperation<TAnswerOutcome>("TVax", "Answer", LOG_SIP, ANSWER_FAILED, [&] {
         if (m_engine->IsLineBusy(nLineNumber))
-            return true;
+            return ANSWER_LINE_BUSY;
         ValidateConfiguredAudioDevices();
         if (!m_engine->AcceptCall(nLineNumber, Tel().MyIncomingCallInfo.sCallId,
                                   Tel().nAudioDeviceIn, Tel().nAudioDeviceOut)) {
             HandleVaxError(false);
-            return false;
+            return ANSWER_FAILED;
         }
         Tel().tCallStartTime = TelephonyNowAsDateTime();
-        TelephonyController::EnterState(STATE_INCALL);
-        if (Tel().bInRec && !StartCallRecording(nLineNumber))
-            ShowAppMessage(MSGKIND_ERROR, CatalogueText(Cat::MSG_1004));
-        LocalSounds::StopAudioRing();
-        Tel().MyOutgoingCallInfo.nCallingCount = 0;
-        Tel().MyOutgoingCallInfo.bPlayCalling = false;
-        TelephonyController::SetRingMode(false);
-        return true;
+        return ANSWER_ACCEPTED;
     });
 }
 
@@ -89,11 +81,12 @@ bool EngineAdapter::HangUp(int nLineNumber, bool bMissedCall)
         bEntered = true;
         bool bOk = true;
         bool bBeep = false;
+        bool bRejected = false;
         if (Tel().tSIPState == STATE_RINGING) {
             // A missed call has no caller left to answer.
             if (!bMissedCall) {
                 if (m_engine->RejectCall(Tel().MyIncomingCallInfo.sCallId)) {
-                    TelephonyController::SetRingMode(false);
+                    bRejected = true;
                 } else if (m_engine->GetLastErrorCode() == SIPUA_CALL_GONE) {
                     // The caller gave up meanwhile: shown as a missed call,
                     // and the phone is free again.
@@ -109,10 +102,11 @@ bool EngineAdapter::HangUp(int nLineNumber, bool bMissedCall)
             HandleVaxError(false);
             bOk = false;
         }
-        if (bOk) {
-            TelephonyController::EnterState(STATE_ONLINE);
-            Tel().tCallStartTime = 0;
-        }
+        // Still inside the guard: events of the ended call must not act on
+        // the state the controller moves to.
+        if (bOk)
+            TelephonyController::OnLineReleased(bRejected ? TelephonyController::RELEASED_REJECTED
+                                                          : TelephonyController::RELEASED_ENDED);
         SetInHangupProcess(false);
         bEntered = false;
         if (bBeep)

@@ -18,8 +18,6 @@ constexpr int kHighestPort = 65535;
 bool EngineAdapter::EnableSIP(int nTotalLine)
 {
     return Guarded("TVax", "EnableSIP", LOG_SIP, [&] {
-        DisableSIP();
-        TelephonyController::EnterState(STATE_REGISTERING);
         MyAppInfo.sCustomBuild = QStringLiteral(" (Release)");
         if (!InitializeSIP())
             return false;

@@ -45,7 +45,6 @@ bool EngineAdapter::DialAttendedOrSwappedTransfer(int nLineNumber, const QString
             m_engine->UnHoldLine(nLineNumber);
             return false;
         }
-        TelephonyController::EnterTransferState(TRANSFER_DIALING, 0);
         return true;
     });
 }
@@ -55,13 +54,8 @@ bool EngineAdapter::JoinAttendedOrSwappedTransfer(int nLineNumberA, int nLineNum
     return Guarded("TVax", "JoinAttendedOrSwappedTransfer", LOG_SIP, [&] {
         if (!m_engine->JoinTwoLine(nLineNumberA, nLineNumberC)) {
             HandleVaxError(false);
-            TelephonyController::CancelAttendedOrSwappedTransfer();
             return false;
         }
-        // Line 0 stays in the call until its end is reported.
-        TelephonyController::EnterTransferState(TRANSFER_NONE, 0);
-        CancelAttendedOrSwappedTransfer(Transfer().nLineNumber);
-        Transfer().nLineNumber = -1;
         return true;
     });
 }

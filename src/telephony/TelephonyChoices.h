@@ -25,6 +25,13 @@ enum TRegisterRetry {
     REGISTER_RETRY_BY_TIMER,
 };
 
+// How the engine let a call's line go in a hang-up: a ringing call turned
+// away stops the ringing display too.
+enum TLineReleased {
+    RELEASED_ENDED,
+    RELEASED_REJECTED,
+};
+
 // Which failure response ended an outgoing call: a 4xx (request failure) or
 // a 6xx (general failure).
 enum TFailureKind {

@@ -28,14 +28,19 @@ bool IsPhoneIdle();
 // Settings saved during a call restart the stack once the phone is idle
 // again (called whenever the state is published).
 void ApplyPendingSIPRestart();
+// Stops a running stack, shows Registering and starts the stack again;
+// Offline when it cannot start.
 bool EnableSIP();
 bool DisableSIP();
 bool RegisterToProxy();
 bool UnRegisterToProxy();
 
 // --- Call state (TelephonyControllerState.cpp, TelephonyControllerEvents.cpp) -
-// The only writers of tSIPState and tTransferState: each stores the new
-// state and publishes it (SetState, SetAttendedOrSwappedTransferState).
+// Each stores the new state and publishes it (SetState,
+// SetAttendedOrSwappedTransferState). tSIPState and tTransferState change
+// only in the controller: through these, and where a call's end or a
+// cancelled blind transfer clears the transfer quietly (HangUp,
+// CancelBlindTransfer) or Destroy leaves the state behind.
 void EnterState(TVaxSIPState_OPT tState);
 void EnterTransferState(TTransferState_OPT tState, int nStatusCode);
 // Publishes tSIPState: call display, enabled controls, status bar.
@@ -84,8 +89,18 @@ bool SetDTMFVol(int nVolume);
 bool SetRingVol(int nVolume);
 bool SetRingMute();
 
+// --- Timer duties (TelephonyControllerTimers.cpp) ----------------------------
+// The main timer's keep-alive period: an idle registered phone refreshes.
+void RefreshRegistration();
+// The main timer's retry period: an offline phone registers again; in any
+// other state the retry stays armed.
+void RetryRegistration();
+// Every second: a failed dial stays on screen five seconds, then hangs up.
+void ExpireFailedDial();
+
 // --- Engine events (TelephonyControllerEvents.cpp) --------------------------
-// The engine adapter turns each engine event into one of these calls.
+// The engine adapter turns each engine event, and each outcome it cannot
+// return to the caller, into one of these calls.
 // Registering: the engine starts it, or the main timer retries a failure.
 void OnRegistering();
 void OnRegistered();
@@ -100,5 +115,9 @@ void OnProvisionalResponse(int nStatusCode);
 void OnFailureResponse(int nLineNo, int nStatusCode, TFailureKind tKind);
 void OnTransferFailed();
 void OnDisconnected(int nLineNo);
+// Inside HangUp's guard: the engine has let the call's line go.
+void OnLineReleased(TLineReleased tHow);
+// The engine found the caller gone while answering or rejecting: a missed call.
+void OnCallGone();
 
 }  // namespace TelephonyController

@@ -4,6 +4,7 @@
 #include "Catalogue.h"
 #include "TelephonyController.h"
 #include "EngineAdapter.h"
+#include "LocalSounds.h"
 #include "TelephonyCallerDisplay.h"
 #include "TelephonyGuard.h"
 #include "TelephonyHooks.h"
@@ -46,6 +47,7 @@ bool Dial(const QString &sNumberParam)
                 Tel().sNumber = sNumber;
                 Tel().tCallDirection = CALL_OUTGOING;
                 if (Vax && Vax->Dial(0, sNumber)) {
+                    EnterState(STATE_DIALING);
                     TelephonyView()->SetCallNumber(sNumber, sNumber);
                     TelephonyView()->SetTrayCaller(sNumber);
                 }
@@ -68,9 +70,24 @@ bool Answer()
         const TTelephonyHooks &hooks = TelephonyHooks();
         if (hooks.Integrator && !hooks.Integrator(Tel().MyIncomingCallInfo.sDisplayName))
             ShowAppMessage(MSGKIND_ERROR, CatalogueText(Cat::MSG_3001));
-        if (Vax && Vax->Answer(0)) {
-            TelephonyView()->SetWindowFlash(false);
-            TelephonyView()->ForceForegroundNoActivate();
+        if (!Vax)
+            return true;
+        switch (Vax->Answer(0)) {
+            case EngineAdapter::ANSWER_ACCEPTED:
+                EnterState(STATE_INCALL);
+                if (Tel().bInRec && !Vax->StartCallRecording(0))
+                    ShowAppMessage(MSGKIND_ERROR, CatalogueText(Cat::MSG_1004));
+                LocalSounds::StopAudioRing();
+                Tel().MyOutgoingCallInfo.nCallingCount = 0;
+                Tel().MyOutgoingCallInfo.bPlayCalling = false;
+                SetRingMode(false);
+                [[fallthrough]];
+            case EngineAdapter::ANSWER_LINE_BUSY:
+                TelephonyView()->SetWindowFlash(false);
+                TelephonyView()->ForceForegroundNoActivate();
+                break;
+            case EngineAdapter::ANSWER_FAILED:
+                break;  // the engine's refusal has been shown
         }
         return true;
     });

@@ -224,10 +224,15 @@ void ApplyPendingSIPRestart()
 bool EnableSIP()
 {
     return Guarded("TValidateTelephony", "EnableSIP", LOG_VALIDATE, [&] {
-        if (Vax && Vax->EnableSIP(1))
-            return true;
-        Tel().tSIPState = STATE_OFFLINE;
-        SetState(false, 0);
+        if (Vax) {
+            // Registering only once the old stack has let its lines and
+            // registration go (its events still see the old state).
+            Vax->DisableSIP();
+            EnterState(STATE_REGISTERING);
+            if (Vax->EnableSIP(1))
+                return true;
+        }
+        EnterState(STATE_OFFLINE);
         return false;
     });
 }

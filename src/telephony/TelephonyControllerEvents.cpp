@@ -276,4 +276,21 @@ void OnDisconnected(int nLineNo)
     HangUp(HANGUP_ENDED);
 }
 
+void OnLineReleased(TLineReleased tHow)
+{
+    if (tHow == RELEASED_REJECTED)
+        SetRingMode(false);
+    EnterState(STATE_ONLINE);
+    Tel().tCallStartTime = 0;
+}
+
+void OnCallGone()
+{
+    // The caller gave up before we could answer or reject.
+    TelephonyView()->ShowTrayIconMessage(MSG_TRAYERROR,
+                                         CatalogueText(Cat::MSG_1008) + Tel().sNumber, 10);
+    HangUp(HANGUP_MISSED);
+    SetRingMode(false);
+}
+
 }  // namespace TelephonyController

@@ -62,6 +62,7 @@ bool AttendedOrSwappedTransfer(const QString &sDest, bool bIsPark)
                 CancelAttendedOrSwappedTransfer();
                 return false;
             }
+            EnterTransferState(TRANSFER_DIALING, 0);
             return true;
         case TRANSFER_INCALL:
             // Complete: C has answered, join A to C.
@@ -69,6 +70,12 @@ bool AttendedOrSwappedTransfer(const QString &sDest, bool bIsPark)
                 CancelAttendedOrSwappedTransfer();
                 return false;
             }
+            // Over before line C closes, so that C's end is not taken for
+            // the consulted party hanging up. Line 0 stays in the call
+            // until its end is reported.
+            EnterTransferState(TRANSFER_NONE, 0);
+            Vax->CancelAttendedOrSwappedTransfer(Transfer().nLineNumber);
+            Transfer().nLineNumber = -1;
             return true;
         default:
             return true;
@@ -79,8 +86,7 @@ bool AttendedOrSwappedTransfer(const QString &sDest, bool bIsPark)
 bool CancelAttendedOrSwappedTransfer()
 {
     return Guarded("TValidateTelephony", "CancelAttendedOrSwappedTransfer", LOG_VALIDATE, [&] {
-        Transfer().tTransferState = TRANSFER_NONE;
-        SetAttendedOrSwappedTransferState(0);
+        EnterTransferState(TRANSFER_NONE, 0);
         if (Vax)
             Vax->CancelAttendedOrSwappedTransfer(Transfer().nLineNumber);
         Transfer().nLineNumber = -1;

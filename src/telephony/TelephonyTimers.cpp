@@ -40,13 +40,6 @@ void RunStep(const char *source, Fn &&step)
     TelephonyView()->RestoreCursor();
 }
 
-void ReRegister()
-{
-    TelephonyController::UnRegisterToProxy();
-    TelephonyPause(100, false);
-    TelephonyController::RegisterToProxy();
-}
-
 // A counter above 5 fires once and starts again.
 bool SixthTick(int &counter)
 {
@@ -89,11 +82,7 @@ void MainTimerTick()
                  QStringLiteral("Timer of Keep Alive: ") +
                      QString::number(control.nKeepAliveInterval) + QStringLiteral(" seconds..."),
                  LOG_INTENSIVE);
-        // Only an idle registered phone refreshes; a call must not be disturbed.
-        // A refresh, not an un-register first: without its contact the PBX
-        // would turn away the calls arriving in between, every period.
-        if (Tel().tSIPState == STATE_ONLINE)
-            TelephonyController::RegisterToProxy();
+        TelephonyController::RefreshRegistration();
     });
 
     RunStep(kSource, [&] {
@@ -108,13 +97,8 @@ void MainTimerTick()
                      QString::number(control.nRetryRegisterInterval) +
                      QStringLiteral(" seconds..."),
                  LOG_INTENSIVE);
-        // In any other state the duty stays armed and fires again a period later.
-        if (Tel().tSIPState != STATE_OFFLINE)
-            return;
-        TelephonyController::OnRegistering();
-        control.nRetryRegisterInterval = 0;
-        control.bRetryRegisterEnabled = false;
-        ReRegister();
+        // Outside Offline the duty stays armed and fires again a period later.
+        TelephonyController::RetryRegistration();
     });
 
     RunStep(kSource, [&] {
@@ -147,15 +131,7 @@ void OneSecondTick()
             FormatElapsedClock(Tel().tCallStartTime, TelephonyNowAsDateTime()));
     });
 
-    RunStep(kSource, [&] {
-        const TVaxSIPState_OPT tState = Tel().tSIPState;
-        if (tState != STATE_DIAL_BUSY && tState != STATE_DIAL_NOANSWER &&
-            tState != STATE_DIAL_ERROR)
-            return;
-        // A failed dial stays on screen for five seconds; HangUp resets the count.
-        if (++Tel().nErrorCount > 5)
-            TelephonyController::HangUp(TelephonyController::HANGUP_ENDED);
-    });
+    RunStep(kSource, [] { TelephonyController::ExpireFailedDial(); });
 
     RunStep(kSource, [&] {
         if (Tel().tSIPState == STATE_RINGING && SixthTick(Tel().MyIncomingCallInfo.nRingCount))

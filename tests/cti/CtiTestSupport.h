@@ -9,6 +9,7 @@
 
 #include "CtiEventStream.h"
 #include "CtiTableFlags.h"
+#include "CtiTestRecords.h"
 #include "CtiTraceView.h"
 
 // One block with CR LF line ends and the closing empty line.
@@ -63,10 +64,7 @@ protected:
     // followed entries ever change.
     void ResetFollowedEntries()
     {
-        TCTIManagerInfo &info = *m_info;
-        info.sSaveLastPartOfMessage.clear();
-        info.bSaveLastPartOverflow = false;
-        info.nTotalProcessedEvents = 0;
+        ResetCtiStreamRecords(*m_info);
         for (int queue : {10001, 10002}) {
             TClientSocketQueueInfo &q = tables().vQueueList.writable(queue);
             for (int slot = 1; slot <= QUEUE_CALLER_SLOTS; ++slot) {

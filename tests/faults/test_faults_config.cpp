@@ -209,6 +209,18 @@ INSTANTIATE_TEST_SUITE_P(
                           [](const QByteArray &good) {
                               return good.left(good.indexOf('=', good.size() / 2) + 7);
                           }},
+                      DamageCase{
+                          "CutRightAfterTheEqualsSign",
+                          // The last line is "KEY=" with no value and no line break
+                          // (the first key line after the middle; values hold '=' too).
+                          [](const QByteArray &good) {
+                              int start = good.indexOf('\n', good.size() / 2) + 1;
+                              while (start > 0 && start < good.size() &&
+                                     (good[start] == '[' || good[start] == '\r' ||
+                                      good[start] == '\n'))
+                                  start = good.indexOf('\n', start) + 1;
+                              return good.left(good.indexOf('=', start) + 1);
+                          }},
                       DamageCase{"TextOfAnotherProgram",
                                  [](const QByteArray &good) {
                                      return good + "<html><body>gateway timeout</body></html>\n";

@@ -25,11 +25,10 @@
 #include <csignal>
 #include <cstdio>
 
-#include "ConsoleSandbox.h"
+#include "ConsoleSippFixture.h"
 #include "DialRequestBlock.h"
 #include "FileNameCodec.h"
 #include "RawSipRequest.h"
-#include "SippPeer.h"
 
 namespace
 {
@@ -52,78 +51,27 @@ int ResidentMB(qint64 pid)
     return -1;
 }
 
-class ConsoleFaults : public ::testing::Test
+class ConsoleFaults : public ConsoleSippTest
 {
 protected:
     void SetUp() override
     {
         UseByteExactFileNames();
-        ASSERT_TRUE(box.IsValid());
-        registrar.bRtpEcho = false;
-        registrar.SetKey("busy", "20099");
-        registrar.SetKey("gone", "20098");
-        ASSERT_TRUE(registrar.StartServer()) << registrar.Report().toStdString();
-        consolePort = FreeUdpPort();
+        ConsoleSippTest::SetUp();
     }
 
     void TearDown() override
     {
-        for (QProcess *p : {&console, &second}) {
-            if (p->state() != QProcess::NotRunning) {
-                ::kill(pid_t(p->processId()), SIGCONT);
-                p->kill();
-                p->waitForFinished(5000);
-            }
+        if (second.state() != QProcess::NotRunning) {
+            ::kill(pid_t(second.processId()), SIGCONT);
+            second.kill();
+            second.waitForFinished(5000);
         }
-    }
-
-    // Settings for the test account; the CTI manager is nobody (port 9).
-    void configure()
-    {
-        QList<QStringList> settings = ConsoleAloneSettings();
-        settings += ConsoleAccountSettings(registrar.nPort, consolePort);
-        QString failed;
-        ASSERT_TRUE(box.ConfigureAll(settings, &failed)) << failed.toStdString();
-    }
-
-    // Starts the console and waits until it is registered.
-    void startOnline()
-    {
-        box.Start(console);
-        ASSERT_TRUE(console.waitForStarted(5000));
-        ASSERT_TRUE(
-            WaitUntil([&] { return box.ValidateLog().contains("State: STATE_ONLINE"); }, 20000))
-            << box.ValidateLog().toStdString() << messages().toStdString();
-    }
-
-    // A sipp caller rings the console and gives up; true when it rang and
-    // went back to idle.
-    bool answersSip()
-    {
-        const int from = box.ValidateLog().size();
-        SippPeer caller(QStringLiteral("uac_call.xml"));
-        caller.bRtpEcho = false;
-        caller.SetKey("outcome", "cancel");
-        const bool called =
-            caller.StartClient("127.0.0.1:" + QString::number(consolePort)) && caller.Finish(30000);
-        m_sipReport = caller.Report();
-        if (!called)
-            return false;
-        return WaitUntil(
-            [&] {
-                const QString log = box.ValidateLog().mid(from);
-                const int ringing = log.indexOf("State: STATE_RINGING");
-                return ringing >= 0 && log.indexOf("State: STATE_ONLINE", ringing) > ringing;
-            },
-            10000);
+        ConsoleSippTest::TearDown();
     }
 
     // Every "MSG ..." line the console echoed so far.
-    QString messages()
-    {
-        m_stderr += QString::fromUtf8(console.readAllStandardError());
-        return m_stderr;
-    }
+    QString messages() { return Stderr(); }
 
     QString socketPath() const
     {
@@ -131,20 +79,14 @@ protected:
     }
     QString mainFile() const { return box.UserDir() + QStringLiteral("/Lib/Config_Main.ht"); }
 
-    ConsoleSandbox box{kBin};
-    SippPeer registrar{QStringLiteral("../../telephony/scenarios/pbx.xml")};
-    int consolePort = 0;
-    QProcess console;
     QProcess second;
-    QString m_stderr;
-    QString m_sipReport;  // the last caller's, for failure reports
 };
 
 TEST_F(ConsoleFaults, BadBlocksOnTheLocalSocketNeitherCrashNorPileUpBoxes)
 {
-    configure();
+    ASSERT_NO_FATAL_FAILURE(Configure());
     box.env.remove(QStringLiteral("NUOCONSOLE_NONINTERACTIVE"));  // real, modal boxes
-    startOnline();
+    ASSERT_NO_FATAL_FAILURE(StartOnline());
 
     // 1. One connection, thousands of blocks with a foreign identifier.
     QByteArray blocks;
@@ -187,7 +129,7 @@ TEST_F(ConsoleFaults, BadBlocksOnTheLocalSocketNeitherCrashNorPileUpBoxes)
 
     ASSERT_EQ(console.state(), QProcess::Running) << messages().toStdString();
     EXPECT_LT(ResidentMB(console.processId()), 400);
-    EXPECT_TRUE(answersSip()) << box.ValidateLog().toStdString() << m_sipReport.toStdString();
+    EXPECT_TRUE(AnswersSip()) << box.ValidateLog().toStdString() << sCallerReport.toStdString();
     // At most one box at a time: the first is still open, none behind it.
     EXPECT_LE(messages().count(QStringLiteral("Invalid data structure passed in WM_COPYDATA")), 1)
         << messages().toStdString();
@@ -199,8 +141,8 @@ TEST_F(ConsoleFaults, BadBlocksOnTheLocalSocketNeitherCrashNorPileUpBoxes)
 
 TEST_F(ConsoleFaults, ASecondCopyNeverReplacesAStoppedConsole)
 {
-    configure();
-    startOnline();
+    ASSERT_NO_FATAL_FAILURE(Configure());
+    ASSERT_NO_FATAL_FAILURE(StartOnline());
     ASSERT_EQ(::kill(pid_t(console.processId()), SIGSTOP), 0);
     box.Start(second, {QStringLiteral("dial_string=tel:1234")});
     // It waits for the busy console, says so and ends: it does not become
@@ -220,7 +162,7 @@ TEST_F(ConsoleFaults, ASecondCopyNeverReplacesAStoppedConsole)
     EXPECT_EQ(second.exitCode(), 0);
     // It brought the running console forward and showed nothing itself.
     EXPECT_FALSE(QString::fromUtf8(second.readAllStandardError()).contains(QStringLiteral("MSG ")));
-    EXPECT_TRUE(answersSip()) << box.ValidateLog().toStdString() << m_sipReport.toStdString();
+    EXPECT_TRUE(AnswersSip()) << box.ValidateLog().toStdString() << sCallerReport.toStdString();
 }
 
 // NuoConsoleLog commands from the proxy's address as fast as asked, OPTIONS
@@ -233,9 +175,9 @@ TEST_F(ConsoleFaults, NotifyFloodIsSurvivedWithFiguresPrinted)
                              ? qEnvironmentVariableIntValue("NUO_FLOOD_SECONDS")
                              : 4;
     const int nRate = 10000;  // commands a second
-    configure();
+    ASSERT_NO_FATAL_FAILURE(Configure());
     box.env.insert(QStringLiteral("NUOCONSOLE_MESSAGE_ECHO"), QStringLiteral("1"));
-    startOnline();
+    ASSERT_NO_FATAL_FAILURE(StartOnline());
     QThread::msleep(2000);
     const int idleMB = ResidentMB(console.processId());
 
@@ -254,18 +196,18 @@ TEST_F(ConsoleFaults, NotifyFloodIsSurvivedWithFiguresPrinted)
         nScheduled = qMax(nScheduled, nDue - nRate / 100);
         for (; nScheduled < nDue; ++nScheduled) {
             flood.writeDatagram(
-                RawSipRequest(QStringLiteral("NOTIFY"), consolePort, flood.localPort(), nSent,
+                RawSipRequest(QStringLiteral("NOTIFY"), nConsolePort, flood.localPort(), nSent,
                            QStringLiteral("Event: nuo-command\r\nSubscription-State: terminated\r\n"
                                           "NuoCmnd: NuoConsoleLog\r\n"
                                           "NuoDest: %1\r\n")
                                .arg(nSent)),
-                QHostAddress::LocalHost, quint16(consolePort));
+                QHostAddress::LocalHost, quint16(nConsolePort));
             ++nSent;
         }
         if (clock.elapsed() >= nextPingMs) {
-            ping.writeDatagram(RawSipRequest(QStringLiteral("OPTIONS"), consolePort,
+            ping.writeDatagram(RawSipRequest(QStringLiteral("OPTIONS"), nConsolePort,
                                           ping.localPort(), nPings, QString()),
-                               QHostAddress::LocalHost, quint16(consolePort));
+                               QHostAddress::LocalHost, quint16(nConsolePort));
             ++nPings;
             nextPingMs += 200;
             nPeakMB = qMax(nPeakMB, ResidentMB(console.processId()));
@@ -300,12 +242,12 @@ TEST_F(ConsoleFaults, NotifyFloodIsSurvivedWithFiguresPrinted)
     // Memory and the pings are figures (target: within 20 MB of idle, every
     // ping answered); the console must survive and answer calls afterwards.
     ASSERT_EQ(console.state(), QProcess::Running) << messages().toStdString();
-    EXPECT_TRUE(answersSip()) << box.ValidateLog().toStdString() << m_sipReport.toStdString();
+    EXPECT_TRUE(AnswersSip()) << box.ValidateLog().toStdString() << sCallerReport.toStdString();
 }
 
 TEST_F(ConsoleFaults, TwoCopiesStartedTogetherNeverBothRun)
 {
-    configure();
+    ASSERT_NO_FATAL_FAILURE(Configure());
     // Both look for a running console before either listens.
     box.Start(console);
     box.Start(second);
@@ -328,13 +270,13 @@ TEST_F(ConsoleFaults, TwoCopiesStartedTogetherNeverBothRun)
     EXPECT_EQ(winner.state(), QProcess::Running);
     ASSERT_TRUE(
         WaitUntil([&] { return box.ValidateLog().contains("State: STATE_ONLINE"); }, 20000));
-    EXPECT_TRUE(answersSip()) << box.ValidateLog().toStdString() << m_sipReport.toStdString();
+    EXPECT_TRUE(AnswersSip()) << box.ValidateLog().toStdString() << sCallerReport.toStdString();
 }
 
 TEST_F(ConsoleFaults, AFailedCloseSaveIsLoggedAndShown)
 {
-    configure();
-    startOnline();
+    ASSERT_NO_FATAL_FAILURE(Configure());
+    ASSERT_NO_FATAL_FAILURE(StartOnline());
     // The settings file can no longer be written (a folder in its place:
     // works even for root, whom file permissions do not stop).
     ASSERT_TRUE(QFile::remove(mainFile()));
@@ -353,11 +295,11 @@ TEST_F(ConsoleFaults, UserFolderNamedInLatin1IsFoundAndUsed)
 {
     const QByteArray folder = QFile::encodeName(box.UserDir()) + "/caf\xe9";
     box.env.insert(QStringLiteral("NUOCONSOLE_USER_DIR"), QFile::decodeName(folder));
-    configure();
+    ASSERT_NO_FATAL_FAILURE(Configure());
     ASSERT_EQ(::access((folder + "/Lib/Config_Main.ht").constData(), F_OK), 0);
-    startOnline();
+    ASSERT_NO_FATAL_FAILURE(StartOnline());
     EXPECT_FALSE(messages().contains(QStringLiteral("0001 - "))) << messages().toStdString();
-    EXPECT_TRUE(answersSip()) << box.ValidateLog().toStdString() << m_sipReport.toStdString();
+    EXPECT_TRUE(AnswersSip()) << box.ValidateLog().toStdString() << sCallerReport.toStdString();
 }
 
 struct DamageCase {
@@ -377,7 +319,7 @@ class DamagedMainFileAtStart : public ConsoleFaults,
 
 TEST_P(DamagedMainFileAtStart, IsNamedMovedAsideAndTheConsoleDoesNotRun)
 {
-    configure();
+    ASSERT_NO_FATAL_FAILURE(Configure());
     const QByteArray damaged = GetParam().damage(ReadBytes(mainFile()));
     {
         QFile file(mainFile());

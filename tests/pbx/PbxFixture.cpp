@@ -13,6 +13,7 @@
 
 #include "CtiConnection.h"
 #include "CtiTableFlags.h"
+#include "CtiTestRecords.h"
 #include "TelephonyController.h"
 #include "TelephonyHooks.h"
 #include "TelephonyTestRecords.h"
@@ -264,11 +265,7 @@ bool PbxTest::startCtiManager()
 bool PbxTest::startCti()
 {
     TCTIManagerInfo &info = MyAppControl.MyCTIManagerInfo;
-    info.tMainSocketClientStateMachine = MAIN_SOCKET_CLIENT_STATE_MACHINE_NONE;
-    info.nTotalSocketReadEvents = 0;
-    info.nTotalProcessedEvents = 0;
-    info.bReconnecting = false;
-    info.sSaveLastPartOfMessage.clear();
+    ResetCtiStreamRecords(info);
     info.MyClientSocketInfo = TClientSocketInfo();
     MyConfigInfo.MyConfigQueueInfo.sQueues = QStringLiteral("10001,10002");
     MyConfigInfo.MyConfigPeerInfo.sPeers =

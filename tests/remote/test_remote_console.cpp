@@ -9,16 +9,12 @@
 //        | ---- 180, 200 ---------->  |  STATE_INCALL          |
 //        |                            | <-- NOTIFY Hangup ---- |
 //        | <--- BYE ----------------- |  STATE_ONLINE          |
-#include <gtest/gtest.h>
-
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <csignal>
 
-#include "ConsoleSandbox.h"
-#include "SippPeer.h"
+#include "ConsoleSippFixture.h"
 
 namespace
 {
@@ -28,41 +24,20 @@ const QString kSource = QStringLiteral(NUO_SOURCE_DIR);
 const QString kNotify = QStringLiteral("../../remote/scenarios/notify_command.xml");
 
 // A console registered at a sipp registrar that answers every call.
-class RemoteConsole : public ::testing::Test
+class RemoteConsole : public ConsoleSippTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(box.IsValid());
-        registrar.bRtpEcho = false;
-        registrar.SetKey("busy", "20099");
-        registrar.SetKey("gone", "20098");
         // The registration and each call the console places are calls of their own.
         registrar.AddArgs({QStringLiteral("-m"), QStringLiteral("50")});
-        ASSERT_TRUE(registrar.StartServer()) << registrar.Report().toStdString();
-        nConsolePort = FreeUdpPort();
-    }
-    void TearDown() override
-    {
-        if (console.state() != QProcess::NotRunning) {
-            ::kill(static_cast<pid_t>(console.processId()), SIGTERM);
-            if (!console.waitForFinished(20000))
-                console.kill();
-        }
+        ConsoleSippTest::SetUp();
     }
 
     void StartConsole(const QList<QStringList> &extra = {})
     {
-        QList<QStringList> settings = ConsoleAloneSettings();
-        settings += ConsoleAccountSettings(registrar.nPort, nConsolePort);
-        settings += extra;
-        QString failed;
-        ASSERT_TRUE(box.ConfigureAll(settings, &failed)) << failed.toStdString();
-        box.Start(console);
-        ASSERT_TRUE(console.waitForStarted(5000));
-        ASSERT_TRUE(
-            WaitUntil([&] { return box.ValidateLog().contains("State: STATE_ONLINE"); }, 20000))
-            << box.ValidateLog().toStdString() << registrar.Report().toStdString();
+        ASSERT_NO_FATAL_FAILURE(Configure(extra));
+        ASSERT_NO_FATAL_FAILURE(StartOnline());
     }
 
     // Sends one command from sLocalIp; True when the console answered 200.
@@ -80,18 +55,6 @@ protected:
             ADD_FAILURE() << sender.Report().toStdString();
         return ok;
     }
-
-    std::string Report()
-    {
-        return (box.ValidateLog().right(3000) + QString::fromUtf8(console.readAllStandardError()) +
-                registrar.Report())
-            .toStdString();
-    }
-
-    ConsoleSandbox box{kBin};
-    SippPeer registrar{QStringLiteral("../../telephony/scenarios/pbx.xml")};
-    QProcess console;
-    int nConsolePort = 0;
 };
 
 TEST_F(RemoteConsole, NotifyCommandsFromTheProxyDialAndHangUp)

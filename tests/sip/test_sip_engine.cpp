@@ -264,94 +264,113 @@ TEST_F(SipOutgoingCall, RefusalsCarryTheirCodes)
     EXPECT_EQ(ua->GetLastErrorCode(), SIPUA_CODEC_NOT_SUPPORTED);
 }
 
-using SipIncomingCall = EngineFixture;
-
-TEST_F(SipIncomingCall, AcceptedThenHungUpByCaller)
-{
-    SippPeer peer(QStringLiteral("uac_call.xml"));
-    peer.SetKey(QStringLiteral("outcome"), QStringLiteral("hangup"));
-    peer.AddArgs({QStringLiteral("-d"), QStringLiteral("300")});
-    ASSERT_TRUE(Start(Proxy(peer)));
-    ASSERT_TRUE(peer.StartClient(QStringLiteral("127.0.0.1:%1").arg(nSipPort))) << peer.Report().toStdString();
-    ASSERT_TRUE(WaitEvent(QStringLiteral("OnIncomingCallRingingStart"))) << vEvents.join('\n').toStdString()
-                                                                        << peer.Report().toStdString();
-    const QString sCallId = IncomingCallId();
-    EXPECT_EQ(vEvents.value(0),
-              QStringLiteral("OnIncomingCall(%1, Maria Silva, 5551234, sip:5551234@127.0.0.1:%2, "
-                             "sip:2001@127.0.0.1:%3)")
-                  .arg(sCallId)
-                  .arg(peer.nPort)
-                  .arg(nSipPort));
-    EXPECT_EQ(vEvents.value(1), QStringLiteral("OnIncomingCallRingingStart(%1)").arg(sCallId));
-    ASSERT_TRUE(ua->AcceptCall(0, sCallId, -1, -1)) << ua->GetLastErrorCode();
-    EXPECT_TRUE(ua->IsLineBusy(0));
-    ASSERT_TRUE(WaitEvent(QStringLiteral("OnSuccessToConnect(0, 127.0.0.1, %1)").arg(peer.nMediaPort)))
-        << vEvents.join('\n').toStdString();
-    ASSERT_TRUE(WaitEvent(QStringLiteral("OnDisconnectCall(0)"))) << vEvents.join('\n').toStdString();
-    EXPECT_FALSE(ua->IsLineBusy(0));
-    EXPECT_TRUE(peer.Finish()) << peer.Report().toStdString();
-    EXPECT_EQ(CountEvents(QStringLiteral("OnIncomingCallRingingStop")), 0);
-}
-
-TEST_F(SipIncomingCall, AcceptedThenHungUpByUs)
-{
-    SippPeer peer(QStringLiteral("uac_call.xml"));
-    peer.SetKey(QStringLiteral("outcome"), QStringLiteral("answer"));
-    ASSERT_TRUE(Start(Proxy(peer)));
-    ASSERT_TRUE(peer.StartClient(QStringLiteral("127.0.0.1:%1").arg(nSipPort))) << peer.Report().toStdString();
-    ASSERT_TRUE(WaitEvent(QStringLiteral("OnIncomingCallRingingStart")));
-    ASSERT_TRUE(ua->AcceptCall(0, IncomingCallId(), -1, -1)) << ua->GetLastErrorCode();
-    ASSERT_TRUE(WaitEvent(QStringLiteral("OnSuccessToConnect(0")));
-    ASSERT_TRUE(ua->Disconnect(0));
-    EXPECT_TRUE(peer.Finish()) << peer.Report().toStdString();
-    EXPECT_EQ(CountEvents(QStringLiteral("OnDisconnectCall")), 0);
-}
-
-TEST_F(SipIncomingCall, RejectedWhileRinging)
-{
-    SippPeer peer(QStringLiteral("uac_call.xml"));
-    peer.SetKey(QStringLiteral("outcome"), QStringLiteral("reject"));
-    ASSERT_TRUE(Start(Proxy(peer)));
-    ASSERT_TRUE(peer.StartClient(QStringLiteral("127.0.0.1:%1").arg(nSipPort))) << peer.Report().toStdString();
-    ASSERT_TRUE(WaitEvent(QStringLiteral("OnIncomingCallRingingStart")));
-    const QString sCallId = IncomingCallId();
-    ASSERT_TRUE(ua->RejectCall(sCallId)) << ua->GetLastErrorCode();
-    EXPECT_TRUE(peer.Finish()) << peer.Report().toStdString();
-    // The call is gone: a second answer is refused with code 32.
-    EXPECT_FALSE(ua->AcceptCall(0, sCallId, -1, -1));
-    EXPECT_EQ(ua->GetLastErrorCode(), SIPUA_CALL_GONE);
-    EXPECT_EQ(CountEvents(QStringLiteral("OnIncomingCallRingingStop")), 0);
-}
-
+// An incoming call from a sipp caller (uac_call.xml), one row per outcome:
+// what the caller does, what the engine does while the phone rings, and
+// what is left afterwards.
+//
 //  sipp caller        engine
 //    INVITE ------------>     OnIncomingCall, 180, OnIncomingCallRingingStart
-//    CANCEL ------------>     OnIncomingCallRingingStop
+//    CANCEL ------------>     OnIncomingCallRingingStop        (row CallerCancels)
 //           <------------ 200, 487
-TEST_F(SipIncomingCall, CallerCancelsWhileRinging)
+//           <------------ 486 (Do Not Disturb: no event at all)
+enum TIncomingAct {
+    INCOMING_WAIT,                    // nothing: the caller acts or the engine refuses
+    INCOMING_ACCEPT_CALLER_HANGS_UP,  // AcceptCall, then the caller's BYE
+    INCOMING_ACCEPT_WE_HANG_UP,       // AcceptCall, then Disconnect
+    INCOMING_REJECT,                  // RejectCall while ringing
+};
+
+struct TIncomingRow {
+    const char *pName;
+    const char *pOutcome;     // the caller's "outcome" key
+    const char *pPauseMs;     // sipp -d (ms), null for the scenario's own
+    bool bDoNotDisturb;       // refused before any event: 486, no events
+    const char *pActOnEvent;  // the event the engine acts on, null for none
+    TIncomingAct tAct;
+    bool bGoneAfterwards;     // a later AcceptCall is refused with code 32
+    const char *pNeverRaised; // an event that must not come, null for none
+};
+
+void PrintTo(const TIncomingRow &row, std::ostream *os) { *os << row.pName; }
+
+class SipIncomingCall : public EngineFixture, public ::testing::WithParamInterface<TIncomingRow> {};
+
+TEST_P(SipIncomingCall, EndsAsTheRowSays)
 {
+    const TIncomingRow row = GetParam();
     SippPeer peer(QStringLiteral("uac_call.xml"));
-    peer.SetKey(QStringLiteral("outcome"), QStringLiteral("cancel"));
-    peer.AddArgs({QStringLiteral("-d"), QStringLiteral("200")});
+    peer.SetKey(QStringLiteral("outcome"), QLatin1String(row.pOutcome));
+    if (row.pPauseMs)
+        peer.AddArgs({QStringLiteral("-d"), QLatin1String(row.pPauseMs)});
     ASSERT_TRUE(Start(Proxy(peer)));
+    if (row.bDoNotDisturb) {
+        ASSERT_TRUE(ua->EnableDonotDisturb());
+    }
     ASSERT_TRUE(peer.StartClient(QStringLiteral("127.0.0.1:%1").arg(nSipPort))) << peer.Report().toStdString();
-    ASSERT_TRUE(WaitEvent(QStringLiteral("OnIncomingCallRingingStop"))) << vEvents.join('\n').toStdString()
-                                                                       << peer.Report().toStdString();
-    const QString sCallId = IncomingCallId();
-    EXPECT_EQ(vEvents.value(2), QStringLiteral("OnIncomingCallRingingStop(%1)").arg(sCallId));
+
+    QString sCallId;
+    if (row.pActOnEvent) {
+        ASSERT_TRUE(WaitEvent(QLatin1String(row.pActOnEvent))) << vEvents.join('\n').toStdString()
+                                                               << peer.Report().toStdString();
+        sCallId = IncomingCallId();
+        EXPECT_EQ(vEvents.value(0),
+                  QStringLiteral("OnIncomingCall(%1, Maria Silva, 5551234, sip:5551234@127.0.0.1:%2, "
+                                 "sip:2001@127.0.0.1:%3)")
+                      .arg(sCallId)
+                      .arg(peer.nPort)
+                      .arg(nSipPort));
+        EXPECT_EQ(vEvents.value(1), QStringLiteral("OnIncomingCallRingingStart(%1)").arg(sCallId));
+    }
+    switch (row.tAct) {
+    case INCOMING_WAIT:
+        break;
+    case INCOMING_ACCEPT_CALLER_HANGS_UP:
+    case INCOMING_ACCEPT_WE_HANG_UP:
+        ASSERT_TRUE(ua->AcceptCall(0, sCallId, -1, -1)) << ua->GetLastErrorCode();
+        EXPECT_TRUE(ua->IsLineBusy(0));
+        ASSERT_TRUE(WaitEvent(QStringLiteral("OnSuccessToConnect(0, 127.0.0.1, %1)").arg(peer.nMediaPort)))
+            << vEvents.join('\n').toStdString();
+        if (row.tAct == INCOMING_ACCEPT_WE_HANG_UP) {
+            ASSERT_TRUE(ua->Disconnect(0));
+        } else {
+            ASSERT_TRUE(WaitEvent(QStringLiteral("OnDisconnectCall(0)"))) << vEvents.join('\n').toStdString();
+            EXPECT_FALSE(ua->IsLineBusy(0));
+        }
+        break;
+    case INCOMING_REJECT:
+        ASSERT_TRUE(ua->RejectCall(sCallId)) << ua->GetLastErrorCode();
+        break;
+    }
     EXPECT_TRUE(peer.Finish()) << peer.Report().toStdString();
-    // Answering a call whose caller gave up: code 32.
-    EXPECT_FALSE(ua->AcceptCall(0, sCallId, -1, -1));
-    EXPECT_EQ(ua->GetLastErrorCode(), SIPUA_CALL_GONE);
+
+    if (QLatin1String(row.pActOnEvent) == QLatin1String("OnIncomingCallRingingStop")) {
+        EXPECT_EQ(vEvents.value(2), QStringLiteral("OnIncomingCallRingingStop(%1)").arg(sCallId));
+    }
+    if (row.bGoneAfterwards) {
+        // The call is gone: answering it now is refused with code 32.
+        EXPECT_FALSE(ua->AcceptCall(0, sCallId, -1, -1));
+        EXPECT_EQ(ua->GetLastErrorCode(), SIPUA_CALL_GONE);
+    }
+    if (row.pNeverRaised) {
+        EXPECT_EQ(CountEvents(QLatin1String(row.pNeverRaised)), 0);
+    }
+    if (row.bDoNotDisturb) {
+        EXPECT_TRUE(vEvents.isEmpty()) << vEvents.join('\n').toStdString();
+        EXPECT_TRUE(peer.Messages().contains(QStringLiteral("SIP/2.0 486")));
+    }
 }
 
-TEST_F(SipIncomingCall, DoNotDisturbRefusesWithoutEvents)
-{
-    SippPeer peer(QStringLiteral("uac_call.xml"));
-    peer.SetKey(QStringLiteral("outcome"), QStringLiteral("reject"));
-    ASSERT_TRUE(Start(Proxy(peer)));
-    ASSERT_TRUE(ua->EnableDonotDisturb());
-    ASSERT_TRUE(peer.StartClient(QStringLiteral("127.0.0.1:%1").arg(nSipPort))) << peer.Report().toStdString();
-    EXPECT_TRUE(peer.Finish()) << peer.Report().toStdString();
-    EXPECT_TRUE(vEvents.isEmpty()) << vEvents.join('\n').toStdString();
-    EXPECT_TRUE(peer.Messages().contains(QStringLiteral("SIP/2.0 486")));
-}
+INSTANTIATE_TEST_SUITE_P(
+    Outcomes, SipIncomingCall,
+    ::testing::Values(
+        TIncomingRow{"AcceptedThenHungUpByCaller", "hangup", "300", false, "OnIncomingCallRingingStart",
+                     INCOMING_ACCEPT_CALLER_HANGS_UP, false, "OnIncomingCallRingingStop"},
+        TIncomingRow{"AcceptedThenHungUpByUs", "answer", nullptr, false, "OnIncomingCallRingingStart",
+                     INCOMING_ACCEPT_WE_HANG_UP, false, "OnDisconnectCall"},
+        TIncomingRow{"RejectedWhileRinging", "reject", nullptr, false, "OnIncomingCallRingingStart",
+                     INCOMING_REJECT, true, "OnIncomingCallRingingStop"},
+        TIncomingRow{"CallerCancelsWhileRinging", "cancel", "200", false, "OnIncomingCallRingingStop",
+                     INCOMING_WAIT, true, nullptr},
+        TIncomingRow{"DoNotDisturbRefusesWithoutEvents", "reject", nullptr, true, nullptr, INCOMING_WAIT,
+                     false, nullptr}),
+    [](const ::testing::TestParamInfo<TIncomingRow> &info) { return std::string(info.param.pName); });

@@ -19,6 +19,7 @@
 #include "CtiManagerSocket.h"
 #include "CtiPanelView.h"
 #include "CtiTableFlags.h"
+#include "CtiTestRecords.h"
 #include "CtiText.h"
 #include "CtiTraceView.h"
 #include "Log.h"
@@ -98,11 +99,7 @@ protected:
     void SetUp() override
     {
         TCTIManagerInfo &info = MyAppControl.MyCTIManagerInfo;
-        info.tMainSocketClientStateMachine = MAIN_SOCKET_CLIENT_STATE_MACHINE_NONE;
-        info.nTotalSocketReadEvents = 0;
-        info.nTotalProcessedEvents = 0;
-        info.bReconnecting = false;
-        info.sSaveLastPartOfMessage.clear();
+        ResetCtiStreamRecords(info);
         nLanguageIndex = 0;
         MyConfigInfo.MyConfigQueueInfo.sQueues = QStringLiteral("10001,10002");
         MyConfigInfo.MyConfigPeerInfo.sPeers = QStringLiteral("20001,20002");

@@ -4,6 +4,7 @@
 #include "LocalSounds.h"
 #include "Log.h"
 #include "TelephonyTestRecords.h"
+#include "TestAccount.h"
 #include "TelephonyTimers.h"
 
 #include <QDir>
@@ -48,20 +49,11 @@ void TelephonyTest::SetDefaultConfiguration()
 {
     MyConfigInfo = TConfigInfo();
     TConfigInfo &cfg = MyConfigInfo;
-    cfg.sUserName = QStringLiteral("2001");
-    cfg.sDisplayName = QStringLiteral("Operator");
-    cfg.sAuthLogin = QStringLiteral("2001");
-    cfg.sAuthPassword = QStringLiteral("secret");
-    cfg.sDomain = QStringLiteral("pbx.test");
-    cfg.sSIPProxy1 = QStringLiteral("pbx.test");
+    WriteTestAccount(cfg);
     cfg.sSIPProxy2 = QStringLiteral("backup.test");
-    cfg.bRegisterToProxy = true;
     cfg.nRegisterToProxyTime = 300;
     cfg.nSIPPort = 5060;
     cfg.nRTPPort = 10000;
-    cfg.sAudioDeviceIn = QStringLiteral("Headset_Mic");
-    cfg.sAudioDeviceOut = QStringLiteral("Headset_Speaker");
-    cfg.sAudioDeviceRing = QStringLiteral("Ringer_Speaker");
     cfg.sRingFileNameIn = QStringLiteral("RingIn.wav");
     cfg.sRingFileNameOut = QStringLiteral("RingOut.wav");
     cfg.sDTMFFileName = QStringLiteral("DTMF.wav");

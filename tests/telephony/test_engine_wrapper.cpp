@@ -117,7 +117,7 @@ TEST_F(EngineWrapperTest, AnRTPPortInUseShiftsThisAndEveryLaterLine)
     CreateController();
     // A restart of the stack (after the configuration dialog) keeps the count.
     engine.SetResult("OpenLine", false, SIPUA_CANNOT_OPEN_PORT, 3);
-    ASSERT_TRUE(Vax->EnableSIP(1));
+    ASSERT_TRUE(TelephonyController::EnableSIP());
     EXPECT_TRUE(ContainsInOrder(engine.vCalls,
                                 {"OpenLine(0, false, , 10000)", "OpenLine(0, false, , 10001)",
                                  "OpenLine(0, false, , 10002)", "OpenLine(0, false, , 10003)"}));

@@ -281,10 +281,14 @@ TEST_F(TransferTest, ARefusedJoinFallsBackToA)
 {
     StartConsultation();
     Connected(1);
+    engine.Reset();
     engine.SetResult("JoinTwoLine", false, SIPUA_NOT_IN_VOICE_CALL);
     EXPECT_FALSE(TelephonyController::AttendedOrSwappedTransfer("2002", false));
     EXPECT_EQ(MessageCodes(), QStringList{"4025"});
     ExpectBackToA();
+    // Given up once: A is taken off hold once, line C closed once.
+    EXPECT_EQ(engine.CountCalls("UnHoldLine"), 1);
+    EXPECT_EQ(engine.CountCalls("CloseLine"), 1);
 }
 
 TEST_F(TransferTest, AConsultationLineThatWillNotOpenIsReported)

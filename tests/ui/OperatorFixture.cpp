@@ -13,6 +13,7 @@
 #include "TelephonyController.h"
 #include "TelephonyHooks.h"
 #include "TelephonyTestRecords.h"
+#include "TestAccount.h"
 #include "TelephonyView.h"
 
 void OperatorTest::SetUp()
@@ -28,14 +29,9 @@ void OperatorTest::SetUp()
         file.write("RIFF");
     }
     TConfigInfo &cfg = MyConfigInfo;
-    cfg.sUserName = QStringLiteral("2001");
-    cfg.sAuthPassword = QStringLiteral("secret");
-    cfg.sDomain = QStringLiteral("pbx.test");
-    cfg.sSIPProxy1 = QStringLiteral("pbx.test");
-    cfg.bRegisterToProxy = true;
+    WriteTestAccount(cfg);
     cfg.nRegisterToProxyTime = 300;
-    cfg.sAudioDeviceIn = QStringLiteral("Headset_Mic");
-    cfg.sAudioDeviceOut = QStringLiteral("Headset_Speaker");
+    // The fake engine here has one speaker, which also rings.
     cfg.sAudioDeviceRing = QStringLiteral("Headset_Speaker");
     cfg.sRingFileNameIn = QStringLiteral("RingIn.wav");
     cfg.sRingFileNameOut = QStringLiteral("RingOut.wav");

@@ -2,8 +2,11 @@
 #include "WindowFixture.h"
 
 #include <QApplication>
+#include <QScrollBar>
 #include <QTest>
 
+#include "CtiTestRecords.h"
+#include "NuoScrollBox.h"
 #include "PanelSetup.h"
 #include "TelephonyView.h"
 
@@ -18,13 +21,23 @@ void ResetWindowRecords()
         tables.vQueueList.writable(q) = TClientSocketQueueInfo();
     tables.vPeerList.clear();
     tables.vParkinglotList.clear();
-    MyAppControl.MyCTIManagerInfo.tMainSocketClientStateMachine =
-        MAIN_SOCKET_CLIENT_STATE_MACHINE_NONE;
-    MyAppControl.MyCTIManagerInfo.nTotalSocketReadEvents = 0;
-    MyAppControl.MyCTIManagerInfo.nTotalProcessedEvents = 0;
+    ResetCtiStreamRecords(MyAppControl.MyCTIManagerInfo);
     MyAppControl.MyTelephonyInfo.tSIPState = STATE_ONLINE;
     MyWindowComponentInfo = TWindowComponentInfo();
     MyAppInfo.nCountSIPMsgNotify = 0;
+}
+
+TTelephonyQueueCallersInfo &CallerInSight(TTelephonyQueueSpaceInfo &queue, int slot)
+{
+    TTelephonyQueueCallersInfo &caller = queue.MyTelephonyQueueCallersInfo[slot];
+    auto *callers = qobject_cast<NuoScrollBox *>(queue.pnlCallerInQueue.object());
+    if (!caller.bInUse || caller.pnlInfo || !callers)
+        return caller;
+    QScrollBar *bar = callers->verticalScrollBar();
+    const int step = qMax(1, callers->height() / 2);
+    for (int value = 0; !caller.pnlInfo && value <= bar->maximum() + step; value += step)
+        bar->setValue(qMin(value, bar->maximum()));
+    return caller;
 }
 
 void ConfigurePanels(const TPanelConfig &config)

@@ -36,6 +36,12 @@ void ResetWindowRecords();
 // Configuration of the three panels, then the real set-up operations.
 void ConfigurePanels(const TPanelConfig &config);
 
+// The caller in slot of a queue card with its row in sight: the card's list
+// is scrolled (as the operator would) until the caller has a row, since rows
+// exist only for the callers in sight. The record has no row when the
+// caller is not waiting.
+TTelephonyQueueCallersInfo &CallerInSight(TTelephonyQueueSpaceInfo &queue, int slot);
+
 // Records what the window asks of the telephone ("Dial 903", "HangUp 0 1 0",
 // "SendDigit 5", "SetMute 0", ...) and hands it on to forward when set.
 class RecordingTelephone : public TelephonyCommands

@@ -86,20 +86,30 @@ TEST_F(WindowTest, AThousandCallersInOneQueueStayInTheirCard)
 
     TTelephonyQueueSpaceInfo &queue = MyAppControl.MyTelephonyQueueInfo.MyTelephonyQueueSpaceInfo[0];
     EXPECT_EQ(queue.nCallersInQueue, 1000);
-    EXPECT_EQ(queue.MyTelephonyQueueCallersInfo[1000].pnlInfo->y(), 999 * 26);
     auto *callers = Control<NuoScrollBox>(queue.pnlCallerInQueue);
+    // Rows exist only for the callers in sight (and one cut at the bottom).
+    const auto rows = [&queue] {
+        int n = 0;
+        for (const TTelephonyQueueCallersInfo &caller : queue.MyTelephonyQueueCallersInfo)
+            n += caller.pnlInfo ? 1 : 0;
+        return n;
+    };
+    EXPECT_LE(rows(), callers->height() / 26 + 2);
+    EXPECT_EQ(CallerInSight(queue, 1000).pnlInfo->y(), 999 * 26);
+    EXPECT_LE(rows(), callers->height() / 26 + 2);
     EXPECT_TRUE(callers->showsVerticalBar());
     ExpectInsideParent(queue.pnlMain, "queue card");
     ExpectInsideParent(callers, "caller list");
-    QWidget *row = queue.MyTelephonyQueueCallersInfo[500].pnlInfo;
+    QWidget *row = CallerInSight(queue, 500).pnlInfo;
     QWidget *number = queue.MyTelephonyQueueCallersInfo[500].lblPhoneNumer;
     QWidget *duration = queue.MyTelephonyQueueCallersInfo[500].lblDuration;
+    ASSERT_NE(row, nullptr);
     EXPECT_LE(row->width(), callers->width() - 17);
     EXPECT_LE(number->geometry().right(), duration->x());
     EXPECT_EQ(static_cast<QLabel *>(duration)->text(), QStringLiteral("00:00:05"));
     EXPECT_EQ(window->size(), QSize(1024, 708));
     resizeTo(1280, 900);
-    EXPECT_EQ(queue.MyTelephonyQueueCallersInfo[1000].pnlInfo->y(), 999 * 26);
+    EXPECT_EQ(CallerInSight(queue, 1000).pnlInfo->y(), 999 * 26);
 
     // Everyone leaves again.
     for (int slot = 1; slot <= QUEUE_CALLER_SLOTS; ++slot)

@@ -2,7 +2,7 @@
 // show the matching cards of every page (case and accents ignored), Up and
 // Down move the selection, Enter dials it or hands the call to it, Escape
 // gives the pages back; while the phone rings Enter and Escape still answer
-// and reject.
+// and reject. The result cards follow their extensions and act like them.
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -13,11 +13,15 @@
 #include <memory>
 
 #include "Catalogue.h"
+#include "Artwork.h"
+#include "CurrentCallDrag.h"
 #include "ExtensionFind.h"
+#include "ExtensionFoundCard.h"
 #include "NuoScrollBox.h"
 #include "OperatorFixture.h"
 #include "TelephonyController.h"
 #include "TransferActionsAdapter.h"
+#include "UiStyle.h"
 
 namespace
 {
@@ -87,7 +91,7 @@ protected:
         if (!results || !results->isVisible())
             return shown;
         for (int number : finder().matches()) {
-            QWidget *c = card(number);
+            ExtensionFoundCard *c = finder().resultCard(number);
             if (c && c->parentWidget() == results->content() && c->isVisible())
                 shown.push_back(number);
         }
@@ -164,7 +168,7 @@ TEST_F(ExtensionFindTest, UpDownMoveTheSelectionAndEnterDialsItWhenIdle)
     key(Qt::Key_Down);
     QWidget *frame = find(QStringLiteral("pnlTelephonyUserFoundSelection"));
     ASSERT_TRUE(frame->isVisible());
-    EXPECT_TRUE(frame->geometry().contains(card(20004)->geometry()));
+    EXPECT_TRUE(frame->geometry().contains(finder().resultCard(20004)->geometry()));
 
     key(Qt::Key_Return);
     EXPECT_EQ(telephone.calls, QStringList{QStringLiteral("Dial 20004")});
@@ -219,4 +223,55 @@ TEST_F(ExtensionFindTest, WhileRingingEnterAndEscapeInTheFieldAnswerAndReject)
     EXPECT_EQ(tel().tSIPState, STATE_ONLINE);
     // The filter is still there: Escape was the phone's.
     EXPECT_EQ(field()->text(), QStringLiteral("joao"));
+}
+
+TEST_F(ExtensionFindTest, ResultCardsFollowTheirExtensionsAndActLikeTheirCards)
+{
+    TClientSocketInfo &cti = MyAppControl.MyCTIManagerInfo.MyClientSocketInfo;
+    findText(QStringLiteral("joao"));
+    ExtensionFoundCard *result = finder().resultCard(20035);  // a card of page 2
+    ASSERT_NE(result, nullptr);
+    EXPECT_TRUE(result->isVisible());
+    // What a screen reader says of it and its hint are the card's.
+    EXPECT_EQ(result->accessibleName(), card(20035)->accessibleName());
+    EXPECT_EQ(result->toolTip(), QStringLiteral("20035 - João Pedro - Almoxarifado"));
+    EXPECT_EQ(Tag(result), 20035);
+
+    // The stream changes the extension: the result follows.
+    struct TRow {
+        int state;
+        int picture;
+    };
+    for (const TRow &row : {TRow{PEER_STATE_UP, Artwork::PIC_CARD_RED},
+                            TRow{PEER_STATE_RINGING, Artwork::PIC_CARD_ORANGE}}) {
+        cti.vPeerList.writable(20035).nPeerState = row.state;
+        ASSERT_TRUE(window->UpdatePeerInfo(20035));
+        EXPECT_EQ(result->picture(), row.picture) << row.state;
+        EXPECT_EQ(result->accessibleDescription(), card(20035)->accessibleDescription());
+        EXPECT_FALSE(result->accessibleDescription().isEmpty());
+    }
+
+    // A click on it is a click on the card: a ringing extension is picked up.
+    QTest::mouseClick(result, Qt::LeftButton);
+    EXPECT_EQ(telephone.calls, QStringList{QStringLiteral("Dial *9820035")});
+    key(Qt::Key_Escape);
+
+    // In a call (the picked-up one), the call dropped on a result is dropped
+    // on that extension (the pages under the results do not count).
+    engine.OnSuccessToConnect(0, QStringLiteral("127.0.0.1"), 40000);
+    ASSERT_EQ(tel().tSIPState, STATE_INCALL);
+    cti.vPeerList.writable(20035).nPeerState = PEER_STATE_AVAILABLE;
+    window->UpdatePeerInfo(20035);
+    findText(QStringLiteral("almox"));
+    result = finder().resultCard(20035);
+    ASSERT_NE(result, nullptr);
+    QWidget *form = window->centralWidget();
+    const QPoint middle = result->mapTo(form, result->rect().center());
+    EXPECT_EQ(window->currentCallDrag()->ExtensionAt(middle), 20035);
+    // Enter on the focused result hands the call on, as on the card.
+    engine.Reset();
+    result->setFocus(Qt::TabFocusReason);
+    key(Qt::Key_Return);
+    EXPECT_EQ(engine.LastCall(QStringLiteral("TransferCallEx")),
+              QStringLiteral("TransferCallEx(0, 20035)"));
 }

@@ -260,14 +260,15 @@ TEST_F(WindowTest, QueueRowsLeaveRoomForTheScrollBarWhenTheyDoNotFit)
     auto *callers = Control<NuoScrollBox>(queue.pnlCallerInQueue);
     ASSERT_LT(callers->height(), 30 * 26);
     for (int slot = 1; slot <= 30; ++slot) {
-        QWidget *row = queue.MyTelephonyQueueCallersInfo[slot].pnlInfo;
+        QWidget *row = CallerInSight(queue, slot).pnlInfo;
+        ASSERT_NE(row, nullptr) << slot;
         EXPECT_EQ(row->width(), separator - 17) << slot;
         QWidget *duration = queue.MyTelephonyQueueCallersInfo[slot].lblDuration;
         EXPECT_EQ(duration->geometry().right() + 1, row->width() - queue.imgSeparator->x());
     }
     // A resize keeps the rule.
     resizeTo(1200, 900);
-    EXPECT_EQ(queue.MyTelephonyQueueCallersInfo[1].pnlInfo->width(),
+    EXPECT_EQ(CallerInSight(queue, 1).pnlInfo->width(),
               queue.imgSeparator->width() - (callers->height() < 30 * 26 ? 17 : 0));
 }
 

@@ -95,15 +95,15 @@ QList<QByteArray> BusyStream()
 QStringList Snapshot(TDateTime streamStart)
 {
     QStringList out = DumpCtiTables(MyAppControl.MyCTIManagerInfo.MyClientSocketInfo);
-    const TTelephonyQueueInfo &queues = MyAppControl.MyTelephonyQueueInfo;
+    TTelephonyQueueInfo &queues = MyAppControl.MyTelephonyQueueInfo;
     for (int position = 0; position < QUEUE_CARDS; ++position) {
-        const TTelephonyQueueSpaceInfo &queue = queues.MyTelephonyQueueSpaceInfo[position];
+        TTelephonyQueueSpaceInfo &queue = queues.MyTelephonyQueueSpaceInfo[position];
         out << QStringLiteral("queue card %1: %2 %3")
                    .arg(position)
                    .arg(Control<QLabel>(queue.lblDesc)->text())
                    .arg(Control<NuoPanel>(queue.pnlMain)->color().name());
         for (int slot = 1; slot <= QUEUE_CALLER_SLOTS; ++slot) {
-            const TTelephonyQueueCallersInfo &caller = queue.MyTelephonyQueueCallersInfo[slot];
+            const TTelephonyQueueCallersInfo &caller = CallerInSight(queue, slot);
             if (caller.bInUse)
                 out << QStringLiteral("  caller %1 at %2 shows %3 %4")
                            .arg(slot)

@@ -364,6 +364,7 @@ bool ExtensionColumn::UpdatePeerInfo(int nPeerNumber)
         if (auto *panel = Control<QWidget>(Peers().MyTelephonyPeerSpaceInfo[nPeerNumber].pnlInfo);
             panel && panel->accessibleDescription() != stateText)
             panel->setAccessibleDescription(stateText);
+        emit cardChanged(nPeerNumber);
         return true;
     } catch (const std::exception &e) {
         LogFailure(QStringLiteral("TValidate.UpdatePeerInfo"), e, QStringLiteral("UpdatePeerInfo"));

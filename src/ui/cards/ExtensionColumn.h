@@ -36,6 +36,10 @@ public:
     static constexpr int kCardWidth = 170;
     static constexpr int kCardHeight = 74;
 
+signals:
+    // The card of an extension changed its picture or what it says.
+    void cardChanged(int nPeerNumber);
+
 private:
     void styleHeader(NuoPanel *header, bool selected);
 

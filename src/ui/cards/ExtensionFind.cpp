@@ -3,6 +3,7 @@
 
 #include "Catalogue.h"
 #include "ExtensionColumn.h"
+#include "ExtensionFoundCard.h"
 #include "Log.h"
 #include "MainWindow.h"
 #include "NuoPanel.h"
@@ -33,7 +34,7 @@ constexpr int kMargin = 11;
 constexpr int kCardGap = 17;
 constexpr int kFrame = 3;  // the selection frame around the card
 // Cards shown at most (four screens): a first letter may match a thousand
-// extensions, and lending each card costs; "+N" says how many more match.
+// extensions; "+N" says how many more match.
 constexpr int kMaxShown = 48;
 
 TTelephonyPeerInfo &Peers()
@@ -80,6 +81,7 @@ ExtensionFind::ExtensionFind(MainWindow &window, ExtensionColumn &column, QWidge
                        OpenSansFont(10), UiColor::TextMuted);
     m_none->move(kMargin, kMargin);
     m_none->hide();
+    connect(&column, &ExtensionColumn::cardChanged, this, &ExtensionFind::cardChanged);
     qApp->installEventFilter(this);
 }
 
@@ -224,39 +226,35 @@ void ExtensionFind::showMatches()
     QWidget *content = m_results->content();
     const int width = m_results->width() - NuoScrollBox::kBarWidth;
     const int columns = qMax(1, (width - kMargin) / (ExtensionColumn::kCardWidth + kCardGap));
-    // The column's own layout may have taken cards back to their pages.
-    m_moved.erase(std::remove_if(m_moved.begin(), m_moved.end(),
-                                 [content](QWidget *card) { return card->parentWidget() != content; }),
-                  m_moved.end());
-    // Cards taken earlier that no longer match are only hidden: the pages
-    // get every card back when the filter ends.
-    for (QWidget *card : m_moved)
-        card->hide();
-    const size_t shown = std::min(m_matches.size(), size_t(kMaxShown));
-    for (size_t i = 0; i < shown; ++i) {
-        QWidget *card = Peers().MyTelephonyPeerSpaceInfo[m_matches[i]].pnlInfo;
-        if (!card)
+    m_shown = std::min(m_matches.size(), size_t(kMaxShown));
+    while (m_cards.size() < m_shown) {
+        auto *card = new ExtensionFoundCard(content, int(m_cards.size()) + 1);
+        connect(card, &ExtensionFoundCard::clicked, this, &ExtensionFind::resultClicked);
+        m_cards.push_back(card);
+    }
+    for (size_t i = 0; i < m_cards.size(); ++i) {
+        ExtensionFoundCard *card = m_cards[i];
+        if (i >= m_shown) {
+            card->hide();
             continue;
-        if (card->parentWidget() != content) {
-            card->setParent(content);
-            m_moved.push_back(card);
         }
+        card->showExtension(m_matches[i]);
         const int column = int(i) % columns;
         const int row = int(i) / columns;
         card->move(kMargin + column * (ExtensionColumn::kCardWidth + kCardGap),
                    kMargin + row * (ExtensionColumn::kCardHeight + kCardGap));
-        card->show();
+        card->setVisible(card->extension() != 0);
     }
     // No match, or how many more than shown.
     if (m_matches.empty()) {
         SetLabelText(m_none, CatalogueText(Cat::UI_lblTelephonyPeerFindNone_Caption));
         m_none->move(kMargin, kMargin);
-    } else if (m_matches.size() > shown) {
-        SetLabelText(m_none, QStringLiteral("+%1").arg(m_matches.size() - shown));
-        const int rows = int(shown + columns - 1) / columns;
+    } else if (m_matches.size() > m_shown) {
+        SetLabelText(m_none, QStringLiteral("+%1").arg(m_matches.size() - m_shown));
+        const int rows = int(m_shown + columns - 1) / columns;
         m_none->move(kMargin, kMargin + rows * (ExtensionColumn::kCardHeight + kCardGap));
     }
-    m_none->setVisible(m_matches.empty() || m_matches.size() > shown);
+    m_none->setVisible(m_matches.empty() || m_matches.size() > m_shown);
     showSelection();
     m_results->updateRange();
     m_results->show();
@@ -264,11 +262,21 @@ void ExtensionFind::showMatches()
     m_field->raise();
 }
 
+ExtensionFoundCard *ExtensionFind::resultCard(int nNumber) const
+{
+    if (!m_filtering || nNumber == 0)
+        return nullptr;
+    for (size_t i = 0; i < m_shown; ++i) {
+        if (m_cards[i]->extension() == nNumber)
+            return m_cards[i];
+    }
+    return nullptr;
+}
+
 void ExtensionFind::showSelection()
 {
-    const int number = selectedExtension();
-    QWidget *card = number ? Peers().MyTelephonyPeerSpaceInfo[number].pnlInfo : nullptr;
-    if (!card || card->parentWidget() != m_results->content()) {
+    QWidget *card = resultCard(selectedExtension());
+    if (!card || card->isHidden()) {
         m_selectionFrame->hide();
         return;
     }
@@ -287,9 +295,28 @@ void ExtensionFind::restorePages()
     m_filtering = false;
     m_results->hide();
     m_selectionFrame->hide();
-    m_moved.clear();
-    // The column takes every card back to its own page and place.
-    m_column.placeExtensionCards(false);
+    for (size_t i = 0; i < m_shown; ++i) m_cards[i]->hide();
+    m_shown = 0;
+}
+
+void ExtensionFind::resultClicked(QWidget *sender)
+{
+    try {
+        // What a click on the extension's own card does.
+        const int number = Tag(sender);
+        if (number >= PEER_FIRST && number <= PEER_LAST)
+            m_column.pnlTelephonyPeerSpaceGeneralClick(
+                Peers().MyTelephonyPeerSpaceInfo[number].pnlInfo);
+    } catch (const std::exception &e) {
+        LogFindFailure("pnlPeerFoundClick", e);
+    }
+}
+
+void ExtensionFind::cardChanged(int nNumber)
+{
+    // The results follow the extensions' states as the stream updates them.
+    if (ExtensionFoundCard *card = resultCard(nNumber))
+        card->showExtension(nNumber);
 }
 
 bool ExtensionFind::eventFilter(QObject *watched, QEvent *event)

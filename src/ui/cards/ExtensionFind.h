@@ -1,9 +1,11 @@
 // Type-to-find on the extension column: a small find field (Ctrl+F) whose
 // text filters the extension cards of every page by name or number,
 // ignoring case and accents ("recep" finds "Recepção"). The matches are
-// shown together over the pages; Up and Down move a selection, Enter on it
-// dials (idle) or hands the call to it (in a call, as a drop on the card
-// would), Escape clears the filter and gives the pages back.
+// shown together over the pages, as result cards that look and act like
+// the extension cards (which stay on their pages, so a keystroke only
+// repaints a few cards); Up and Down move a selection, Enter on it dials
+// (idle) or hands the call to it (in a call, as a drop on the card would),
+// Escape clears the filter and gives the pages back.
 #pragma once
 
 #include <QObject>
@@ -12,6 +14,7 @@
 #include <vector>
 
 class ExtensionColumn;
+class ExtensionFoundCard;
 class MainWindow;
 class NuoPanel;
 class NuoScrollBox;
@@ -39,8 +42,7 @@ public:
     // Reads the extensions' names and numbers (after the cards exist).
     void rebuildIndex();
     // Places the field and the results area after the column changed size,
-    // and shows the matches again (the column's own layout takes the cards
-    // back to their pages).
+    // and shows the matches again.
     void layout();
 
     // Ctrl+F: the field takes the focus with its text selected.
@@ -60,6 +62,8 @@ public:
     const std::vector<int> &matches() const { return m_matches; }
     // The selected extension, 0 when none.
     int selectedExtension() const;
+    // The result card showing extension nNumber, nullptr when none does.
+    ExtensionFoundCard *resultCard(int nNumber) const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -73,6 +77,8 @@ private:
     void showMatches();
     void showSelection();
     void restorePages();
+    void resultClicked(QWidget *sender);
+    void cardChanged(int nNumber);
     bool fieldKeyPressed(QKeyEvent *event);
 
     MainWindow &m_window;
@@ -86,7 +92,8 @@ private:
     TransferActions *m_actions = nullptr;
     std::vector<TEntry> m_index;
     std::vector<int> m_matches;
-    std::vector<QWidget *> m_moved;  // cards taken into the results area
+    std::vector<ExtensionFoundCard *> m_cards;  // made as needed, then kept
+    size_t m_shown = 0;                         // how many of them show matches
     int m_selected = -1;              // index into m_matches
     bool m_filtering = false;
 };

@@ -107,6 +107,9 @@ bool QueueColumn::createQueueCards()
                                       CatalogueText(Cat::UI_lblNoCallers_Caption));
         noCallers->move(desc->x(), 5);
         callers->updateRange();
+        // Scrolling brings other callers into sight: they get the rows.
+        connect(callers->verticalScrollBar(), &QScrollBar::valueChanged, this,
+                [this, position] { placeCallerRows(position); });
 
         SetTags({desc, collapsed, separator, callers, noCallers}, position);
         queue.pnlMain = card;
@@ -155,27 +158,41 @@ void QueueColumn::placeCallerRows(int position)
     auto *callers = Control<NuoScrollBox>(queue.pnlCallerInQueue);
     if (!callers || !queue.imgSeparator)
         return;
-    // Rows in arrival order: by the table's insert counter, then by slot.
+    // Callers in arrival order: by the table's insert counter, then by slot.
     std::vector<std::pair<int, int>> order;
     const TClientSocketQueueInfo &table = QueueTable(queue.nPBXID);
     for (int slot = 1; slot <= QUEUE_CALLER_SLOTS; ++slot) {
-        if (queue.MyTelephonyQueueCallersInfo[slot].bInUse &&
-            queue.MyTelephonyQueueCallersInfo[slot].pnlInfo)
+        if (queue.MyTelephonyQueueCallersInfo[slot].bInUse)
             order.emplace_back(table.nInsertCounter[slot], slot);
     }
     std::sort(order.begin(), order.end());
+    const int count = int(order.size());
+    // The list is as long as all its rows, whether they exist or not.
+    callers->setMinimumRange(count * kRowHeight);
     const int separatorWidth = queue.imgSeparator->width();
     const int separatorLeft = queue.imgSeparator->x();
     // The bar shows when the rows do not fit: keep the durations clear of it.
     const bool bar = callers->height() < queue.nCallersInQueue * kRowHeight;
     const int rowWidth = separatorWidth - (bar ? NuoScrollBox::kBarWidth : 0);
-    int top = 0;
-    for (const auto &entry : order) {
-        TTelephonyQueueCallersInfo &caller = queue.MyTelephonyQueueCallersInfo[entry.second];
+    // The callers in sight, and one more for a row cut at the bottom.
+    const int top = callers->verticalScrollBar()->value();
+    const int first = qBound(0, top / kRowHeight, count);
+    const int last = qBound(first, (top + callers->height()) / kRowHeight + 1, count);
+    // Rows of callers out of sight are freed first, for those coming into it.
+    for (int i = 0; i < count; ++i) {
+        if ((i < first || i >= last) &&
+            queue.MyTelephonyQueueCallersInfo[order[size_t(i)].second].pnlInfo)
+            releaseCallerRow(position, order[size_t(i)].second);
+    }
+    for (int i = first; i < last; ++i) {
+        const int slot = order[size_t(i)].second;
+        TTelephonyQueueCallersInfo &caller = queue.MyTelephonyQueueCallersInfo[slot];
         try {
+            if (!caller.pnlInfo)
+                createCallerRow(position, slot);
             // Rows already in place are left alone (a geometry set again
             // still makes Qt recompute what the rows cover).
-            const QRect place(0, top, rowWidth, kRowHeight);
+            const QRect place(0, i * kRowHeight, rowWidth, kRowHeight);
             if (caller.pnlInfo->geometry() != place)
                 caller.pnlInfo->setGeometry(place);
             if (caller.lblDuration) {
@@ -188,7 +205,6 @@ void QueueColumn::placeCallerRows(int position)
         } catch (...) {
             // One row that fails does not stop the others.
         }
-        top += kRowHeight;
     }
     callers->updateRange();
 }
@@ -223,12 +239,7 @@ void QueueColumn::createCallerRow(int position, int slot)
         spares.pop_back();
         spare.pnlInfo->setObjectName(QStringLiteral("pnlCaller%1").arg(slot));
         spare.pnlInfo->setGeometry(0, 0, queue.imgSeparator->width(), kRowHeight);
-        auto *phone = static_cast<QLabel *>(spare.lblPhoneNumer);
-        const QString shown = CallerShown(caller);
-        SetLabelText(phone, shown);
-        phone->setToolTip(shown);
-        phone->setMaximumWidth(QWIDGETSIZE_MAX);
-        SetLabelText(static_cast<QLabel *>(spare.lblDuration), QStringLiteral("00:00:00"));
+        static_cast<QLabel *>(spare.lblPhoneNumer)->setMaximumWidth(QWIDGETSIZE_MAX);
         spare.lblDuration->move(
             spare.pnlInfo->width() - spare.lblDuration->width() - queue.imgSeparator->x(),
             spare.lblDuration->y());
@@ -237,7 +248,7 @@ void QueueColumn::createCallerRow(int position, int slot)
         caller.imgSmile = spare.imgSmile;
         caller.lblPhoneNumer = spare.lblPhoneNumer;
         caller.lblDuration = spare.lblDuration;
-        fitNumberBeforeDuration(caller);
+        showCallerText(caller);
         return;
     }
     auto *callers = Control<NuoScrollBox>(queue.pnlCallerInQueue);
@@ -261,7 +272,36 @@ void QueueColumn::createCallerRow(int position, int slot)
     caller.imgSmile = icon;
     caller.lblPhoneNumer = phone;
     caller.lblDuration = duration;
+    showCallerText(caller);
+}
+
+void QueueColumn::showCallerText(TTelephonyQueueCallersInfo &caller)
+{
+    if (auto *phone = Control<QLabel>(caller.lblPhoneNumer)) {
+        const QString shown = CallerShown(caller);
+        SetLabelText(phone, shown);
+        phone->setToolTip(shown);
+    }
+    // The waiting time as the last tick showed the others.
+    if (auto *duration = Control<QLabel>(caller.lblDuration)) {
+        const int waited = m_lastTick > 0 ? SecondsBetween(caller.tStartTime, m_lastTick) : 0;
+        SetLabelText(duration, FormatDuration(qMax(0, waited)));
+    }
     fitNumberBeforeDuration(caller);
+}
+
+void QueueColumn::releaseCallerRow(int position, int slot)
+{
+    TTelephonyQueueCallersInfo &caller = QueueAt(position).MyTelephonyQueueCallersInfo[slot];
+    if (caller.pnlInfo) {
+        caller.pnlInfo->hide();
+        m_spareRows[size_t(position)].push_back(
+            {caller.pnlInfo, caller.imgSmile, caller.lblPhoneNumer, caller.lblDuration});
+    }
+    caller.pnlInfo = nullptr;
+    caller.imgSmile = nullptr;
+    caller.lblPhoneNumer = nullptr;
+    caller.lblDuration = nullptr;
 }
 
 bool QueueColumn::joinCaller(int position, int slot)
@@ -278,13 +318,9 @@ bool QueueColumn::joinCaller(int position, int slot)
     // The name the PBX sent, when it sent one.
     caller.sPhoneDescription = table.sCallerIDName[slot];
     caller.tStartTime = table.tDateTimeEnterQueue[slot];
-    if (!caller.pnlInfo) {
-        createCallerRow(position, slot);
-    } else if (auto *phone = Control<QLabel>(caller.lblPhoneNumer)) {
-        const QString shown = CallerShown(caller);
-        SetLabelText(phone, shown);
-        phone->setToolTip(shown);
-    }
+    // A caller in sight gets a row when the card's rows are placed.
+    if (caller.pnlInfo)
+        showCallerText(caller);
     return true;
 }
 
@@ -300,15 +336,7 @@ bool QueueColumn::leaveCaller(int position, int slot)
     caller.sPhoneNumber.clear();
     caller.sPhoneDescription.clear();
     caller.tStartTime = 0;
-    if (caller.pnlInfo) {
-        caller.pnlInfo->hide();
-        m_spareRows[size_t(position)].push_back(
-            {caller.pnlInfo, caller.imgSmile, caller.lblPhoneNumer, caller.lblDuration});
-    }
-    caller.pnlInfo = nullptr;
-    caller.imgSmile = nullptr;
-    caller.lblPhoneNumer = nullptr;
-    caller.lblDuration = nullptr;
+    releaseCallerRow(position, slot);
     return true;
 }
 
@@ -323,11 +351,13 @@ void QueueColumn::refreshCard(int position)
     const bool waiting = queue.nCallersInQueue > 0;
     if (queue.lblNoCallers)
         queue.lblNoCallers->setVisible(!waiting);
-    if (waiting)
-        placeCallerRows(position);
-    else
-        callers->updateRange();
     callers->verticalScrollBar()->setValue(0);
+    if (waiting) {
+        placeCallerRows(position);
+    } else {
+        callers->setMinimumRange(0);
+        callers->updateRange();
+    }
     const QColor back = waiting ? UiColor::AlarmNone : UiColor::CardIdle;
     if (card->color() != back) {
         card->setColor(back);
@@ -378,6 +408,7 @@ void QueueColumn::endBatch()
 
 void QueueColumn::UpdateQueueDuration(TDateTime now)
 {
+    m_lastTick = now;
     try {
         for (int position : m_positions) {
             TTelephonyQueueSpaceInfo &queue = QueueAt(position);

@@ -1,6 +1,8 @@
 // The queue column: one card per configured queue, built once, re-laid
-// out on resize, with a row per waiting caller in arrival order and the
-// waiting times advanced by the one-second tick.
+// out on resize, with the waiting callers in arrival order and the waiting
+// times advanced by the one-second tick. A queue may hold a thousand
+// callers: rows exist only for the callers in sight (a caller's record
+// names its row while it has one) and follow the card's scrolling.
 #pragma once
 
 #include "Records.h"
@@ -43,6 +45,8 @@ private:
     bool joinCaller(int position, int slot);
     bool leaveCaller(int position, int slot);
     void createCallerRow(int position, int slot);
+    void releaseCallerRow(int position, int slot);
+    void showCallerText(TTelephonyQueueCallersInfo &caller);
     // Rows in arrival order, their widths, the caption and the colours.
     void refreshCard(int position);
     void placeCallerRows(int position);
@@ -59,6 +63,7 @@ private:
         std::vector<std::vector<TSpareRow>>(QUEUE_CARDS);
     bool m_batching = false;
     std::vector<int> m_touched;  // positions to lay out at endBatch
+    TDateTime m_lastTick = 0;    // the waiting times shown are at this time
 
     PanelHost &m_host;
     NuoScrollBox *m_area;

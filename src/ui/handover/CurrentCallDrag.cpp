@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <exception>
 
+#include "ExtensionFoundCard.h"
 #include "Log.h"
 #include "Records.h"
 #include "ViewControl.h"
@@ -113,6 +114,20 @@ int CurrentCallDrag::shownPage() const
 
 int CurrentCallDrag::ExtensionAt(QPoint p) const
 {
+    // While the find results cover the pages, their cards are the targets.
+    const QWidget *results =
+        m_pages ? m_pages->parentWidget()->findChild<QWidget *>(
+                      QStringLiteral("pnlTelephonyUserFound"), Qt::FindDirectChildrenOnly)
+                : nullptr;
+    if (results && results->isVisible()) {
+        for (ExtensionFoundCard *card : results->findChildren<ExtensionFoundCard *>()) {
+            QWidget *target = nullptr;
+            if (card->isVisible() && card->extension() != 0 &&
+                DroppedIntoComponent(m_form, card, p.x(), p.y(), target))
+                return card->extension();
+        }
+        return 0;
+    }
     const TTelephonyPeerInfo &peers = MyAppControl.MyTelephonyPeerInfo;
     const int page = shownPage();
     if (page < 1)

@@ -34,7 +34,8 @@ public:
                                      int nPosTop, QWidget *&tTarget);
     // The parking card (0-9) under P, or -1.
     static int ParkingSlotAt(const QWidget *form, QPoint p);
-    // The extension (20001-30001) whose card on the shown page is under P, or 0.
+    // The extension (20001-30001) whose card on the shown page (or among
+    // the find results, while they show) is under P, or 0.
     int ExtensionAt(QPoint p) const;
     // True when nNumber has a card on the extension page shown now.
     bool IsShownExtension(int nNumber) const;

@@ -32,9 +32,14 @@ void NuoScrollBox::setColor(const QColor &color)
     viewport()->setAutoFillBackground(true);
 }
 
+void NuoScrollBox::setMinimumRange(int range)
+{
+    m_minimumRange = qMax(0, range);
+}
+
 int NuoScrollBox::range() const
 {
-    int bottom = 0;
+    int bottom = m_minimumRange;
     for (QObject *object : m_content->children()) {
         auto *child = qobject_cast<QWidget *>(object);
         if (child && !child->isHidden())

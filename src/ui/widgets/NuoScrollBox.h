@@ -13,8 +13,12 @@ public:
     QWidget *content() const { return m_content; }
     void setColor(const QColor &color);
     QColor color() const { return m_color; }
-    // The bottom edge of the lowest visible child: the scroll range.
+    // The bottom edge of the lowest visible child, or the least range set
+    // when that is lower: the scroll range.
     int range() const;
+    // A range the content keeps even where it has no child (rows made only
+    // for the part in sight); 0 for none.
+    void setMinimumRange(int range);
     // True when the children do not fit, so the vertical bar shows.
     bool showsVerticalBar() const;
     // Width of the vertical bar when it shows.
@@ -28,4 +32,5 @@ protected:
 private:
     QWidget *m_content;
     QColor m_color;
+    int m_minimumRange = 0;
 };

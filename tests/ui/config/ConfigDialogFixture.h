@@ -14,6 +14,7 @@
 #include "TelephonyController.h"
 #include "TelephonyHooks.h"
 #include "TelephonyTestRecords.h"
+#include "TestAccount.h"
 
 #include <gtest/gtest.h>
 
@@ -53,18 +54,9 @@ public:
         MyConfigInfo = TConfigInfo();
         MyConfigFeaturesInfo = TConfigFeaturesInfo();
         TConfigInfo &c = MyConfigInfo;
-        c.sUserName = QStringLiteral("2001");
-        c.sDisplayName = QStringLiteral("Operator");
-        c.sAuthLogin = QStringLiteral("2001");
-        c.sAuthPassword = QStringLiteral("secret");
-        c.sDomain = QStringLiteral("pbx.test");
-        c.sSIPProxy1 = QStringLiteral("pbx.test");
-        c.bRegisterToProxy = true;
+        WriteTestAccount(c);
         c.MyCodecsInfo.tCodec1 = CODEC_G711ULAW;
         c.MyCodecsInfo.tCodec2 = CODEC_G711ALAW;
-        c.sAudioDeviceIn = QStringLiteral("Headset_Mic");
-        c.sAudioDeviceOut = QStringLiteral("Headset_Speaker");
-        c.sAudioDeviceRing = QStringLiteral("Ringer_Speaker");
         c.nRegisterToProxyTime = 1800;
         c.bEnableKeepAlive = true;
         c.nKeepAliveTime = 10;
