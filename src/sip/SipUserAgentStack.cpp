@@ -5,6 +5,7 @@
 #include "SipUserAgent.h"
 #include "SipUserAgentSupport.h"
 
+#include "CloseCountdown.h"
 #include "Log.h"
 #include "SipAudioLine.h"
 #include "SipMediaEngine.h"
@@ -40,6 +41,10 @@ constexpr int kPumpIntervalMs = 20;
 // Sofia keeps a finished call's transactions for 64 x T1 (32 s): the heap
 // they leave behind is handed back to the system once they are gone.
 constexpr int kSettledMs = 33000;
+// A NOTIFY flood is over when no request was refused for this long.
+constexpr int kFloodQuietMs = 2000;
+// The longest wait for the answers to the BYEs and un-REGISTER of a shutdown.
+constexpr int kShutdownWaitMs = 3000;
 
 // The C callback of NUA: everything goes to the engine, no exception escapes.
 void NuaCallback(nua_event_t event, int status, char const *phrase, nua_t *nua,
@@ -107,6 +112,10 @@ SipUserAgent::SipUserAgent()
     pJoinGraceTimer->setSingleShot(true);
     pJoinGraceTimer->setInterval(kJoinGraceMs);
     QObject::connect(pJoinGraceTimer, &QTimer::timeout, [this] { FinishJoin(); });
+    pFloodQuietTimer = new QTimer();
+    pFloodQuietTimer->setSingleShot(true);
+    pFloodQuietTimer->setInterval(kFloodQuietMs);
+    QObject::connect(pFloodQuietTimer, &QTimer::timeout, [this] { EndNotifyFlood(); });
 }
 
 SipUserAgent::~SipUserAgent()
@@ -117,6 +126,7 @@ SipUserAgent::~SipUserAgent()
     delete pTrimTimer;
     delete pKeepAliveTimer;
     delete pJoinGraceTimer;
+    delete pFloodQuietTimer;
     pPlayer.reset();
     vLines.clear();
     if (vDyingStacks.isEmpty() && pRoot) {
@@ -270,17 +280,20 @@ void SipUserAgent::DestroyDyingStacks()
 {
     if (vDyingStacks.isEmpty() || nCallbackDepth > 0)
         return;
+    // Wait for the un-REGISTER and BYEs to be answered: three seconds at
+    // most, and never past the close countdown (a dead PBX answers nothing;
+    // a stack still shutting down then lives until the process ends).
+    const int nWaitMs = WithinCloseCountdown(kShutdownWaitMs);
     if (!QCoreApplication::instance()) {
-        for (int i = 0; i < 300 && vDeadStacks.size() < vDyingStacks.size(); ++i)
+        for (int i = 0; i < nWaitMs / 10 && vDeadStacks.size() < vDyingStacks.size(); ++i)
             su_root_step(pRoot, 10);
         ReapStacks();
         return;
     }
-    // Wait (at most three seconds) for the un-REGISTER and BYEs to be answered.
-    if (vDeadStacks.size() < vDyingStacks.size()) {
+    if (vDeadStacks.size() < vDyingStacks.size() && nWaitMs > 0) {
         QEventLoop loop;
         pShutdownLoop = &loop;
-        QTimer::singleShot(3000, &loop, &QEventLoop::quit);
+        QTimer::singleShot(nWaitMs, &loop, &QEventLoop::quit);
         loop.exec();
         pShutdownLoop = nullptr;
     }
