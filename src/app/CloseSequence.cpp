@@ -3,6 +3,7 @@
 
 #include "AppMessage.h"
 #include "Catalogue.h"
+#include "CloseCountdown.h"
 #include "Log.h"
 #include "Records.h"
 
@@ -72,7 +73,9 @@ void RunCloseSequence()
     // failure's line reach the file first.
     if (!saved)
         WaitLogIdle(2000);
-    // From here on WriteLog is silent and every worker loop ends.
+    // From here on WriteLog is silent and every worker loop ends; the
+    // countdown begins, and nothing the close waits for may outlast it.
+    StartCloseCountdown(kCloseSeconds * 1000);
     MyAppInfo.bIsRunning = false;
     if (!saved) {
         // The operator must know that the volumes and last calls are lost.

@@ -101,10 +101,29 @@ const TCatalogueEntry MSG_0027{
      "0027 - The application is already running but did not respond. Please try again in a moment.",
      "0027 - La aplicación ya se está ejecutando, pero no respondió. Inténtelo de nuevo en unos "
      "instantes."}};
+// What was lost, what to do, then the reason (it names the file).
 const TCatalogueEntry MSG_0028{
-    {"0028 - Não foi possível gravar os volumes e as últimas chamadas: ",
-     "0028 - The volumes and the last calls could not be saved: ",
-     "0028 - No se pudieron guardar los volúmenes y las últimas llamadas: "}};
+    {"0028 - Não foi possível gravar os volumes e as últimas chamadas: no próximo início eles "
+     "estarão como antes. Libere espaço em disco ou corrija as permissões do arquivo citado no "
+     "motivo (ou contate o administrador do sistema).\rMotivo: ",
+     "0028 - The volumes and the last calls could not be saved: the next start shows them as they "
+     "were before. Free disk space or correct the permissions of the file named in the reason (or "
+     "contact the system administrator).\rReason: ",
+     "0028 - No se pudieron guardar los volúmenes y las últimas llamadas: en el próximo inicio "
+     "estarán como antes. Libere espacio en disco o corrija los permisos del archivo indicado en "
+     "el motivo (o contacte al administrador del sistema).\rMotivo: "}};
+const TCatalogueEntry MSG_0028_SETTINGS{
+    {"0028 - Não foi possível gravar as novas configurações: elas valem até o console ser "
+     "fechado e se perdem depois. Libere espaço em disco ou corrija as permissões do arquivo "
+     "citado no motivo e grave-as de novo na janela de configurações (ou contate o administrador "
+     "do sistema).\rMotivo: ",
+     "0028 - The new settings could not be saved: they apply until the console closes and are "
+     "lost then. Free disk space or correct the permissions of the file named in the reason, then "
+     "save them again in the settings window (or contact the system administrator).\rReason: ",
+     "0028 - No se pudo guardar la nueva configuración: vale hasta que se cierre la consola y "
+     "luego se pierde. Libere espacio en disco o corrija los permisos del archivo indicado en el "
+     "motivo y vuelva a guardarla en la ventana de configuración (o contacte al administrador del "
+     "sistema).\rMotivo: "}};
 const TCatalogueEntry MSG_0029{
     {"0029 - O gerenciador CTI ainda não foi configurado pelo administrador. Falta: ",
      "0029 - The administrator has not set up the CTI manager yet. Missing: ",
@@ -411,6 +430,8 @@ const TCatalogueEntry UI_A11Y_CALL_ENDED{
     {"Chamada encerrada", "Call ended", "Llamada terminada"}};
 const TCatalogueEntry UI_A11Y_TRANSFER_FAILED{
     {"Transferência falhou", "Transfer failed", "Transferencia fallida"}};
+const TCatalogueEntry UI_A11Y_CALL_DURATION{
+    {"Duração da chamada", "Call duration", "Duración de la llamada"}};
 const TCatalogueEntry UI_A11Y_ACTION_BAR{{"Ações", "Actions", "Acciones"}};
 
 const TCatalogueEntry UI_A11Y_EXTENSION{{"Ramal ", "Extension ", "Extensión "}};
@@ -558,6 +579,7 @@ std::vector<TCatalogueItem> CoreCatalogueEntries()
         {"MSG_0026", &MSG_0026},
         {"MSG_0027", &MSG_0027},
         {"MSG_0028", &MSG_0028},
+        {"MSG_0028_SETTINGS", &MSG_0028_SETTINGS},
         {"MSG_0029", &MSG_0029},
         {"MSG_0029_END", &MSG_0029_END},
         {"MSG_1001", &MSG_1001},
@@ -706,6 +728,7 @@ std::vector<TCatalogueItem> CoreCatalogueEntries()
         {"UI_A11Y_RINGING_FROM", &UI_A11Y_RINGING_FROM},
         {"UI_A11Y_CALL_ENDED", &UI_A11Y_CALL_ENDED},
         {"UI_A11Y_TRANSFER_FAILED", &UI_A11Y_TRANSFER_FAILED},
+        {"UI_A11Y_CALL_DURATION", &UI_A11Y_CALL_DURATION},
         {"UI_A11Y_ACTION_BAR", &UI_A11Y_ACTION_BAR},
         {"UI_A11Y_EXTENSION", &UI_A11Y_EXTENSION},
         {"UI_A11Y_PARKING_SPACE", &UI_A11Y_PARKING_SPACE},

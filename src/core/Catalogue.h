@@ -8,6 +8,8 @@
 //   MSG_<code>                   a numbered operator message, e.g. MSG_1002.
 //   MSG_<code>_END               the second half of a message the caller
 //                                assembles around a value (0001, 0006, 2001).
+//   MSG_<code>_<CASE>            the same numbered message worded for one of
+//                                its cases, e.g. MSG_0028_SETTINGS.
 //   <MEANING>                    unnumbered prompts, headers and log texts,
 //                                e.g. CLOSE_QUESTION, CTI_CONNECTED, and the
 //                                status-bar version label STATUS_VERSION.
@@ -75,7 +77,10 @@ extern const TCatalogueEntry MSG_0024;
 extern const TCatalogueEntry MSG_0025;
 extern const TCatalogueEntry MSG_0026;
 extern const TCatalogueEntry MSG_0027;
+// A failed save: MSG_0028 at close (volumes and last calls),
+// MSG_0028_SETTINGS after the configuration dialog; the reason follows.
 extern const TCatalogueEntry MSG_0028;
+extern const TCatalogueEntry MSG_0028_SETTINGS;
 // An installed console whose administrator has not set up the CTI manager:
 // MSG_0029 + what is missing + MSG_0029_END + the administrator's commands.
 extern const TCatalogueEntry MSG_0029;
@@ -276,6 +281,7 @@ extern const TCatalogueEntry UI_A11Y_CURRENT_CALL;
 extern const TCatalogueEntry UI_A11Y_RINGING_FROM;
 extern const TCatalogueEntry UI_A11Y_CALL_ENDED;
 extern const TCatalogueEntry UI_A11Y_TRANSFER_FAILED;
+extern const TCatalogueEntry UI_A11Y_CALL_DURATION;
 extern const TCatalogueEntry UI_A11Y_ACTION_BAR;
 extern const TCatalogueEntry UI_A11Y_EXTENSION;
 extern const TCatalogueEntry UI_A11Y_PARKING_SPACE;

@@ -2,6 +2,7 @@
 #include "Records.h"
 
 #include "AppPaths.h"
+#include "CloseCountdown.h"
 #include "DateTime.h"
 
 TAppInfo MyAppInfo;
@@ -26,6 +27,7 @@ void InitProcessStartValues()
     MyAppInfo.bIsRunning = true;
     MyAppInfo.bForceAppTerminate = false;
     MyAppInfo.nTimesToClose = 0;
+    ClearCloseCountdown();
     UseAppFolders(AppFolders());
     MyAppInfo.sUserHomePath = UserHomePath();
     MyAppInfo.bUsingMainProxy = true;

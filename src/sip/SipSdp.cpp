@@ -56,9 +56,7 @@ TSdpCrypto ParseCrypto(const QString &sValue)
 
 }  // namespace
 
-const char kSrtpSuite[] = "AES_CM_128_HMAC_SHA1_80";
-
-const TSdpCrypto *TSdpAudio::FindCrypto(const QString &sSuite) const
+const TSdpCrypto *TSdpAudio::FindCrypto(QLatin1String sSuite) const
 {
     for (const TSdpCrypto &c : vCrypto)
         if (c.sSuite == sSuite && !c.sKey.isEmpty())

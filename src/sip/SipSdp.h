@@ -22,7 +22,7 @@ struct TSdpCrypto {
 };
 
 // The one suite we offer and accept.
-extern const char kSrtpSuite[];
+inline constexpr QLatin1String kSrtpSuite("AES_CM_128_HMAC_SHA1_80");
 
 struct TSdpAudio {
     bool bValid = false;       // an audio m= line was found
@@ -36,7 +36,7 @@ struct TSdpAudio {
     // The payload with this name and rate, or nullptr.
     const TSdpPayload *Find(const QString &sName, int nClockRate = 8000) const;
     // The first key offer with this suite, or nullptr.
-    const TSdpCrypto *FindCrypto(const QString &sSuite) const;
+    const TSdpCrypto *FindCrypto(QLatin1String sSuite) const;
 };
 
 // Reads the first audio stream of an SDP text.

@@ -1,7 +1,6 @@
 // The proxy's certificate, checked with OpenSSL on a plain blocking socket.
 #include "SipTlsCheck.h"
 
-#include "TextUtil.h"
 
 #include <QHostAddress>
 
@@ -167,7 +166,7 @@ TTlsCheckResult CheckTlsServer(const TTlsCheckRequest &request)
 {
     TTlsCheckResult result;
     ERR_clear_error();
-    const QString sPin = NormalisedFingerprint(request.sFingerprint);
+    const QString &sPin = request.sPin;
     TCtx ctx(SSL_CTX_new(TLS_client_method()));
     if (!ctx) {
         result.tRefusal = SIPUA_SECURE_HANDSHAKE;

@@ -14,7 +14,7 @@ struct TTlsCheckRequest {
     QString sHost;          // name or address the certificate must be for
     int nPort = 5061;
     QString sCAFile;        // PEM file of trusted authorities; empty: the system's store
-    QString sFingerprint;   // SHA-256 of the pinned certificate (hex, colons optional); empty: none
+    QString sPin;           // SHA-256 of the pinned certificate as NormalisedFingerprint gives it; empty: none
     int nTimeoutMs = 5000;  // connect and handshake, each
 };
 

@@ -15,6 +15,7 @@
 //   SipUserAgentSupport.h         helpers they share (log line, Sofia text, codecs)
 #pragma once
 
+#include "NotifyRateLimit.h"
 #include "SipSdp.h"
 #include "TSIPUserAgent.h"
 
@@ -119,6 +120,9 @@ public:
                      const sip_s *sip, void *pTags);
 
 private:
+    // Out-of-dialog NOTIFYs a sender may send in a second: a PBX sends a few
+    // commands and notices; more is a flood.
+    static constexpr int kNotifyPerSecond = 50;
     enum TLineState { LINE_IDLE, LINE_CALLING, LINE_ANSWERING, LINE_CONNECTED };
     // How key tones are sent: RFC 2833 when negotiated, else in-band, unless forced.
     enum TDtmfWay { DTMF_WAY_AUTO, DTMF_WAY_INBAND, DTMF_WAY_RFC2833, DTMF_WAY_INFO };
@@ -171,6 +175,7 @@ private:
     QEventLoop *pShutdownLoop = nullptr;
     int nCallbackDepth = 0;
     QTimer *pPumpTimer = nullptr;    // media iteration (and Sofia when not on GLib), only while needed
+    QTimer *pTrimTimer = nullptr;    // once, when the last call's memory is free
     QTimer *pKeepAliveTimer = nullptr;
 
     // A join in progress: the REFER on line A and line B's dialog, which the
@@ -180,6 +185,12 @@ private:
     nua_handle_s *nhJoinTarget = nullptr;
     bool bJoinTargetDropped = false;
     QTimer *pJoinGraceTimer = nullptr;
+
+    // Out-of-dialog NOTIFYs: a flood from one sender is refused early; once
+    // it has been quiet for a while, the count is logged and the heap trimmed.
+    NotifyRateLimit notifyLimit{kNotifyPerSecond};
+    QTimer *pFloodQuietTimer = nullptr;
+    void EndNotifyFlood();
 
     int nLastError = 0;
     std::vector<TLine> vLines;
@@ -193,7 +204,8 @@ private:
     QString sUserName, sLogin, sPassword, sDisplayName, sDomain, sProxy, sOutboundProxy;
     bool bUseSoundDevice = true;
     QString sUserAgentName = QStringLiteral("NuoConsole");
-    TSIPUASecurity tSecurity;
+    TSIPUASecurity tSecurity;  // as checked by SetSecurity
+    QString sPinnedFingerprint;  // its fingerprint normalised ("AB:CD:..."), empty: no pin
     // TLS: the folder the stack reads trusted authorities from (cafile.pem,
     // and a pinned certificate under its subject hash once checked).
     std::unique_ptr<QTemporaryDir> pCertDir;
@@ -293,6 +305,8 @@ private:
     void OnIncomingInvite(nua_handle_s *nh, const sip_s *sip);
     void OnCallState(nua_handle_s *nh, void *pTags);
     void OnIncomingNotify(int nStatus, nua_s *pNua, nua_handle_s *nh, const sip_s *sip);
+    // True when the NOTIFY goes over its sender's rate: answered 503, dropped.
+    bool RefuseNotifyFlood(const QString &sSource, nua_s *pNua, nua_handle_s *nh);
     void OnIncomingInfo(nua_handle_s *nh, const sip_s *sip);
     void RaiseFinalResponse(int LineNo, int nStatus, const QString &sPhrase);
 };

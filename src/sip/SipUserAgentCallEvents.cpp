@@ -85,7 +85,7 @@ void SipUserAgent::OnIncomingInvite(nua_handle_t *nh, const sip_t *sip)
                                      ? QByteArray(sip->sip_payload->pl_data,
                                                   int(sip->sip_payload->pl_len))
                                      : QByteArray();
-        if (!ParseSdpAudio(offer).FindCrypto(QString::fromLatin1(kSrtpSuite))) {
+        if (!ParseSdpAudio(offer).FindCrypto(kSrtpSuite)) {
             Log(QStringLiteral("Incoming call %1 refused: it offers no SRTP, which is mandatory")
                     .arg(Str(sip->sip_call_id->i_id)),
                 LOG_WARNING);

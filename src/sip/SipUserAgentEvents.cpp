@@ -10,7 +10,11 @@
 #include <QThread>
 #include <QTimer>
 
+#include <chrono>
+#include <malloc.h>
+
 #include <sofia-sip/msg_addr.h>
+#include <sofia-sip/nta_tag.h>
 #include <sofia-sip/nua.h>
 #include <sofia-sip/sip_header.h>
 #include <sofia-sip/sip_status.h>
@@ -18,6 +22,13 @@
 #include <sofia-sip/su_tag_io.h>
 
 using namespace SipUa;
+
+namespace
+{
+// How long during a NOTIFY flood: our own requests still get their first
+// retransmissions (T1 = 0.5 s, then 1 s).
+constexpr unsigned kFloodTransactionLifeMs = 2000;
+}  // namespace
 
 void SipUserAgent::HandleEvent(int nEvent, int nStatus, const char *pPhrase, nua_t *pEventNua,
                                nua_handle_t *nh, const sip_t *sip, void *pTags)
@@ -151,21 +162,23 @@ void SipUserAgent::OnIncomingNotify(int nStatus, nua_t *pEventNua, nua_handle_t 
     if (nStatus >= 200)
         return;  // inside a subscription NUA keeps: answered already
     // Out of any subscription: we answer it, then tell its content.
-    QString sRaw;
+    msg_t *pMsg = nua_current_request(pEventNua);
     QString sSource;  // the sender's IP address, for who may command the console
-    if (msg_t *pMsg = nua_current_request(pEventNua)) {
+    if (const su_addrinfo_t *ai = pMsg ? msg_addrinfo(pMsg) : nullptr; ai && ai->ai_addr) {
+        const su_sockaddr_t *pFrom = reinterpret_cast<const su_sockaddr_t *>(ai->ai_addr);
+        char text[64] = "";
+        if (su_inet_ntop(pFrom->su_family, SU_ADDR(pFrom), text, sizeof text))
+            sSource = QString::fromLatin1(text);
+    }
+    if (RefuseNotifyFlood(sSource, pEventNua, nh))
+        return;
+    QString sRaw;
+    if (pMsg) {
         su_home_t home[1] = {SU_HOME_INIT(home)};
         size_t nLen = 0;
         if (char *pText = msg_as_string(home, pMsg, nullptr, 0, &nLen))
             sRaw = QString::fromUtf8(pText, int(nLen));
         su_home_deinit(home);
-        const su_addrinfo_t *ai = msg_addrinfo(pMsg);
-        if (ai && ai->ai_addr) {
-            const su_sockaddr_t *pFrom = reinterpret_cast<const su_sockaddr_t *>(ai->ai_addr);
-            char text[64] = "";
-            if (su_inet_ntop(pFrom->su_family, SU_ADDR(pFrom), text, sizeof text))
-                sSource = QString::fromLatin1(text);
-        }
     }
     nua_respond(nh, SIP_200_OK, NUTAG_WITH_THIS(pEventNua), TAG_END());
     if (!IsOurHandle(nh))
@@ -183,6 +196,48 @@ void SipUserAgent::OnIncomingNotify(int nStatus, nua_t *pEventNua, nua_handle_t 
         }
     }
     Raise(OnMsgNOTIFY, sRaw, sSource);
+}
+
+bool SipUserAgent::RefuseNotifyFlood(const QString &sSource, nua_t *pEventNua, nua_handle_t *nh)
+{
+    const qint64 nNowMs = std::chrono::duration_cast<std::chrono::milliseconds>(
+                              std::chrono::steady_clock::now().time_since_epoch())
+                              .count();
+    const NotifyRateLimit::TVerdict verdict = notifyLimit.Admit(sSource, nNowMs);
+    if (verdict == NotifyRateLimit::TVerdict::Admit)
+        return false;
+    nua_respond(nh, SIP_503_SERVICE_UNAVAILABLE, SIPTAG_RETRY_AFTER_STR("5"),
+                NUTAG_WITH_THIS(pEventNua), TAG_END());
+    if (!IsOurHandle(nh))
+        nua_handle_destroy(nh);
+    if (verdict == NotifyRateLimit::TVerdict::RefuseFirst) {
+        Log(QStringLiteral("Warning: NOTIFY requests from %1 arrive faster than %2 a second: the "
+                           "excess is answered 503 and dropped until they slow down.")
+                .arg(sSource.isEmpty() ? QStringLiteral("an unknown address") : sSource)
+                .arg(kNotifyPerSecond),
+            LOG_WARNING);
+        // Every answered request is kept for its retransmissions (64 x T1,
+        // 32 s): at a flood's rate that is gigabytes. Kept briefly meanwhile.
+        nua_set_params(pEventNua, NTATAG_SIP_T1X64(kFloodTransactionLifeMs), TAG_END());
+    }
+    pFloodQuietTimer->start();
+    return true;
+}
+
+void SipUserAgent::EndNotifyFlood()
+{
+    if (pNua)
+        nua_set_params(pNua, NTATAG_SIP_T1X64(0), TAG_END());  // the standard 32 s again
+    const int nRefused = notifyLimit.TakeRefused();
+    if (nRefused > 0)
+        Log(QStringLiteral("NOTIFY flood over: %1 requests were answered 503 and dropped.")
+                .arg(nRefused),
+            LOG_WARNING);
+    // The flood's messages are freed by now, and its answered transactions
+    // once they expire (64 x T1 after the answer). glibc keeps freed memory
+    // in the heap for later: hand it back to the system, now and once settled.
+    malloc_trim(0);
+    pTrimTimer->start();
 }
 
 void SipUserAgent::OnIncomingInfo(nua_handle_t *nh, const sip_t *sip)

@@ -196,8 +196,7 @@ void SipUserAgent::StartAudio(int LineNo)
     params.bEchoCancel = bEchoNoise;
     params.bAutoGain = bAGC;
     // SRTP when both sides gave a key of our suite.
-    const QString sSuite = QString::fromLatin1(kSrtpSuite);
-    if (const TSdpCrypto *pTheirs = remote.FindCrypto(sSuite); pTheirs && !line.sSrtpKey.isEmpty()) {
+    if (const TSdpCrypto *pTheirs = remote.FindCrypto(kSrtpSuite); pTheirs && !line.sSrtpKey.isEmpty()) {
         params.sSrtpSendKey = line.sSrtpKey;
         params.sSrtpRecvKey = pTheirs->sKey;
     }
@@ -235,7 +234,7 @@ void SipUserAgent::StartAudio(int LineNo)
     line.sAudioKey = sKey;
     line.bSrtp = !params.sSrtpSendKey.isEmpty();
     if (line.bSrtp)
-        Log(QStringLiteral("Line %1 media encrypted (SRTP %2)").arg(LineNo).arg(sSuite), LOG_NOTICE);
+        Log(QStringLiteral("Line %1 media encrypted (SRTP %2)").arg(LineNo).arg(kSrtpSuite), LOG_NOTICE);
     ApplyGains();
     UpdatePump();
 }

@@ -44,10 +44,12 @@ bool SipUserAgent::SetSecurity(const TSIPUASecurity &Security)
     if (Security.nMediaEncryption != SIPUA_MEDIA_PLAIN &&
         Security.nTransport != SIPUA_TRANSPORT_TLS)
         return Fail(SIPUA_INVALID_VALUE);
-    if (!Security.sFingerprint.trimmed().isEmpty() &&
-        NormalisedFingerprint(Security.sFingerprint).isEmpty())
+    const QString sPin = NormalisedFingerprint(Security.sFingerprint);
+    if (sPin.isEmpty() && !Security.sFingerprint.trimmed().isEmpty())
         return Fail(SIPUA_INVALID_VALUE);
+    // Checked and normalised once here: every use below relies on it.
     tSecurity = Security;
+    sPinnedFingerprint = sPin;
     return Ok();
 }
 
@@ -68,7 +70,7 @@ bool SipUserAgent::PrepareCertificateFolder()
         return false;
     }
     // With a pin nothing is trusted until the check has seen that certificate.
-    if (!NormalisedFingerprint(tSecurity.sFingerprint).isEmpty())
+    if (!sPinnedFingerprint.isEmpty())
         return true;
     const QString sSource =
         tSecurity.sCAFile.trimmed().isEmpty() ? QString::fromLatin1(kSystemBundle) : tSecurity.sCAFile.trimmed();
@@ -91,7 +93,7 @@ void SipUserAgent::StartTlsCheck(int Expire)
     const int nProxyPort = PortOfProxy();
     request.nPort = nProxyPort > 0 ? nProxyPort : 5061;
     request.sCAFile = tSecurity.sCAFile.trimmed();
-    request.sFingerprint = tSecurity.sFingerprint;
+    request.sPin = sPinnedFingerprint;
     const int nCheck = ++nTlsCheck;
     Log(QStringLiteral("Checking the TLS certificate of %1:%2").arg(request.sHost).arg(request.nPort),
         LOG_NOTICE);
@@ -112,7 +114,7 @@ void SipUserAgent::OnTlsChecked(int nCheck, int Expire, const TTlsCheckResult &r
     if (nCheck != nTlsCheck || !pNua || !bRegisterAsked)
         return;  // a newer check, or the stack stopped meanwhile
     if (result.tRefusal == SIPUA_SECURE_OK) {
-        if (!NormalisedFingerprint(tSecurity.sFingerprint).isEmpty() && pCertDir) {
+        if (!sPinnedFingerprint.isEmpty() && pCertDir) {
             // The stack verifies the chain against this folder: the pinned
             // certificate becomes its only trusted one, under the name
             // OpenSSL looks it up by.
@@ -158,12 +160,12 @@ TSdpCrypto SipUserAgent::LineCrypto(int LineNo, TSdpRole tRole)
 {
     TLine &line = vLines[size_t(LineNo)];
     TSdpCrypto crypto;
-    if (tSecurity.nMediaEncryption == SIPUA_MEDIA_PLAIN ||
-        tSecurity.nTransport != SIPUA_TRANSPORT_TLS) {
+    // SetSecurity allows media encryption over TLS only.
+    if (tSecurity.nMediaEncryption == SIPUA_MEDIA_PLAIN) {
         line.sSrtpKey.clear();
         return crypto;
     }
-    crypto.sSuite = QString::fromLatin1(kSrtpSuite);
+    crypto.sSuite = kSrtpSuite;
     if (tRole == SDP_REOFFER) {
         // The same key for the rest of the call.
         if (!line.sSrtpKey.isEmpty()) {
@@ -175,7 +177,7 @@ TSdpCrypto SipUserAgent::LineCrypto(int LineNo, TSdpRole tRole)
     if (tRole == SDP_ANSWER) {
         // Answer the caller's offer of our suite under its tag and profile.
         const TSdpAudio offer = ParseSdpAudio(line.remoteSdp);
-        const TSdpCrypto *pTheirs = offer.FindCrypto(crypto.sSuite);
+        const TSdpCrypto *pTheirs = offer.FindCrypto(kSrtpSuite);
         if (!pTheirs) {
             line.sSrtpKey.clear();
             line.sSrtpProto = offer.sProto;
@@ -214,7 +216,7 @@ bool SipUserAgent::CheckMediaEncryption(int LineNo, bool bAnswered)
     if (line.remoteSdp.isEmpty())
         return true;  // nothing negotiated yet
     const TSdpAudio remote = ParseSdpAudio(line.remoteSdp);
-    if (!line.sSrtpKey.isEmpty() && remote.FindCrypto(QString::fromLatin1(kSrtpSuite)))
+    if (!line.sSrtpKey.isEmpty() && remote.FindCrypto(kSrtpSuite))
         return true;
     Log(QStringLiteral("Error: line %1: the far end agreed no SRTP, which is mandatory; the call "
                        "is ended")

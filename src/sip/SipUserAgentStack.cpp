@@ -5,6 +5,7 @@
 #include "SipUserAgent.h"
 #include "SipUserAgentSupport.h"
 
+#include "CloseCountdown.h"
 #include "Log.h"
 #include "SipAudioLine.h"
 #include "SipMediaEngine.h"
@@ -28,6 +29,7 @@
 #include <sofia-sip/tport_tag.h>
 
 #include <glib.h>
+#include <malloc.h>
 
 using namespace SipUa;
 
@@ -36,6 +38,13 @@ namespace {
 constexpr int kJoinGraceMs = 5000;
 constexpr int kMaxLines = 8;
 constexpr int kPumpIntervalMs = 20;
+// Sofia keeps a finished call's transactions for 64 x T1 (32 s): the heap
+// they leave behind is handed back to the system once they are gone.
+constexpr int kSettledMs = 33000;
+// A NOTIFY flood is over when no request was refused for this long.
+constexpr int kFloodQuietMs = 2000;
+// The longest wait for the answers to the BYEs and un-REGISTER of a shutdown.
+constexpr int kShutdownWaitMs = 3000;
 
 // The C callback of NUA: everything goes to the engine, no exception escapes.
 void NuaCallback(nua_event_t event, int status, char const *phrase, nua_t *nua,
@@ -92,6 +101,10 @@ SipUserAgent::SipUserAgent()
     pPumpTimer = new QTimer();
     pPumpTimer->setInterval(kPumpIntervalMs);
     QObject::connect(pPumpTimer, &QTimer::timeout, [this] { Pump(); });
+    pTrimTimer = new QTimer();
+    pTrimTimer->setSingleShot(true);
+    pTrimTimer->setInterval(kSettledMs);
+    QObject::connect(pTrimTimer, &QTimer::timeout, [] { malloc_trim(0); });
     UpdatePump();
     pKeepAliveTimer = new QTimer();
     QObject::connect(pKeepAliveTimer, &QTimer::timeout, [this] { SendKeepAlive(); });
@@ -99,6 +112,10 @@ SipUserAgent::SipUserAgent()
     pJoinGraceTimer->setSingleShot(true);
     pJoinGraceTimer->setInterval(kJoinGraceMs);
     QObject::connect(pJoinGraceTimer, &QTimer::timeout, [this] { FinishJoin(); });
+    pFloodQuietTimer = new QTimer();
+    pFloodQuietTimer->setSingleShot(true);
+    pFloodQuietTimer->setInterval(kFloodQuietMs);
+    QObject::connect(pFloodQuietTimer, &QTimer::timeout, [this] { EndNotifyFlood(); });
 }
 
 SipUserAgent::~SipUserAgent()
@@ -106,8 +123,10 @@ SipUserAgent::~SipUserAgent()
     // Events raised during the tear-down would reach half-destroyed listeners.
     ShutdownStack(true);
     delete pPumpTimer;
+    delete pTrimTimer;
     delete pKeepAliveTimer;
     delete pJoinGraceTimer;
+    delete pFloodQuietTimer;
     pPlayer.reset();
     vLines.clear();
     if (vDyingStacks.isEmpty() && pRoot) {
@@ -261,17 +280,20 @@ void SipUserAgent::DestroyDyingStacks()
 {
     if (vDyingStacks.isEmpty() || nCallbackDepth > 0)
         return;
+    // Wait for the un-REGISTER and BYEs to be answered: three seconds at
+    // most, and never past the close countdown (a dead PBX answers nothing;
+    // a stack still shutting down then lives until the process ends).
+    const int nWaitMs = WithinCloseCountdown(kShutdownWaitMs);
     if (!QCoreApplication::instance()) {
-        for (int i = 0; i < 300 && vDeadStacks.size() < vDyingStacks.size(); ++i)
+        for (int i = 0; i < nWaitMs / 10 && vDeadStacks.size() < vDyingStacks.size(); ++i)
             su_root_step(pRoot, 10);
         ReapStacks();
         return;
     }
-    // Wait (at most three seconds) for the un-REGISTER and BYEs to be answered.
-    if (vDeadStacks.size() < vDyingStacks.size()) {
+    if (vDeadStacks.size() < vDyingStacks.size() && nWaitMs > 0) {
         QEventLoop loop;
         pShutdownLoop = &loop;
-        QTimer::singleShot(3000, &loop, &QEventLoop::quit);
+        QTimer::singleShot(nWaitMs, &loop, &QEventLoop::quit);
         loop.exec();
         pShutdownLoop = nullptr;
     }
@@ -344,6 +366,9 @@ void SipUserAgent::UpdatePump()
     const bool bNeeded = PumpNeeded();
     if (bNeeded && !pPumpTimer->isActive())
         pPumpTimer->start();
-    else if (!bNeeded && pPumpTimer->isActive())
+    else if (!bNeeded && pPumpTimer->isActive()) {
         pPumpTimer->stop();
+        // A call or a sound just ended: memory is given back once it settles.
+        pTrimTimer->start();
+    }
 }

@@ -24,15 +24,19 @@ bool IsDefaultDeviceName(const QString &sName)
     return false;
 }
 
+enum TDeviceKind { CAPTURE_DEVICE, PLAYBACK_DEVICE };
+
 // Sets nDevice to the device's number (-1 for the system default); False
-// when a named device is missing.
-bool ResolveDevice(const QString &sName, int nId, int nTotal, int &nDevice)
+// when a named device is missing. The default's name needs no device list.
+bool ResolveDevice(const QString &sName, TDeviceKind tKind, int &nDevice)
 {
     if (IsDefaultDeviceName(sName)) {
         nDevice = -1;
         return true;
     }
-    nDevice = InRange(nId, nTotal);
+    nDevice = tKind == CAPTURE_DEVICE
+                  ? InRange(Vax->GetIDAudioDeviceIn(sName), Vax->GetAudioInDeviceTotal())
+                  : InRange(Vax->GetIDAudioDeviceOut(sName), Vax->GetAudioOutDeviceTotal());
     return nDevice >= 0;
 }
 
@@ -51,15 +55,11 @@ bool ValidateAudioDevices(const QString &sAudioDeviceIn, const QString &sAudioDe
     return Guarded("TValidateTelephony", "ValidateAudioDevices", LOG_VALIDATE, [&] {
         if (!Vax)
             return false;
-        const bool bIn = ResolveDevice(sAudioDeviceIn, Vax->GetIDAudioDeviceIn(sAudioDeviceIn),
-                                       Vax->GetAudioInDeviceTotal(), Tel().nAudioDeviceIn);
-        const bool bOut =
-            ResolveDevice(sAudioDeviceOut, Vax->GetIDAudioDeviceOut(sAudioDeviceOut),
-                          Vax->GetAudioOutDeviceTotal(), Tel().nAudioDeviceOut);
+        const bool bIn = ResolveDevice(sAudioDeviceIn, CAPTURE_DEVICE, Tel().nAudioDeviceIn);
+        const bool bOut = ResolveDevice(sAudioDeviceOut, PLAYBACK_DEVICE, Tel().nAudioDeviceOut);
         // The ring plays on an output device.
         const bool bRing =
-            ResolveDevice(sAudioDeviceRing, Vax->GetIDAudioDeviceOut(sAudioDeviceRing),
-                          Vax->GetAudioOutDeviceTotal(), Tel().nAudioDeviceRing);
+            ResolveDevice(sAudioDeviceRing, PLAYBACK_DEVICE, Tel().nAudioDeviceRing);
         return bIn && bOut && bRing;
     });
 }

@@ -36,7 +36,7 @@ void SaveDialogSettings()
     if (!hooks.SaveConfig || hooks.SaveConfig())
         return;
     const QString why = hooks.SaveConfigError ? hooks.SaveConfigError() : QString();
-    ShowAppMessage(MSGKIND_ERROR, CatalogueText(Cat::MSG_0028) + why);
+    ShowAppMessage(MSGKIND_ERROR, CatalogueText(Cat::MSG_0028_SETTINGS) + why);
 }
 
 // With an alternative proxy configured the operator says where the console is.

@@ -53,6 +53,9 @@ void ConsultationFailed(int nStatusCode)
         TelephonyController::EnterTransferState(tFailure, nStatusCode);
     // Back to the held party in every case.
     TelephonyController::CancelAttendedOrSwappedTransfer();
+    // Our own CANCEL (487) is no failure.
+    if (tFailure != TRANSFER_NONE)
+        TelephonyView()->TransferFailed();
 }
 
 }  // namespace
@@ -235,6 +238,7 @@ void OnFailureResponse(int nLineNo, int nStatusCode, TFailureKind tKind)
 void OnTransferFailed()
 {
     CancelAttendedOrSwappedTransfer();
+    TelephonyView()->TransferFailed();
 }
 
 // --- Disconnects ------------------------------------------------------------------

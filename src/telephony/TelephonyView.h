@@ -84,6 +84,10 @@ public:
     // The call state has changed (published with every state, after the
     // call display): what depends on the call, not on its colour, follows.
     virtual void CallStateChanged() = 0;
+    // A transfer or a park did not go through (the held caller is back on
+    // line 0): the window tells the operator, screen readers included.
+    // Comes after the state change that follows the failure.
+    virtual void TransferFailed() {}
 
     // --- Status bar, tray and attention -------------------------------------
     // Panel 2 (telephone state) and panel 4 (NOTIFY count) of stbAppInfo.

@@ -98,6 +98,26 @@ TEST(CtiScript, WaitIsAStepOfItsOwn)
     EXPECT_TRUE(steps[1].sBlock.endsWith("\r\n\r\n"));
 }
 
+// A stamp goes out with the time it is sent, which a load client reads back
+// from the block; other blocks carry none.
+TEST(CtiScript, StampCarriesTheTimeItIsSent)
+{
+    QVector<TCtiScriptStep> steps;
+    QString error;
+    ASSERT_TRUE(ParseCtiScript(QStringLiteral("stamp\npark 701 1\n"), &steps, &error));
+    ASSERT_EQ(steps.size(), 2);
+    const int64_t before = CtiStampClockUs();
+    const QByteArray stamp = CtiScriptStepBlock(steps[0]);
+    const int64_t after = CtiStampClockUs();
+    EXPECT_TRUE(stamp.startsWith("Event: UserEvent\r\n")) << stamp.constData();
+    EXPECT_TRUE(stamp.endsWith("\r\n\r\n"));
+    const int64_t sent = CtiBlockStampUs(std::string_view(stamp.constData(), size_t(stamp.size())));
+    EXPECT_GE(sent, before);
+    EXPECT_LE(sent, after);
+    const QByteArray park = CtiScriptStepBlock(steps[1]);
+    EXPECT_EQ(CtiBlockStampUs(std::string_view(park.constData(), size_t(park.size()))), -1);
+}
+
 TEST(CtiReplayFile, BlocksWithEitherLineEndCommentsAndCaptureHeadingsSkipped)
 {
     const QByteArray text =

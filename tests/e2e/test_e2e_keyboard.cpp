@@ -10,6 +10,8 @@
 //      |  <-- re-INVITE -------  |  F2 (a=sendonly), F2 again (a=sendrecv)
 //      |  <-- INFO Signal=5 ---  |  digit 5
 //      |  <-- BYE -------------  |  F4
+//      |  <-- INVITE 20097 ----  |  typed number, Enter; it rings out (180)
+//      |  <-- CANCEL ----------  |  F4 (the PBX: 200, 487; ACK)
 //      |  <-- INVITE 805 ------  |  Ctrl+5 parks the call in slot 705
 //      |  <-- REFER -----------  |  the slot answered: the caller is handed over; F4
 //      |  <-- INVITE 20001 ----  |  Tab to the first extension card, Enter
@@ -110,6 +112,21 @@ TEST(DesktopKeyboard, AnOperatorsCallsWithoutTheMouse)
         ASSERT_TRUE(Keys(s, QStringLiteral("F4"))) << s.Report();
         ASSERT_TRUE(s.WaitForPeerRequest(QStringLiteral("BYE"), QString(), mark)) << s.Report();
         ASSERT_TRUE(s.WaitForLog(QStringLiteral("State: STATE_ONLINE"), mark)) << s.Report();
+    }
+    {
+        SCOPED_TRACE("a call ringing out given up with F4");
+        const QString silent = kPbxSilentUser;
+        ASSERT_TRUE(s.Type(silent)) << s.Report();
+        DesktopMark mark = s.Now();
+        ASSERT_TRUE(Keys(s, QStringLiteral("Return"))) << s.Report();
+        ASSERT_TRUE(s.WaitForPeerRequest(QStringLiteral("INVITE"), silent, mark)) << s.Report();
+        ASSERT_TRUE(s.WaitForLog(QStringLiteral("State: STATE_DIALING"), mark)) << s.Report();
+        mark = s.Now();
+        ASSERT_TRUE(Keys(s, QStringLiteral("F4"))) << s.Report();
+        ASSERT_TRUE(s.WaitForPeerRequest(QStringLiteral("CANCEL"), silent, mark)) << s.Report();
+        ASSERT_TRUE(s.WaitForLog(QStringLiteral("State: STATE_ONLINE"), mark)) << s.Report();
+        // The PBX's 487 is acknowledged: the call is over on both sides.
+        EXPECT_TRUE(s.WaitForPeerRequest(QStringLiteral("ACK"), silent, mark)) << s.Report();
     }
     {
         SCOPED_TRACE("Ctrl+5 parks the call");

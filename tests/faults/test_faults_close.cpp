@@ -135,6 +135,30 @@ INSTANTIATE_TEST_SUITE_P(Faults, CallAtClose,
                                            TCallAtClose{"IncomingRinging", true, "STATE_RINGING"}),
                          [](const auto &info) { return std::string(info.param.pName); });
 
+// The PBX dies during a call, then the operator closes: the BYE and the
+// un-REGISTER are never answered. The close still ends with its countdown
+// (before, the engine's two fixed waits made it 7.5 s and more) and cleanly.
+TEST_F(ConsoleClose, CloseWithThePbxDeadKeepsToTheCountdown)
+{
+    startOnline();
+    box.Start(second, {QStringLiteral("dial_string=tel:5550142")});
+    ASSERT_TRUE(second.waitForFinished(20000));
+    ASSERT_TRUE(
+        WaitUntil([&] { return box.ValidateLog().contains(QLatin1String("State: STATE_INCALL")); },
+                  20000))
+        << box.ValidateLog().toStdString();
+    registrar.Freeze(true);
+    QElapsedTimer closing;
+    closing.start();
+    const bool bClean = terminate();
+    const qint64 nCloseMs = closing.elapsed();
+    registrar.Freeze(false);
+    std::printf("[ FIGURE   ] SIGTERM to exit with the PBX dead: %lld ms (countdown 4 s)\n",
+                static_cast<long long>(nCloseMs));
+    std::fflush(stdout);
+    EXPECT_TRUE(bClean) << console.exitCode();
+}
+
 // True once the process catches SIGTERM (its SigCgt mask in /proc).
 bool CatchesTerm(qint64 pid)
 {

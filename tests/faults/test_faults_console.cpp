@@ -28,6 +28,7 @@
 #include "ConsoleSippFixture.h"
 #include "DialRequestBlock.h"
 #include "FileNameCodec.h"
+#include "RawSipRequest.h"
 
 namespace
 {
@@ -164,24 +165,6 @@ TEST_F(ConsoleFaults, ASecondCopyNeverReplacesAStoppedConsole)
     EXPECT_TRUE(AnswersSip()) << box.ValidateLog().toStdString() << sCallerReport.toStdString();
 }
 
-// A SIP request from 127.0.0.1:fromPort to the console, numbered n.
-QByteArray SipRequest(const QString &method, int nConsolePort, int fromPort, int n,
-                      const QString &headers)
-{
-    const QString text =
-        method + QStringLiteral(" sip:2001@127.0.0.1:%1 SIP/2.0\r\n").arg(nConsolePort) +
-        QStringLiteral("Via: SIP/2.0/UDP 127.0.0.1:%1;branch=z9hG4bK-flood-%2\r\n")
-            .arg(fromPort)
-            .arg(n) +
-        QStringLiteral("Max-Forwards: 70\r\n") +
-        QStringLiteral("From: \"Nuo\" <sip:nuo@127.0.0.1>;tag=f%1\r\n").arg(n) +
-        QStringLiteral("To: <sip:2001@127.0.0.1>\r\n") +
-        QStringLiteral("Call-ID: flood-%1-%2@127.0.0.1\r\n").arg(method).arg(n) +
-        QStringLiteral("CSeq: 1 %1\r\n").arg(method) + headers +
-        QStringLiteral("Content-Length: 0\r\n\r\n");
-    return text.toUtf8();
-}
-
 // NuoConsoleLog commands from the proxy's address as fast as asked, OPTIONS
 // pings beside them: figures printed (the full 10 s flood:
 // tests/faults/notify-flood.sh); the check is that the console lives through
@@ -201,14 +184,19 @@ TEST_F(ConsoleFaults, NotifyFloodIsSurvivedWithFiguresPrinted)
     QUdpSocket flood, ping;
     ASSERT_TRUE(flood.bind(QHostAddress(QHostAddress::LocalHost), 0) && ping.bind(QHostAddress(QHostAddress::LocalHost), 0));
     int nSent = 0, nPings = 0, nPongs = 0, nPeakMB = idleMB;
+    qint64 nScheduled = 0;  // the place in the schedule of the rate
     QElapsedTimer clock;
     clock.start();
     qint64 nextPingMs = 0;
     while (clock.elapsed() < nSeconds * 1000) {
-        // Keep to the rate, in bursts of a millisecond's worth.
-        while (nSent < clock.elapsed() * nRate / 1000) {
+        // Keep to the rate, in bursts of at most 10 ms' worth; a sender that
+        // falls behind (a loaded machine) does not catch up, so the pings
+        // still go out on time.
+        const qint64 nDue = clock.elapsed() * nRate / 1000;
+        nScheduled = qMax(nScheduled, nDue - nRate / 100);
+        for (; nScheduled < nDue; ++nScheduled) {
             flood.writeDatagram(
-                SipRequest(QStringLiteral("NOTIFY"), nConsolePort, flood.localPort(), nSent,
+                RawSipRequest(QStringLiteral("NOTIFY"), nConsolePort, flood.localPort(), nSent,
                            QStringLiteral("Event: nuo-command\r\nSubscription-State: terminated\r\n"
                                           "NuoCmnd: NuoConsoleLog\r\n"
                                           "NuoDest: %1\r\n")
@@ -217,7 +205,7 @@ TEST_F(ConsoleFaults, NotifyFloodIsSurvivedWithFiguresPrinted)
             ++nSent;
         }
         if (clock.elapsed() >= nextPingMs) {
-            ping.writeDatagram(SipRequest(QStringLiteral("OPTIONS"), nConsolePort,
+            ping.writeDatagram(RawSipRequest(QStringLiteral("OPTIONS"), nConsolePort,
                                           ping.localPort(), nPings, QString()),
                                QHostAddress::LocalHost, quint16(nConsolePort));
             ++nPings;

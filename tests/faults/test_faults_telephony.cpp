@@ -84,6 +84,10 @@ TEST_P(SettingsDuringACall, AFailedSaveShowsMessage0028WithTheReason)
     ASSERT_FALSE(presenter.vBoxes.isEmpty());
     EXPECT_TRUE(presenter.vBoxes.last().endsWith("/x/Lib/Config_Main.ht is a folder"))
         << presenter.vBoxes.last().toStdString();
+    // Worded for the dialog's settings (kept for this session), not the
+    // close's volumes and last calls.
+    EXPECT_TRUE(presenter.vBoxes.last().contains(Text(Cat::MSG_0028_SETTINGS)))
+        << presenter.vBoxes.last().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, SettingsDuringACall,

@@ -1,6 +1,8 @@
 // The real engine's media against sipp and the private PulseAudio: sound
-// cards by name, a recording holding the far end's audio, in-band keys from
+// cards by name, recordings holding the far end's audio (armed before the
+// call) and both sides (started mid-call), in-band keys from
 // another generator, the local player, codec order and settings checks.
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <chrono>
@@ -10,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "DtmfToneDetector.h"
 #include "EngineFixture.h"
 #include "MediaTeardownQueue.h"
 #include "RtpCapture.h"
@@ -35,6 +38,30 @@ double ToneShare(const std::vector<int16_t> &v, size_t nFrom, size_t nCount, dou
     if (dEnergy <= 0)
         return 0;
     return (s1 * s1 + s2 * s2 - dCoeff * s1 * s2) / (dEnergy * double(nCount) / 2.0);
+}
+
+// Quarter seconds (at 8 kHz) that are loud and nearly all one frequency.
+struct TToneQuarters {
+    int nTone = 0;
+    double dPeakRms = 0;
+    QString sProfile;  // "rms/share " per quarter, for a failure's message
+};
+
+TToneQuarters FindToneQuarters(const std::vector<int16_t> &v, double dFrequency)
+{
+    TToneQuarters quarters;
+    for (size_t nAt = 0; nAt + 2000 <= v.size(); nAt += 2000) {
+        double dSum = 0;
+        for (size_t i = nAt; i < nAt + 2000; ++i)
+            dSum += double(v[i]) * v[i];
+        const double dRms = std::sqrt(dSum / 2000);
+        const double dShare = ToneShare(v, nAt, 2000, dFrequency);
+        quarters.dPeakRms = std::max(quarters.dPeakRms, dRms);
+        quarters.sProfile += QStringLiteral("%1/%2 ").arg(int(dRms)).arg(dShare, 0, 'f', 2);
+        if (dRms > 1000 && dShare > 0.8)
+            ++quarters.nTone;
+    }
+    return quarters;
 }
 
 }  // namespace
@@ -122,29 +149,74 @@ TEST_F(SipMedia, RecordedCallHoldsTheFarEndsAudio)
     EXPECT_EQ(qint64(wav.vSamples.size()) * 2 + 44, file.size());  // header fixed
     EXPECT_TRUE(file.permissions() & QFile::ReadOther);
     // Quarter seconds that are loud and nearly all 440 Hz: the far end's tone.
-    int nToneQuarters = 0;
-    double dPeakRms = 0;
-    QString sProfile;
-    for (size_t nAt = 0; nAt + 2000 <= wav.vSamples.size(); nAt += 2000) {
-        double dSum = 0;
-        for (size_t i = nAt; i < nAt + 2000; ++i)
-            dSum += double(wav.vSamples[i]) * wav.vSamples[i];
-        const double dRms = std::sqrt(dSum / 2000);
-        const double dShare = ToneShare(wav.vSamples, nAt, 2000, 440);
-        dPeakRms = std::max(dPeakRms, dRms);
-        sProfile += QStringLiteral("%1/%2 ").arg(int(dRms)).arg(dShare, 0, 'f', 2);
-        if (dRms > 1000 && dShare > 0.8)
-            ++nToneQuarters;
-    }
-    EXPECT_GT(dPeakRms, 1000) << "recording is silent";
+    const TToneQuarters quarters = FindToneQuarters(wav.vSamples, 440);
+    EXPECT_GT(quarters.dPeakRms, 1000) << "recording is silent";
     // The capture lasts six quarters; a loaded machine may spoil some of them.
-    EXPECT_GE(nToneQuarters, 2) << "rms/share per quarter second: " << sProfile.toStdString();
+    EXPECT_GE(quarters.nTone, 2) << "rms/share per quarter second: "
+                                 << quarters.sProfile.toStdString();
     // Saving again without a recording fails; a reset forgets the file.
     ASSERT_TRUE(ua->ResetRecording(0));
     EXPECT_FALSE(ua->SaveRecordingToWaveFile(0, sWav));
     EXPECT_EQ(ua->GetLastErrorCode(), SIPUA_RECORDING_INIT);
     EXPECT_FALSE(ua->StartRecording(0, 2, true));  // compressed: not offered
     EXPECT_EQ(ua->GetLastErrorCode(), SIPUA_INVALID_VALUE);
+}
+
+//  engine (line 0, in-band keys)        sipp
+//   INVITE ------------------------------->
+//          <------------------------------- 200 (PCMU)
+//          <=============================== RTP: 440 Hz for 1 s, then silence
+//   (recording started mid-call)
+//   RTP: key 5 as a tone ================>
+//   BYE    ------------------------------->
+// A recording started in a running call holds both sides from then on: the
+// far end's tone and the key tone we sent, and nothing from before it began.
+TEST_F(SipMedia, RecordingStartedMidCallHoldsBothSidesFromThen)
+{
+    std::vector<int16_t> vFarEnd = SineSamples(440, 1000, 6000);
+    vFarEnd.resize(vFarEnd.size() + 8000 * 2, 0);
+    const QString sCapture = dir.filePath(QStringLiteral("tone-then-silence.pcap"));
+    ASSERT_TRUE(WritePcmuCapture(sCapture, vFarEnd));
+    SippPeer peer(QStringLiteral("uas_in_call.xml"));
+    peer.bRtpEcho = false;
+    peer.SetStep(QStringLiteral("during_call"), QStringLiteral("play_pcap.xml"));
+    peer.SetTemplate(QStringLiteral("pcap"), sCapture);
+    ASSERT_TRUE(Start(Proxy(peer)));
+    ASSERT_TRUE(ua->EnableForceInbandDTMF(0));
+    // The test cards loop the speaker into the microphone: our side sends only
+    // its key tones, which go out muted.
+    ASSERT_TRUE(ua->MuteMic(true));
+    ASSERT_TRUE(CallPeer(peer));
+    WaitUntil([] { return false; }, 300);
+    ASSERT_TRUE(ua->ResetRecording(0));
+    QElapsedTimer recording;
+    recording.start();
+    ASSERT_TRUE(ua->StartRecording(0, 2, false));
+    EXPECT_TRUE(ua->IsRecording(0));
+    WaitUntil([] { return false; }, 1500);  // the far end's tone is over
+    ASSERT_TRUE(ua->DigitDTMF(0, QStringLiteral("5")));
+    WaitUntil([] { return false; }, 600);
+    ASSERT_TRUE(ua->StopRecording(0));
+    const qint64 nRecordingMs = recording.elapsed();
+    const QString sWav = dir.filePath(QStringLiteral("midcall.wav"));
+    ASSERT_TRUE(ua->SaveRecordingToWaveFile(0, sWav)) << ua->GetLastErrorCode();
+    ASSERT_TRUE(ua->Disconnect(0));
+    EXPECT_TRUE(peer.Finish()) << peer.Report().toStdString();
+
+    const TWavAudio wav = ReadWavFile(sWav);
+    ASSERT_TRUE(wav.bValid);
+    EXPECT_EQ(wav.nSampleRate, 8000);
+    EXPECT_EQ(wav.nChannels, 1);
+    QFile file(sWav);
+    EXPECT_EQ(qint64(wav.vSamples.size()) * 2 + 44, file.size());  // header fixed
+    // No more audio than the time it was on (the call's first 300 ms are not in it).
+    EXPECT_LE(qint64(wav.vSamples.size()) / 8, nRecordingMs + 100);
+    const TToneQuarters quarters = FindToneQuarters(wav.vSamples, 440);
+    EXPECT_GE(quarters.nTone, 1) << "the far end's tone is missing; rms/share per quarter second: "
+                                 << quarters.sProfile.toStdString();
+    DtmfToneDetector detector(8000);
+    EXPECT_EQ(detector.Feed(wav.vSamples.data(), wav.vSamples.size()), QStringLiteral("5"))
+        << "the key tone we sent is missing";
 }
 
 // In-band keys from another generator (a capture of the tones of key 4).

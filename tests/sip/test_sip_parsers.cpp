@@ -66,14 +66,14 @@ TEST(SipSdp, SrtpKeyOffersAreReadAndWritten)
         "a=crypto:x AES_CM_128_HMAC_SHA1_80 nokey\r\n");
     EXPECT_EQ(offer.sProto, QStringLiteral("RTP/SAVP"));
     ASSERT_EQ(offer.vCrypto.size(), 2);
-    const TSdpCrypto *pKey = offer.FindCrypto(QString::fromLatin1(kSrtpSuite));
+    const TSdpCrypto *pKey = offer.FindCrypto(kSrtpSuite);
     ASSERT_TRUE(pKey);
     EXPECT_EQ(pKey->nTag, 1);
     EXPECT_EQ(pKey->sKey, QStringLiteral("d0RmdmcmVCspeEc3QGZiNWpVLFJhQX1cfHAwJSoj"));
-    EXPECT_FALSE(ParseSdpAudio("m=audio 1 RTP/AVP 0\r\n").FindCrypto(QString::fromLatin1(kSrtpSuite)));
+    EXPECT_FALSE(ParseSdpAudio("m=audio 1 RTP/AVP 0\r\n").FindCrypto(kSrtpSuite));
 
     const QList<TSdpPayload> vOurs = {{0, QStringLiteral("PCMU"), 8000, QString()}};
-    const TSdpCrypto ours{3, QString::fromLatin1(kSrtpSuite), QStringLiteral("S2V5")};
+    const TSdpCrypto ours{3, kSrtpSuite, QStringLiteral("S2V5")};
     const QByteArray sdp =
         BuildAudioSdp(QStringLiteral("127.0.0.1"), 10000, vOurs, &ours, QStringLiteral("RTP/SAVP"));
     EXPECT_TRUE(sdp.contains("m=audio 10000 RTP/SAVP 0 101\r\n")) << sdp.constData();

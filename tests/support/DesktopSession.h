@@ -32,6 +32,10 @@
 
 class SippPeer;
 
+// The user of the PBX scenario that rings (180) and never answers, until the
+// caller's CANCEL.
+inline const QString kPbxSilentUser = QStringLiteral("20097");
+
 struct DesktopOptions {
     QString peers = QStringLiteral("20001,20002,20003,20004");  // the extension cards
     QString queues = QStringLiteral("10001");
@@ -41,7 +45,8 @@ struct DesktopOptions {
     bool ctiManager = true;
     // The sipp scenario playing the PBX, relative to tests/sip/scenarios.
     QString pbxScenario = QStringLiteral("../../telephony/scenarios/pbx.xml");
-    // The PBX's [busy] user gets 486, [gone] hangs up once put on hold.
+    // The PBX's [busy] user gets 486, [gone] hangs up once put on hold
+    // (kPbxSilentUser, fixed in the scenario, rings until cancelled).
     QString busyUser = QStringLiteral("20099");
     QString goneUser = QStringLiteral("20098");
     // True leaves NUOCONSOLE_NONINTERACTIVE unset: boxes wait for a person.

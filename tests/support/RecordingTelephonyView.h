@@ -102,6 +102,7 @@ public:
     QList<TBalloon> vBalloons;
     QMap<TTelephonyControl, bool> vEnabled, vVisible, vReadOnly;
     int nFlashOn = 0, nFlashOff = 0, nForeground = 0, nFromTray = 0, nBlinkStarts = 0;
+    int nTransferFailures = 0;
 
     void Reset()
     {
@@ -254,6 +255,8 @@ public:
     }
     void SetOperatorName(const QString &text) override { sOperatorName = text; }
     void ShowTelephonyPage() override { vCalls << QStringLiteral("ShowTelephonyPage()"); }
+    // Counted apart from vCalls: the transfer tables list what the display shows.
+    void TransferFailed() override { ++nTransferFailures; }
     void StartVoiceMailBlink() override
     {
         ++nBlinkStarts;

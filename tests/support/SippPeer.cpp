@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QThread>
 
+#include <csignal>
+
 int FreeUdpPort(int nSpan)
 {
     return FindFreeUdpPort(QStringLiteral("127.0.0.1"), nSpan);
@@ -133,6 +135,12 @@ bool SippPeer::Finish(int nTimeoutMs)
     if (!WaitUntil([this] { return process.state() == QProcess::NotRunning; }, nTimeoutMs))
         return false;
     return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+void SippPeer::Freeze(bool bFrozen)
+{
+    if (process.state() != QProcess::NotRunning)
+        ::kill(pid_t(process.processId()), bFrozen ? SIGSTOP : SIGCONT);
 }
 
 QString SippPeer::Messages() const

@@ -45,6 +45,9 @@ public:
     // Waits for sipp to end; True when it ended and every call succeeded.
     bool Finish(int nTimeoutMs = 20000);
     bool IsRunning() const;
+    // A peer that dies without a word: stopped (SIGSTOP), it answers nothing
+    // until thawed (SIGCONT), then reads what waited.
+    void Freeze(bool bFrozen);
     // sipp's output and the SIP messages it exchanged, for failure reports.
     QString Report() const;
     // The messages sipp exchanged so far.

@@ -81,6 +81,7 @@ TEST_F(TransferTest, AFailedBlindTransferReportedLaterOnlyUnholdsLineZero)
     engine.OnFailToTransfer(0, 403, "Forbidden");
     EXPECT_EQ(engine.vCalls, QStringList{"UnHoldLine(0)"});
     EXPECT_EQ(LineC(), -1);
+    EXPECT_EQ(view.nTransferFailures, 1);
 }
 
 TEST_F(TransferTest, CancelBlindTransferRestoresTheNumberBox)
@@ -190,6 +191,8 @@ TEST_P(ConsultationFailure, ShowsItsBalloonAndReturnsToA)
     if (!row.sBalloon.isEmpty()) {
         EXPECT_EQ(view.vBalloons.last().tType, row.tType);
     }
+    // Told as a failed transfer, except our own cancel.
+    EXPECT_EQ(view.nTransferFailures, row.sBalloon.isEmpty() ? 0 : 1);
     ExpectBackToA();
 }
 

@@ -1,24 +1,31 @@
-// The operator without the mouse, offscreen on the real window: the
-// page-wide call keys by call state and focused control, keys left alone
+// The operator without the mouse, offscreen on the real window: the key
+// table's row for each key by call state and focused control, the
+// page-wide call keys, keys left alone
 // while a dialog is in front, Tab stops and Enter on a focused control, the
 // focus coming back to the number box, hold ending with its call, and what
 // a screen reader reads of the controls.
 #include <QAccessible>
 #include <QComboBox>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <memory>
+#include <vector>
 
 #include "Catalogue.h"
+#include "ExtensionFind.h"
+#include "KeyDispatcher.h"
 #include "NuoImage.h"
 #include "NuoPanel.h"
 #include "OperatorFixture.h"
+#include "TransferActionsAdapter.h"
 
 namespace
 {
 
-enum TFocus { FOCUS_BOX, FOCUS_BUTTON, FOCUS_NONE };
+enum TFocus { FOCUS_BOX, FOCUS_BUTTON, FOCUS_CARD, FOCUS_FIND, FOCUS_NONE };
 
 const char *FocusName(TFocus focus)
 {
@@ -27,6 +34,10 @@ const char *FocusName(TFocus focus)
             return "box";
         case FOCUS_BUTTON:
             return "record button";
+        case FOCUS_CARD:
+            return "extension card";
+        case FOCUS_FIND:
+            return "find field";
         case FOCUS_NONE:
             return "nothing";
     }
@@ -47,12 +58,211 @@ protected:
             case FOCUS_BUTTON:
                 image("imgTelephonyRecord")->setFocus(Qt::TabFocusReason);
                 break;
+            case FOCUS_CARD:
+                find("pnlPeer20001")->setFocus(Qt::TabFocusReason);
+                break;
+            case FOCUS_FIND:
+                window->extensionFind()->open();
+                break;
             case FOCUS_NONE:
                 unfocus();
                 break;
         }
     }
+    // Cards and the find field hand calls on through these.
+    void startWithTransferActions()
+    {
+        start();
+        actions = std::make_unique<TransferActionsAdapter>(*window);
+        window->setTransferActions(actions.get());
+    }
+    void TearDown() override
+    {
+        if (actions)
+            window->setTransferActions(nullptr);
+        OperatorTest::TearDown();
+    }
+    // The row of the key table that would take the key now ("" = none).
+    QString actionFor(int key, Qt::KeyboardModifiers modifiers, const QString &text) const
+    {
+        const QKeyEvent event(QEvent::KeyPress, key, modifiers, text);
+        return window->keyboard()->actionFor(event);
+    }
+
+    std::unique_ptr<TransferActionsAdapter> actions;
 };
+
+TEST_F(KeyboardAccessTest, EachKeyGoesToOneRowByCallStateAndFocus)
+{
+    startWithTransferActions();
+    struct TRow {
+        TVaxSIPState_OPT state;
+        TTransferState_OPT transfer;
+        int nLineC;  // line 1 of a consultation or park, -1 when none
+        std::vector<TFocus> focus;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        const char *text;
+        const char *action;  // "" = the focused control gets the key
+    };
+    const std::vector<TFocus> all{FOCUS_BOX, FOCUS_BUTTON, FOCUS_CARD, FOCUS_FIND, FOCUS_NONE};
+    const std::vector<TFocus> notFind{FOCUS_BOX, FOCUS_BUTTON, FOCUS_CARD, FOCUS_NONE};
+    const std::vector<TFocus> controls{FOCUS_BUTTON, FOCUS_CARD};
+    const Qt::KeyboardModifiers none = Qt::NoModifier;
+    const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
+    const TRow rows[] = {
+        // Ringing: Enter and Escape answer and reject wherever the focus is.
+        {STATE_RINGING, TRANSFER_NONE, -1, all, Qt::Key_Return, none, "\r", "answer"},
+        {STATE_RINGING, TRANSFER_NONE, -1, all, Qt::Key_Enter, Qt::KeypadModifier, "\r", "answer"},
+        {STATE_RINGING, TRANSFER_NONE, -1, all, Qt::Key_Escape, none, "\x1b", "reject"},
+        {STATE_RINGING, TRANSFER_NONE, -1, all, Qt::Key_F4, none, "", ""},
+        // Idle.
+        {STATE_ONLINE,
+         TRANSFER_NONE,
+         -1,
+         {FOCUS_BOX, FOCUS_NONE},
+         Qt::Key_Return,
+         none,
+         "\r",
+         "call button"},
+        {STATE_ONLINE, TRANSFER_NONE, -1, controls, Qt::Key_Return, none, "\r", ""},
+        {STATE_ONLINE,
+         TRANSFER_NONE,
+         -1,
+         {FOCUS_FIND},
+         Qt::Key_Return,
+         none,
+         "\r",
+         "find: take the selection"},
+        {STATE_ONLINE, TRANSFER_NONE, -1, notFind, Qt::Key_5, none, "5", "dial character"},
+        {STATE_ONLINE,
+         TRANSFER_NONE,
+         -1,
+         {FOCUS_FIND},
+         Qt::Key_5,
+         none,
+         "5",
+         "find: the field's own key"},
+        {STATE_ONLINE,
+         TRANSFER_NONE,
+         -1,
+         {FOCUS_FIND},
+         Qt::Key_A,
+         none,
+         "a",
+         "find: the field's own key"},
+        {STATE_ONLINE,
+         TRANSFER_NONE,
+         -1,
+         {FOCUS_BOX},
+         Qt::Key_A,
+         none,
+         "a",
+         "dropped in the number box"},
+        {STATE_ONLINE, TRANSFER_NONE, -1, notFind, Qt::Key_Backspace, none, "\b", "backspace"},
+        {STATE_ONLINE, TRANSFER_NONE, -1, notFind, Qt::Key_Escape, none, "\x1b",
+         "close the panels"},
+        {STATE_ONLINE,
+         TRANSFER_NONE,
+         -1,
+         {FOCUS_FIND},
+         Qt::Key_Escape,
+         none,
+         "\x1b",
+         "find: close"},
+        {STATE_ONLINE, TRANSFER_NONE, -1, all, Qt::Key_F, ctrl, "\x06", "find"},
+        {STATE_ONLINE, TRANSFER_NONE, -1, {FOCUS_FIND}, Qt::Key_Down, none, "", "find: next match"},
+        {STATE_ONLINE, TRANSFER_NONE, -1, {FOCUS_BOX}, Qt::Key_Down, none, "", ""},
+        {STATE_ONLINE, TRANSFER_NONE, -1, all, Qt::Key_F1, none, "", "help"},
+        {STATE_ONLINE, TRANSFER_NONE, -1, {FOCUS_BOX}, Qt::Key_V, ctrl, "\x16", "paste"},
+        {STATE_ONLINE, TRANSFER_NONE, -1, all, Qt::Key_F4, none, "", ""},
+        {STATE_ONLINE, TRANSFER_NONE, -1, all, Qt::Key_F3, none, "", "mute"},
+        {STATE_ONLINE, TRANSFER_NONE, -1, all, Qt::Key_F8, none, "", "dial pad"},
+        {STATE_ONLINE, TRANSFER_NONE, -1, all, Qt::Key_F2, none, "", ""},
+        // Dialling: F4 cancels, the dial keys act only in the box.
+        {STATE_DIALING, TRANSFER_NONE, -1, all, Qt::Key_F4, none, "", "hang up"},
+        {STATE_DIALING, TRANSFER_NONE, -1, {FOCUS_BOX}, Qt::Key_Return, none, "\r", "call button"},
+        {STATE_DIALING, TRANSFER_NONE, -1, controls, Qt::Key_5, none, "5", ""},
+        // In a call.
+        {STATE_INCALL, TRANSFER_NONE, -1, all, Qt::Key_F4, none, "", "hang up"},
+        {STATE_INCALL, TRANSFER_NONE, -1, all, Qt::Key_F2, none, "", "hold"},
+        {STATE_INCALL, TRANSFER_NONE, -1, {FOCUS_BOX}, Qt::Key_5, none, "5", "dial character"},
+        {STATE_INCALL, TRANSFER_NONE, -1, controls, Qt::Key_5, none, "5", ""},
+        {STATE_INCALL, TRANSFER_NONE, -1, notFind, Qt::Key_5, ctrl, "5", "park"},
+        {STATE_INCALL, TRANSFER_NONE, -1, notFind, Qt::Key_T, ctrl, "\x14", "transfer target mode"},
+        {STATE_INCALL,
+         TRANSFER_NONE,
+         -1,
+         {FOCUS_CARD},
+         Qt::Key_Return,
+         none,
+         "\r",
+         "transfer to the card"},
+        {STATE_INCALL, TRANSFER_NONE, -1, {FOCUS_BUTTON}, Qt::Key_Return, none, "\r", ""},
+        {STATE_INCALL,
+         TRANSFER_NONE,
+         -1,
+         {FOCUS_BOX},
+         Qt::Key_Escape,
+         none,
+         "\x1b",
+         "close the panels"},
+        {STATE_INCALL, TRANSFER_NONE, -1, controls, Qt::Key_Escape, none, "\x1b", ""},
+        // A consultation or a park being set up: F4 and Escape give it up.
+        {STATE_INCALL, TRANSFER_DIALING, 1, all, Qt::Key_F4, none, "", "hang up"},
+        {STATE_INCALL, TRANSFER_DIALING, 1, notFind, Qt::Key_Escape, none, "\x1b",
+         "give up the park"},
+        {STATE_INCALL, TRANSFER_DIALING, 1, all, Qt::Key_F2, none, "", ""},
+        {STATE_ONLINE, TRANSFER_INCALL_A_ABORT, 1, all, Qt::Key_F4, none, "", "hang up"},
+    };
+    for (const TRow &row : rows) {
+        for (TFocus where : row.focus) {
+            setState(row.state, row.transfer);
+            tel().MyTransferCallInfo.nLineNumber = row.nLineC;
+            focus(where);
+            EXPECT_EQ(actionFor(row.key, row.modifiers, QString::fromLatin1(row.text)),
+                      QLatin1String(row.action))
+                << "state " << row.state << ", transfer " << row.transfer << ", key 0x" << std::hex
+                << row.key << std::dec << ", focus on " << FocusName(where);
+            window->extensionFind()->close();
+        }
+    }
+    tel().MyTransferCallInfo.nLineNumber = -1;
+}
+
+TEST_F(KeyboardAccessTest, EscapeClosesThePanelsAndTheFindWhereverItIsPressed)
+{
+    startWithTransferActions();
+    setState(STATE_ONLINE);
+    // In the find field: the filter and the open drop-down panel both go.
+    click("imgTelephonyDialPad");
+    ASSERT_TRUE(find("pnlTelephonyDialPad")->isVisible());
+    window->extensionFind()->open();
+    QTest::keyClicks(window->extensionFind()->field(), QStringLiteral("2000"));
+    ASSERT_TRUE(window->extensionFind()->isFiltering());
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(window->extensionFind()->isFiltering());
+    EXPECT_FALSE(find("pnlTelephonyDialPad")->isVisible());
+    // From the number box: the matches the find showed go too.
+    window->extensionFind()->open();
+    QTest::keyClicks(window->extensionFind()->field(), QStringLiteral("2000"));
+    window->focusNumberBoxAtEnd();
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(window->extensionFind()->isFiltering());
+    EXPECT_FALSE(find("pnlTelephonyUserFound")->isVisible());
+}
+
+TEST_F(KeyboardAccessTest, CallKeysWorkFromTheFindField)
+{
+    startWithTransferActions();
+    callUp(QStringLiteral("5551234"));
+    window->extensionFind()->open();
+    ASSERT_EQ(window->focusWidget(), window->extensionFind()->field());
+    key(Qt::Key_F2);
+    EXPECT_TRUE(tel().bInHold);
+    key(Qt::Key_F4);
+    EXPECT_EQ(tel().tSIPState, STATE_ONLINE);
+}
 
 TEST_F(KeyboardAccessTest, CallKeysActWhateverHasTheFocus)
 {
@@ -232,4 +442,38 @@ TEST_F(KeyboardAccessTest, ScreenReadersSeeNamedButtonsAndTheCaller)
     EXPECT_EQ(panel->text(QAccessible::Name), CatalogueText(Cat::UI_A11Y_CURRENT_CALL));
     EXPECT_TRUE(panel->text(QAccessible::Description).contains(QLatin1String("3001")))
         << panel->text(QAccessible::Description).toStdString();
+}
+
+TEST_F(KeyboardAccessTest, ScreenReadersHearStateChangesButNotTheTickingClock)
+{
+    // Offscreen Qt has no accessibility bridge, so no event is seen here:
+    // what is checked is what decides them. A label with an accessible name
+    // of its own sends no NameChanged when its text changes; an alert goes
+    // out with the current-call panel's description.
+    start();
+    QWidget *panel = find("pnlTelephonyCurrentCall");
+    auto *duration = find<QLabel>(QStringLiteral("lblTelephonyCurrentCallDuration"));
+    ASSERT_NE(duration, nullptr);
+    callUp(QStringLiteral("5551234"));
+    for (const char *tick : {"00:00:01", "00:00:02", "00:00:03"})
+        window->SetCallDuration(QLatin1String(tick));
+    EXPECT_EQ(duration->text(), QStringLiteral("00:00:03"));
+    EXPECT_EQ(duration->accessibleName(), CatalogueText(Cat::UI_A11Y_CALL_DURATION));
+    EXPECT_TRUE(duration->accessibleDescription().isEmpty());
+    // Read on demand: the name and the time shown now.
+    QAccessibleInterface *label = QAccessible::queryAccessibleInterface(duration);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(QAccessible::Name),
+              CatalogueText(Cat::UI_A11Y_CALL_DURATION) + QStringLiteral(" 00:00:03"));
+    EXPECT_EQ(label->text(QAccessible::Value), QStringLiteral("00:00:03"));
+    window->SetCallDuration(QStringLiteral("00:00:04"));
+    EXPECT_TRUE(label->text(QAccessible::Name).endsWith(QLatin1String("00:00:04")));
+
+    // A refused transfer is announced, after the state it leaves.
+    engine.OnFailToTransfer(0, 403, QStringLiteral("Forbidden"));
+    EXPECT_EQ(panel->accessibleDescription(), CatalogueText(Cat::UI_A11Y_TRANSFER_FAILED));
+    // So is the end of the call.
+    key(Qt::Key_F4);
+    ASSERT_EQ(tel().tSIPState, STATE_ONLINE);
+    EXPECT_EQ(panel->accessibleDescription(), CatalogueText(Cat::UI_A11Y_CALL_ENDED));
 }

@@ -19,7 +19,7 @@
 #include "NuoImage.h"
 #include "NuoPanel.h"
 #include "OperatorFixture.h"
-#include "OperatorKeyboard.h"
+#include "KeyDispatcher.h"
 #include "TelephonyController.h"
 #include "TelephonyView.h"
 
@@ -446,10 +446,10 @@ TEST_F(OperatorTest, F1OpensTheProductSiteAndShortcutsHaveTheirOwnGate)
     window->keyboard()->openUrl = [&](const QUrl &url) { opened << url; };
     int parked = 0;
     window->keyboard()->addShortcut(
-        {Qt::Key_1, Qt::ControlModifier, OperatorKeyboard::GATE_TELEPHONY_PAGE, [&] { ++parked; }});
+        {Qt::Key_1, Qt::ControlModifier, KeyDispatcher::GATE_TELEPHONY_PAGE, [&] { ++parked; }});
     unfocus();
     key(Qt::Key_F1);
-    EXPECT_EQ(opened, QList<QUrl>{OperatorKeyboard::ProductSite()});
+    EXPECT_EQ(opened, QList<QUrl>{KeyDispatcher::ProductSite()});
     // In a call with the focus elsewhere a page shortcut still acts; the digit does not.
     callUp(QStringLiteral("5551234"));
     unfocus();

@@ -4,10 +4,15 @@
 #include <QHash>
 #include <QStringList>
 #include <chrono>
+#include <cstring>
 #include <functional>
 
 namespace
 {
+
+// A stamp block's last two lines: the tag, then the time it was sent.
+constexpr char kStampTag[] = "UserEvent: NuoStamp\r\n";
+constexpr char kStampField[] = "Stamp: ";
 
 QByteArray Block(std::initializer_list<QString> lines)
 {
@@ -225,10 +230,10 @@ bool ParseCtiScript(const QString &text, QVector<TCtiScriptStep> *steps, QString
                     steps->append(TCtiScriptStep{0, block});
             }
         } else if (command == QLatin1String("stamp")) {
-            steps->append(TCtiScriptStep{0,
-                                         "Event: UserEvent\r\nPrivilege: user,all\r\n"
-                                         "UserEvent: NuoStamp\r\nStamp: ",
-                                         true});
+            steps->append(TCtiScriptStep{
+                0,
+                QByteArray("Event: UserEvent\r\nPrivilege: user,all\r\n") + kStampTag + kStampField,
+                true});
         } else if (command == QLatin1String("noise")) {
             if (need(2, "noise COUNT") && number(1, "COUNT")) {
                 for (int i = 0; i < w[1].toInt(); ++i)
@@ -274,7 +279,28 @@ QByteArray CtiScriptStepBlock(const TCtiScriptStep &step)
 {
     if (!step.bStamp)
         return step.sBlock;
-    const auto now = std::chrono::duration_cast<std::chrono::microseconds>(
-        std::chrono::steady_clock::now().time_since_epoch());
-    return step.sBlock + QByteArray::number(qint64(now.count())) + "\r\n\r\n";
+    return step.sBlock + QByteArray::number(qint64(CtiStampClockUs())) + "\r\n\r\n";
+}
+
+int64_t CtiStampClockUs()
+{
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+int64_t CtiBlockStampUs(std::string_view block)
+{
+    const size_t tag = block.find(kStampTag);
+    if (tag == std::string_view::npos)
+        return -1;
+    std::string_view rest = block.substr(tag + std::strlen(kStampTag));
+    if (rest.substr(0, std::strlen(kStampField)) != kStampField)
+        return -1;
+    rest.remove_prefix(std::strlen(kStampField));
+    int64_t stamp = 0;
+    size_t digits = 0;
+    for (; digits < rest.size() && rest[digits] >= '0' && rest[digits] <= '9'; ++digits)
+        stamp = stamp * 10 + (rest[digits] - '0');
+    return digits > 0 ? stamp : -1;
 }

@@ -10,6 +10,8 @@
 #include <QByteArray>
 #include <QString>
 #include <QVector>
+#include <cstdint>
+#include <string_view>
 
 // One step of a script: a pause (nWaitMs > 0) or one event block to send.
 struct TCtiScriptStep {
@@ -18,10 +20,19 @@ struct TCtiScriptStep {
     bool bStamp = false;  // sBlock still needs the time it is sent
 };
 
-// The block of a step as it goes out now: a stamp gets the time of the
-// system's monotonic clock in microseconds ("Stamp: 81234567890"), so that
-// a load client on the same machine measures how long the block took.
+// The block of a step as it goes out now: a stamp gets the time of
+// CtiStampClockUs ("Stamp: 81234567890"), so that a load client on the same
+// machine measures how long the block took.
 QByteArray CtiScriptStepBlock(const TCtiScriptStep &step);
+
+// The system's monotonic clock in microseconds, as stamps carry it.
+int64_t CtiStampClockUs();
+
+// The time a stamped block was sent, read from the block (its lines up to
+// the blank line that ends it):
+//   Event: UserEvent / Privilege: user,all / UserEvent: NuoStamp / Stamp: 81234567890
+// -1 when the block is not a stamp.
+int64_t CtiBlockStampUs(std::string_view block);
 
 // Parses and expands a script. False with "line N: reason" in *error.
 // Channel names and unique ids are numbered from nNumbering + 1, so scripts

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <vector>
 
@@ -109,6 +110,13 @@ long RssKb()
     return -1;
 }
 
+// Bytes the program holds in malloc's heap (all arenas), beside the RSS.
+double HeapInUseMiB()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return double(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
+}
+
 double CpuSeconds()
 {
     rusage usage{};
@@ -166,7 +174,12 @@ int main(int argc, char **argv)
                                          QStringLiteral("N"), QStringLiteral("200"));
     const QCommandLineOption noSoundOption(QStringLiteral("no-sound"),
                                            QStringLiteral("Calls without sound devices."));
-    parser.addOptions({callsOption, noSoundOption});
+    const QCommandLineOption settleOption(
+        QStringLiteral("settle"),
+        QStringLiteral("Seconds to wait after the calls before measuring memory again "
+                       "(default 0; the stack keeps finished transactions for 32 s)."),
+        QStringLiteral("S"), QStringLiteral("0"));
+    parser.addOptions({callsOption, noSoundOption, settleOption});
     if (const int code = ParseCommandLine(parser, app.arguments(), QStringLiteral("nuo-sipua-bench"));
         code >= 0)
         return code;
@@ -176,6 +189,11 @@ int main(int argc, char **argv)
         return RefuseCommandLine(QStringLiteral("nuo-sipua-bench"),
                                  QStringLiteral("--calls needs a number above 0"));
     const bool bNoSound = parser.isSet(noSoundOption);
+    bool settleOk = false;
+    const int nSettleS = parser.value(settleOption).toInt(&settleOk);
+    if (!settleOk || nSettleS < 0)
+        return RefuseCommandLine(QStringLiteral("nuo-sipua-bench"),
+                                 QStringLiteral("--settle needs a number of seconds"));
     QTemporaryDir dir;
     const QString sRegistrar = dir.filePath(QStringLiteral("registrar.xml"));
     const QString sMachine = dir.filePath(QStringLiteral("machine.xml"));
@@ -246,6 +264,14 @@ int main(int argc, char **argv)
     const double dWallMs = double(wall.elapsed());
     WaitUntil([] { return false; }, 500);  // let the last BYEs be answered
     const long nRssAfter = RssKb();
+    const double dHeapAfter = HeapInUseMiB();
+    long nRssSettled = -1;
+    double dHeapSettled = 0;
+    if (nSettleS > 0) {
+        WaitUntil([] { return false; }, nSettleS * 1000);
+        nRssSettled = RssKb();
+        dHeapSettled = HeapInUseMiB();
+    }
     ua->UnInitialize();
 
     std::vector<double> v = vSetupMs;
@@ -260,5 +286,9 @@ int main(int argc, char **argv)
     printf("  RSS at start           %ld kB\n", nRssStart);
     printf("  RSS before the calls   %ld kB\n", nRssBefore);
     printf("  RSS after the calls    %ld kB (the stack keeps finished transactions for 32 s)\n", nRssAfter);
+    printf("  heap in use after      %.1f MiB\n", dHeapAfter);
+    if (nRssSettled >= 0)
+        printf("  %d s later             RSS %ld kB, heap in use %.1f MiB\n", nSettleS, nRssSettled,
+               dHeapSettled);
     return 0;
 }

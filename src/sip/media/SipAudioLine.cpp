@@ -16,12 +16,11 @@
 #include <mutex>
 
 #include "DtmfToneDetector.h"
+#include "SipCallRecorder.h"
+#include "SipGraphSplice.h"
 #include "SipMediaEngine.h"
 #include "UdpPortProbe.h"
 #include "WavFile.h"
-
-// Exported by the library but missing from its headers.
-extern "C" void ms_filter_preprocess(MSFilter *f, MSTicker *t);
 
 // Tone detection state; fed by the media ticker thread, read by the UI thread.
 struct TToneDetectorState {
@@ -33,8 +32,9 @@ struct TToneDetectorState {
 
 namespace {
 
-// Received audio reaches the tone detector through this spare pin of the
-// stream's receive tee (pin 0 feeds the speaker, pin 1 the recorder).
+// Pins of the call's receive tee: 0 feeds the speaker, 1 the recorder
+// while recording, 2 the tone detector.
+constexpr int kRecordPin = 1;
 constexpr int kTonePin = 2;
 
 PayloadType *BasePayload(const QString &sName)
@@ -80,7 +80,10 @@ qint64 NowMs() { return QDateTime::currentMSecsSinceEpoch(); }
 
 }  // namespace
 
-SipAudioLine::SipAudioLine(SipMediaEngine &engine_) : engine(engine_) {}
+SipAudioLine::SipAudioLine(SipMediaEngine &engine_)
+    : engine(engine_), pRecorder(std::make_unique<SipCallRecorder>(engine_.Factory()))
+{
+}
 
 SipAudioLine::~SipAudioLine()
 {
@@ -100,8 +103,15 @@ bool SipAudioLine::Open(const QString &sIP_, int nPort_)
     if (!pStream)
         return false;
     // Received key tones are reported, never played back into the call audio.
-    audio_stream_set_features(pStream,
-                              audio_stream_get_features(pStream) & ~AUDIO_STREAM_FEATURE_DTMF_ECHO);
+    // The library's mixed recording would build a recorder (with an Opus
+    // encoder for its own video format) into every call: a call is recorded
+    // by SipCallRecorder, joined to the graph only while it records. Nothing
+    // plays files into a call.
+    audio_stream_set_features(pStream, audio_stream_get_features(pStream) &
+                                           ~(AUDIO_STREAM_FEATURE_DTMF_ECHO |
+                                             AUDIO_STREAM_FEATURE_MIXED_RECORDING |
+                                             AUDIO_STREAM_FEATURE_LOCAL_PLAYING |
+                                             AUDIO_STREAM_FEATURE_REMOTE_PLAYING));
     audio_stream_play_received_dtmfs(pStream, FALSE);
     if (nDscp >= 0)
         audio_stream_set_dscp(pStream, nDscp);
@@ -179,6 +189,7 @@ bool SipAudioLine::Start(const TAudioStartParams &params)
     SetSpeakerGain(fSpeakerGain);
     SetNoiseGate(bNoiseGate);
     SetDtmfAmplitude(fDtmfAmplitude);
+    AttachReceiveTee();
     AttachToneDetector(pStream->sample_rate > 0 ? pStream->sample_rate : 8000);
     if (!sRecordFile.isEmpty())
         BeginRecorder();
@@ -206,7 +217,9 @@ void SipAudioLine::Stop()
         return;
     if (!sRecordFile.isEmpty())
         StopRecording();
+    // The library takes its own graph apart: what we joined to it leaves first.
     DetachToneDetector();
+    DetachReceiveTee();
     RtpSession *pSession = audio_stream_get_rtp_session(pStream);
     rtp_session_unregister_event_queue(pSession, pEvents);
     ortp_ev_queue_destroy(pEvents);
@@ -240,9 +253,39 @@ void SipAudioLine::FinishRetiring(bool bRebind)
     }
 }
 
+void SipAudioLine::AttachReceiveTee()
+{
+    // Where the library's own recording would tap: after the receive volume.
+    MSFilter *pFrom = pStream->volrecv ? pStream->volrecv : pStream->ms.decoder;
+    MSTicker *pTicker = pStream->ms.sessions.ticker;
+    if (!pFrom || !pTicker)
+        return;
+    pReceiveTee = ms_factory_create_filter(engine.Factory(), MS_TEE_ID);
+    if (!pReceiveTee)
+        return;
+    SipTickerLock lock(pTicker);
+    if (!SpliceTeeAfter(pFrom, 0, pReceiveTee, pTicker)) {
+        ms_filter_destroy(pReceiveTee);
+        pReceiveTee = nullptr;
+    }
+}
+
+void SipAudioLine::DetachReceiveTee()
+{
+    if (!pReceiveTee)
+        return;
+    {
+        SipTickerLock lock(pStream->ms.sessions.ticker);
+        UnspliceTee(pReceiveTee);
+    }
+    PostprocessFilter(pReceiveTee);
+    ms_filter_destroy(pReceiveTee);
+    pReceiveTee = nullptr;
+}
+
 void SipAudioLine::AttachToneDetector(int nSampleRate)
 {
-    if (!pStream->recv_tee || !pStream->ms.sessions.ticker)
+    if (!pReceiveTee)
         return;
     pDetector = std::make_unique<TToneDetectorState>(nSampleRate);
     pToneFilter = ms_factory_create_filter_from_desc(engine.Factory(), &gToneFilterDesc);
@@ -250,26 +293,22 @@ void SipAudioLine::AttachToneDetector(int nSampleRate)
         return;
     pToneFilter->data = pDetector.get();
     MSTicker *pTicker = pStream->ms.sessions.ticker;
-    // The ticker lock keeps the graph still between two ticks.
-    ms_mutex_lock(&pTicker->lock);
-    ms_filter_preprocess(pToneFilter, pTicker);
-    if (ms_filter_link(pStream->recv_tee, kTonePin, pToneFilter, 0) != 0) {
-        ms_mutex_unlock(&pTicker->lock);
+    SipTickerLock lock(pTicker);
+    PreprocessFilter(pToneFilter, pTicker);
+    if (ms_filter_link(pReceiveTee, kTonePin, pToneFilter, 0) != 0) {
         ms_filter_destroy(pToneFilter);
         pToneFilter = nullptr;
-        return;
     }
-    ms_mutex_unlock(&pTicker->lock);
 }
 
 void SipAudioLine::DetachToneDetector()
 {
     if (!pToneFilter)
         return;
-    MSTicker *pTicker = pStream->ms.sessions.ticker;
-    ms_mutex_lock(&pTicker->lock);
-    ms_filter_unlink(pStream->recv_tee, kTonePin, pToneFilter, 0);
-    ms_mutex_unlock(&pTicker->lock);
+    {
+        SipTickerLock lock(pStream->ms.sessions.ticker);
+        ms_filter_unlink(pReceiveTee, kTonePin, pToneFilter, 0);
+    }
     ms_filter_destroy(pToneFilter);
     pToneFilter = nullptr;
     pDetector.reset();
@@ -380,18 +419,15 @@ bool SipAudioLine::StartRecording(const QString &sFileName)
 
 void SipAudioLine::BeginRecorder()
 {
-    const QByteArray file = QFile::encodeName(sRecordFile);
-    if (audio_stream_mixed_record_open(pStream, file.constData()) == 0 &&
-        audio_stream_mixed_record_start(pStream) == 0)
-        bRecordWritten = true;
+    bRecordWritten = pReceiveTee && pRecorder->Start(pStream, pReceiveTee, kRecordPin,
+                                                     QFile::encodeName(sRecordFile));
 }
 
 bool SipAudioLine::StopRecording()
 {
     if (sRecordFile.isEmpty())
         return false;
-    if (bRunning && bRecordWritten)
-        audio_stream_mixed_record_stop(pStream);
+    pRecorder->Stop();
     const bool bWritten = bRecordWritten && QFile::exists(sRecordFile);
     if (bWritten) {
         RepairWavHeader(sRecordFile);

@@ -8,6 +8,7 @@
 #include "MediaTeardownQueue.h"
 #include "SipSdp.h"
 
+class SipCallRecorder;
 class SipMediaEngine;
 struct _AudioStream;
 struct _MSSndCard;
@@ -83,7 +84,9 @@ private:
     _AudioStream *pStream = nullptr;
     _RtpProfile *pProfile = nullptr;
     OrtpEvQueue *pEvents = nullptr;
+    _MSFilter *pReceiveTee = nullptr;  // our tap on what we hear, while the call runs
     _MSFilter *pToneFilter = nullptr;
+    std::unique_ptr<SipCallRecorder> pRecorder;
     std::unique_ptr<struct TToneDetectorState> pDetector;
     MediaTeardownQueue::TTicket nRetiring = 0;  // the last call's teardown, 0 none
     QString sIP;
@@ -105,6 +108,8 @@ private:
     void FinishRetiring(bool bRebind);
     // Encrypts the stream with the call's keys; False when SRTP is unavailable.
     bool ApplySrtpKeys(const TAudioStartParams &params);
+    void AttachReceiveTee();
+    void DetachReceiveTee();
     void AttachToneDetector(int nSampleRate);
     void DetachToneDetector();
     void BeginRecorder();

@@ -47,7 +47,11 @@ SipMediaEngine::SipMediaEngine()
     // The libraries log every packet statistic at message level; keep warnings.
     bctbx_set_log_level(nullptr, BCTBX_LOG_ERROR);
     ortp_set_log_level_mask(nullptr, ORTP_ERROR | ORTP_FATAL);
-    pFactory = ms_factory_new_with_voip();
+    // Without plugins: the one Debian ships draws video with Qt Quick, and
+    // loading it costs about 6 MiB of memory for nothing a call uses. The
+    // codecs and sound cards are the library's own.
+    pFactory = ms_factory_new();
+    ms_factory_init_voip(pFactory);
     bctbx_set_log_level(nullptr, BCTBX_LOG_ERROR);
     ortp_set_log_level_mask(nullptr, ORTP_ERROR | ORTP_FATAL);
     ms_factory_create_event_queue(pFactory);

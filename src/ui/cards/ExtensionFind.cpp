@@ -13,8 +13,6 @@
 #include "TransferActions.h"
 #include "UiStyle.h"
 
-#include <QApplication>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStackedWidget>
@@ -40,16 +38,6 @@ constexpr int kMaxShown = 48;
 TTelephonyPeerInfo &Peers()
 {
     return MyAppControl.MyTelephonyPeerInfo;
-}
-
-bool IsEnter(const QKeyEvent *event)
-{
-    return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-}
-
-bool NoCommandModifier(const QKeyEvent *event)
-{
-    return (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) == 0;
 }
 
 void LogFindFailure(const char *operation, const std::exception &e)
@@ -82,7 +70,6 @@ ExtensionFind::ExtensionFind(MainWindow &window, ExtensionColumn &column, QWidge
     m_none->move(kMargin, kMargin);
     m_none->hide();
     connect(&column, &ExtensionColumn::cardChanged, this, &ExtensionFind::cardChanged);
-    qApp->installEventFilter(this);
 }
 
 void ExtensionFind::applyCaptions()
@@ -317,73 +304,4 @@ void ExtensionFind::cardChanged(int nNumber)
     // The results follow the extensions' states as the stream updates them.
     if (ExtensionFoundCard *card = resultCard(nNumber))
         card->showExtension(nNumber);
-}
-
-bool ExtensionFind::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() != QEvent::KeyPress)
-        return false;
-    auto *widget = qobject_cast<QWidget *>(watched);
-    if (!widget || widget->window() != &m_window)
-        return false;
-    auto *key = static_cast<QKeyEvent *>(event);
-    try {
-        const Qt::KeyboardModifiers held = key->modifiers() & ~Qt::KeypadModifier;
-        if (key->key() == Qt::Key_F && held == Qt::ControlModifier) {
-            open();
-            return true;
-        }
-        if (widget == m_field)
-            return fieldKeyPressed(key);
-        // Up and Down belong to the find while it shows matches.
-        if (m_filtering && held == Qt::NoModifier &&
-            (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down)) {
-            moveSelection(key->key() == Qt::Key_Up ? -1 : 1);
-            return true;
-        }
-    } catch (const std::exception &e) {
-        LogFindFailure("txtTelephonyPeerFindKeyPress", e);
-    }
-    return false;
-}
-
-bool ExtensionFind::fieldKeyPressed(QKeyEvent *event)
-{
-    // While the phone rings, Enter and Escape answer and reject here too.
-    if (MyAppControl.MyTelephonyInfo.tSIPState == STATE_RINGING) {
-        if (IsEnter(event)) {
-            m_window.imgTelephonyDialHangupClick();
-            return true;
-        }
-        if (event->key() == Qt::Key_Escape) {
-            m_window.imgTelephonyCallRingingRejectClick();
-            return true;
-        }
-    }
-    if (NoCommandModifier(event)) {
-        switch (event->key()) {
-            case Qt::Key_Up:
-                moveSelection(-1);
-                return true;
-            case Qt::Key_Down:
-                moveSelection(1);
-                return true;
-            case Qt::Key_Escape:
-                close();
-                return true;
-            case Qt::Key_Return:
-            case Qt::Key_Enter:
-                activateSelection();
-                return true;
-            case Qt::Key_Tab:
-            case Qt::Key_Backtab:
-                return false;
-            default:
-                break;
-        }
-    }
-    // Everything else is the field's own (letters, digits, editing keys):
-    // the operator's keyboard would take digits to the number box.
-    static_cast<QObject *>(m_field)->event(event);
-    return true;
 }

@@ -5,7 +5,8 @@
 // the extension cards (which stay on their pages, so a keystroke only
 // repaints a few cards); Up and Down move a selection, Enter on it dials
 // (idle) or hands the call to it (in a call, as a drop on the card would),
-// Escape clears the filter and gives the pages back.
+// Escape clears the filter and gives the pages back. The keys are rows of
+// the window's key table (WindowKeyTable).
 #pragma once
 
 #include <QObject>
@@ -18,7 +19,6 @@ class ExtensionFoundCard;
 class MainWindow;
 class NuoPanel;
 class NuoScrollBox;
-class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QStackedWidget;
@@ -30,8 +30,7 @@ class ExtensionFind : public QObject
     Q_OBJECT
 public:
     // Builds the field on the column (peer) and the results area over the
-    // pages; installs its key filter on the application, which sees keys
-    // before the operator's keyboard (create it after that one).
+    // pages.
     ExtensionFind(MainWindow &window, ExtensionColumn &column, QWidget *peer,
                   QStackedWidget *pages);
 
@@ -65,9 +64,6 @@ public:
     // The result card showing extension nNumber, nullptr when none does.
     ExtensionFoundCard *resultCard(int nNumber) const;
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     struct TEntry {
         int nNumber;
@@ -79,7 +75,6 @@ private:
     void restorePages();
     void resultClicked(QWidget *sender);
     void cardChanged(int nNumber);
-    bool fieldKeyPressed(QKeyEvent *event);
 
     MainWindow &m_window;
     ExtensionColumn &m_column;

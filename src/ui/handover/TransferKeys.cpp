@@ -1,16 +1,12 @@
 // Park and transfer keys.
 #include "TransferKeys.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <exception>
 
 #include "Catalogue.h"
-#include "Log.h"
 #include "MainWindow.h"
-#include "OperatorKeyboard.h"
 #include "Records.h"
 #include "TransferActions.h"
 
@@ -40,19 +36,6 @@ TransferKeys::TransferKeys(MainWindow &window, QComboBox *numberBox,
       m_numberBox(numberBox),
       m_isShownExtension(std::move(isShownExtension))
 {
-    // Ctrl+1 is slot 1 (card 0) ... Ctrl+9 slot 9, Ctrl+0 slot 10 (card 9).
-    for (int digit = 0; digit <= 9; ++digit) {
-        const int slot = digit == 0 ? 9 : digit - 1;
-        window.keyboard()->addShortcut({Qt::Key_0 + digit, Qt::ControlModifier,
-                                        OperatorKeyboard::GATE_TELEPHONY_PAGE,
-                                        [this, slot] { parkInSlot(slot); }});
-    }
-    window.keyboard()->addShortcut({Qt::Key_T, Qt::ControlModifier,
-                                    OperatorKeyboard::GATE_TELEPHONY_PAGE,
-                                    [this] { enterTargetMode(); }});
-    // Installed after the operator's keyboard, so the target mode sees its
-    // keys first.
-    qApp->installEventFilter(this);
 }
 
 void TransferKeys::parkInSlot(int nSlot)
@@ -61,82 +44,51 @@ void TransferKeys::parkInSlot(int nSlot)
         m_actions->ParkInSlot(nSlot);
 }
 
-bool TransferKeys::eventFilter(QObject *watched, QEvent *event)
+bool TransferKeys::canGiveUpPark() const
 {
-    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
-        return false;
-    auto *widget = qobject_cast<QWidget *>(watched);
-    if (!widget || widget->window() != &m_window)
-        return false;
-    auto *key = static_cast<QKeyEvent *>(event);
-    try {
-        if (event->type() == QEvent::KeyRelease)
-            // A digit typed as a target is not a dial-pad key.
-            return m_targetMode && DigitOfKey(key) >= 0;
-        return keyPressed(key);
-    } catch (const std::exception &e) {
-        LogOperationError(QStringLiteral("TfrmPrincipal.TransferKeys"), LOG_APP,
-                          QString::fromLocal8Bit(e.what()), QStringLiteral("TransferKeys"));
-        return true;
-    }
+    return InCall() && MyAppControl.MyTelephonyInfo.MyTransferCallInfo.nLineNumber >= 0 && m_actions;
 }
 
-bool TransferKeys::keyPressed(QKeyEvent *event)
+void TransferKeys::giveUpPark()
 {
-    if (m_targetMode && !InCall())
-        leaveTargetMode();
-    if (!m_window.isTelephonyPageActive())
-        return false;
-    if (m_targetMode)
-        return targetModeKey(event);
-    // Escape gives up a park that is still being set up (the caller is on
-    // hold meanwhile and the dial/hang-up button is disabled).
-    const Qt::KeyboardModifiers held = event->modifiers() & ~Qt::KeypadModifier;
-    if (held == Qt::NoModifier && event->key() == Qt::Key_Escape && InCall() &&
-        MyAppControl.MyTelephonyInfo.MyTransferCallInfo.nLineNumber >= 0 && m_actions) {
+    if (canGiveUpPark())
         m_actions->CancelTransfer();
-        m_window.CloseTelephonyDynamicPanels();
-        return true;
-    }
-    return false;
 }
 
-bool TransferKeys::targetModeKey(QKeyEvent *event)
+void TransferKeys::targetModeKey(const QKeyEvent &event)
 {
-    const Qt::KeyboardModifiers held = event->modifiers() & ~Qt::KeypadModifier;
-    if (held & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-        return false;
-    const int digit = DigitOfKey(event);
+    if (!InCall()) {
+        leaveTargetMode();
+        return;
+    }
+    const int digit = DigitOfKey(&event);
     if (digit >= 0) {
         m_target += QChar('0' + digit);
         showTarget();
-        return true;
+        return;
     }
-    switch (event->key()) {
+    switch (event.key()) {
         case Qt::Key_Backspace:
             m_target.chop(1);
             showTarget();
-            return true;
+            return;
         case Qt::Key_Escape:
             leaveTargetMode();
-            return true;
+            return;
         case Qt::Key_Return:
         case Qt::Key_Enter: {
             const QString number = m_target;
             if (number.isEmpty())
-                return true;
+                return;
             leaveTargetMode();
             const bool bExtensionCard = m_isShownExtension && m_isShownExtension(number.toInt());
             if (m_actions)
                 m_actions->TransferToNumber(number, bExtensionCard);
-            return true;
+            return;
         }
-        case Qt::Key_Tab:
-        case Qt::Key_Backtab:
-            return false;
         default:
             // Nothing else goes into the target or out as a key tone.
-            return true;
+            return;
     }
 }
 

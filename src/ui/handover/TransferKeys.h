@@ -1,8 +1,8 @@
-// The keyboard's way to hand a call on: shortcuts of the operator's keyboard
-// Ctrl+1 ... Ctrl+9, Ctrl+0 park the call in slot 1 ... 10, and Ctrl+T
-// enters a transfer-target mode in which digits go into the number box only
-// (no key tones), Enter transfers to the typed number and Escape leaves.
-// Escape also gives up a park that has not been joined yet.
+// The keyboard's way to hand a call on, for the rows of the key table
+// (WindowKeyTable): Ctrl+1 ... Ctrl+9, Ctrl+0 park the call in slot 1 ...
+// 10, and Ctrl+T enters a transfer-target mode in which digits go into the
+// number box only (no key tones), Enter transfers to the typed number and
+// Escape leaves. Escape also gives up a park that has not been joined yet.
 #pragma once
 
 #include <QObject>
@@ -31,14 +31,19 @@ public:
     // The call state changed: the mode ends with the call.
     void callStateChanged();
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    // Parks the call in a slot (0 ... 9) with the checks of a drop; only in a call.
+    void parkInSlot(int nSlot);
+    // Ctrl+T: the number box takes the target; only in a call.
+    void enterTargetMode();
+    // A key while the mode lasts (no Ctrl, Alt or Meta, no Tab): digits and
+    // Backspace edit the target, Enter transfers, Escape leaves, the rest is
+    // dropped.
+    void targetModeKey(const QKeyEvent &event);
+    // A park is being set up (the caller on hold, line 1 dialling the slot).
+    bool canGiveUpPark() const;
+    void giveUpPark();
 
 private:
-    bool keyPressed(QKeyEvent *event);
-    void parkInSlot(int nSlot);
-    bool targetModeKey(QKeyEvent *event);
-    void enterTargetMode();
     void leaveTargetMode();
     void showTarget();
     QComboBox *numberBox() const { return m_numberBox; }

@@ -7,6 +7,7 @@
 #include <QSlider>
 #include <QVariant>
 
+#include "CallButtonChoice.h"
 #include "Catalogue.h"
 #include "NuoImage.h"
 #include "NuoPanel.h"
@@ -223,34 +224,25 @@ void ActionBar::imgTelephonyDialHangupClick()
         closeDropDowns();
         if (!m_commands)
             return true;
-        const TTransferState_OPT tTransfer = Tel().MyTransferCallInfo.tTransferState;
-        switch (Tel().tSIPState) {
-            case STATE_INCALL:
-                // During a consultation or a park being set up the button
-                // gives it up and takes the held caller back.
-                if (tTransfer != TRANSFER_NONE && tTransfer != TRANSFER_INCALL_A_ABORT)
-                    m_commands->CancelAttendedOrSwappedTransfer();
-                else
-                    m_commands->HangUp(TelephonyController::HANGUP_ENDED);
+        switch (CallButtonChoice()) {
+            case CALLBUTTON_GIVE_UP_CONSULTATION:
+                // The held caller comes back.
+                m_commands->CancelAttendedOrSwappedTransfer();
                 return true;
-            case STATE_DIALING:
+            case CALLBUTTON_HANG_UP:
+                m_commands->HangUp(TelephonyController::HANGUP_ENDED);
+                return true;
+            case CALLBUTTON_CANCEL:
                 m_commands->HangUp(TelephonyController::HANGUP_CANCELED);
                 return true;
-            case STATE_RINGING:
+            case CALLBUTTON_ANSWER:
                 m_commands->Answer();
                 return true;
-            case STATE_ONLINE:
-                if (tTransfer == TRANSFER_INCALL_A_ABORT) {
-                    m_commands->CancelAttendedOrSwappedTransfer();
-                    return true;
-                }
-                if (tTransfer == TRANSFER_NONE) {
-                    // The number the telephone keeps; empty while the box shows its hint.
-                    m_commands->Dial(TelephonyController::ShownNumber());
-                    return true;
-                }
-                break;
-            default:
+            case CALLBUTTON_DIAL:
+                // The number the telephone keeps; empty while the box shows its hint.
+                m_commands->Dial(TelephonyController::ShownNumber());
+                return true;
+            case CALLBUTTON_NOTHING:
                 break;
         }
         if (showBalloon)

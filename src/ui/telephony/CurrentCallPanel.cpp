@@ -9,6 +9,7 @@
 #include "Catalogue.h"
 #include "NuoImage.h"
 #include "NuoPanel.h"
+#include "OnDemandLabel.h"
 #include "TextUtil.h"
 #include "UiStyle.h"
 
@@ -100,6 +101,9 @@ void CurrentCallPanel::applyHint(const QString &hint)
 void CurrentCallPanel::applyAccessibleName()
 {
     pnlTelephonyCurrentCall->setAccessibleName(CatalogueText(Cat::UI_A11Y_CURRENT_CALL));
+    // The duration ticks every second: read on demand, never announced.
+    OnDemandLabel::Install(lblTelephonyCurrentCallDuration,
+                           CatalogueText(Cat::UI_A11Y_CALL_DURATION));
 }
 
 // ---------------------------------------------------------------- screen readers

@@ -23,7 +23,7 @@
 #include "NuoImage.h"
 #include "NuoPanel.h"
 #include "NuoScrollBox.h"
-#include "OperatorKeyboard.h"
+#include "KeyDispatcher.h"
 #include "ParkingColumn.h"
 #include "PbxStateLine.h"
 #include "QueueColumn.h"
@@ -58,7 +58,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     createStatusBar();
     createCurrentCallPanel();
     createTrayIcon();
-    m_keyboard = new OperatorKeyboard(*this);
+    m_keyboard = new KeyDispatcher(*this);
     createTransferInput();
     setupKeyboardAccess();
     resize(1024, 708);

@@ -23,7 +23,7 @@ class ExtensionFind;
 class NumberBox;
 class NuoImage;
 class NuoPanel;
-class OperatorKeyboard;
+class KeyDispatcher;
 class QKeyEvent;
 class NuoScrollBox;
 class ParkingColumn;
@@ -117,6 +117,8 @@ public:
     void SetCallEncrypted(bool bEncrypted) override;
     void CallStateChanged() override;
     void SetCallDuration(const QString &text) override;
+    // Announced to screen readers (MainWindowAccess.cpp).
+    void TransferFailed() override;
     void EnableCallButtons() override;
     void EnableTransferButtons(bool bEnabled) override;
     void EnableBlindTransfer(bool bEnabled) override;
@@ -180,10 +182,15 @@ public:
     QString numberSelectedText() const;
     // Shows the dial-pad key of a dial character pressed or released.
     void showDialPadKeyPressed(QChar digit, bool bPressed);
-    OperatorKeyboard *keyboard() const { return m_keyboard; }
+    // The one keyboard path and its table (src/ui/keys).
+    KeyDispatcher *keyboard() const { return m_keyboard; }
     // F4: hangs up, cancels a dial, or gives up a consultation or a park
     // being set up (the held caller comes back); otherwise nothing.
     void hangUpOrGiveUp();
+    // Enter on a focused extension or parking card during a call: transfer
+    // or park, as a drop of the call on that card.
+    bool cardKeyApplies() const;
+    void cardEnterInCall();
 
     // --- Handing the current call on (MainWindowTransfer.cpp) -----------------
     // Where drops of the current-call panel and the park and transfer keys
@@ -240,10 +247,6 @@ private:
     // What follows every call state: toggle pictures and states, the call
     // panel's description, the focus and the announcements.
     void followCallState();
-    // Enter on a focused extension or parking card during a call: transfer
-    // or park, as a drop of the call on that card.
-    bool cardKeyApplies() const;
-    void cardEnterInCall();
 
     // Toolbar.
     NuoPanel *tbrMain = nullptr;
@@ -296,7 +299,7 @@ private:
     ExtensionColumn *m_extensions = nullptr;
     ExtensionFind *m_extensionFind = nullptr;
     TelephonyCommands *m_commands = nullptr;
-    OperatorKeyboard *m_keyboard = nullptr;
+    KeyDispatcher *m_keyboard = nullptr;
     CurrentCallDrag *m_currentCallDrag = nullptr;
     TransferKeys *m_transferKeys = nullptr;
     TransferActions *m_transferActions = nullptr;

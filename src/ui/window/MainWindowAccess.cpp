@@ -1,6 +1,7 @@
 // Main window: what an operator without the mouse needs. Tab stops and
-// their order, the page-wide call keys, the names and states a screen
-// reader reads, and the focus and announcements that follow the call.
+// their order, the key table's installation (the keys themselves are in
+// src/ui/keys/WindowKeyTable.cpp), the names and states a screen reader
+// reads, and the focus and announcements that follow the call.
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
@@ -8,17 +9,19 @@
 #include <QLineEdit>
 #include <algorithm>
 
+#include "CallButtonChoice.h"
 #include "Catalogue.h"
 #include "CurrentCallPanel.h"
 #include "ExtensionFind.h"
 #include "ActionBar.h"
+#include "KeyDispatcher.h"
 #include "MainWindow.h"
 #include "NumberBox.h"
 #include "NuoImage.h"
 #include "NuoPanel.h"
-#include "OperatorKeyboard.h"
 #include "TransferActions.h"
 #include "UiStyle.h"
+#include "WindowKeyTable.h"
 
 namespace
 {
@@ -26,11 +29,6 @@ namespace
 TTelephonyInfo &Tel()
 {
     return MyAppControl.MyTelephonyInfo;
-}
-
-bool Ringing()
-{
-    return Tel().tSIPState == STATE_RINGING;
 }
 
 bool HasCall(int state)
@@ -61,39 +59,9 @@ void MainWindow::setupKeyboardAccess()
     // The number box is the first Tab stop, the action bar follows.
     m_actionBar->setupTabOrder();
 
-    // The page-wide call keys: whatever has the focus in the main window.
-    struct TCallKey {
-        int nKey;
-        std::function<bool()> when;
-        std::function<void()> action;
-    };
-    const TCallKey keys[] = {
-        {Qt::Key_Return, Ringing, [this] { imgTelephonyDialHangupClick(); }},
-        {Qt::Key_Enter, Ringing, [this] { imgTelephonyDialHangupClick(); }},
-        {Qt::Key_Escape, Ringing,
-         [this] {
-             imgTelephonyCallRingingRejectClick();
-             CloseTelephonyDynamicPanels();
-         }},
-        {Qt::Key_Return, [this] { return cardKeyApplies(); }, [this] { cardEnterInCall(); }},
-        {Qt::Key_Enter, [this] { return cardKeyApplies(); }, [this] { cardEnterInCall(); }},
-        {Qt::Key_F4, nullptr, [this] { hangUpOrGiveUp(); }},
-        {Qt::Key_F2,
-         [] {
-             return Tel().tSIPState == STATE_INCALL &&
-                    Tel().MyTransferCallInfo.tTransferState == TRANSFER_NONE;
-         },
-         [this] { imgTelephonyHoldClick(); }},
-        {Qt::Key_F3, nullptr, [this] { imgTelephonyMicMuteClick(); }},
-        {Qt::Key_F5, nullptr, [this] { imgTelephonyRecordClick(); }},
-        {Qt::Key_F6, nullptr, [this] { imgTelephonyDNDClick(); }},
-        {Qt::Key_F7, nullptr, [this] { imgTelephonyAutoAnswerClick(); }},
-        {Qt::Key_F8, nullptr, [this] { imgTelephonyDialPadClick(); }},
-        {Qt::Key_F9, nullptr, [this] { imgTelephonyAudioControlClick(); }},
-    };
-    for (const TCallKey &key : keys)
-        m_keyboard->addShortcut({key.nKey, Qt::NoModifier, OperatorKeyboard::GATE_TELEPHONY_PAGE,
-                                 key.action, key.when});
+    // Every key of the window, the page-wide call keys included, is a row
+    // of one table.
+    AddWindowKeys(*m_keyboard, *this);
 }
 
 bool MainWindow::cardKeyApplies() const
@@ -117,10 +85,7 @@ void MainWindow::hangUpOrGiveUp()
 {
     // The hang-up button's own choice: during a consultation line 1 ends
     // and the held caller comes back, never dropped.
-    const int state = Tel().tSIPState;
-    const bool bAbortedA = state == STATE_ONLINE &&
-                           Tel().MyTransferCallInfo.tTransferState == TRANSFER_INCALL_A_ABORT;
-    if (state == STATE_INCALL || state == STATE_DIALING || bAbortedA)
+    if (F4PressesCallButton(CallButtonChoice()))
         imgTelephonyDialHangupClick();
 }
 
@@ -201,4 +166,9 @@ void MainWindow::followCallState()
         return;
     if (isTelephonyPageActive() && !isNumberBoxFocused())
         m_numberBox->focusKeepingHint();
+}
+
+void MainWindow::TransferFailed()
+{
+    m_currentCall->announce(CatalogueText(Cat::UI_A11Y_TRANSFER_FAILED));
 }
