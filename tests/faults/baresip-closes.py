@@ -2,14 +2,16 @@
 """Closes of the real console after a call from a real SIP phone (baresip):
 each cycle starts the console registered at a sipp registrar, baresip calls
 it (the console answers by itself), the call stays up a second, then a
-SIGTERM comes right after baresip hung up (even cycles) or with the call
-still up (odd cycles). Prints each close's time and exit (rc or signal, core
+SIGTERM comes right after the console saw baresip hang up, with the call
+still up, or 0-300 ms after baresip sent its BYE (racing the call's end),
+in turn. Prints each close's time and exit (rc or signal, core
 file) and the totals; core files are kept and named. Long runs are off by
 default: nothing runs unless NUO_FAULTS_BARESIP_CLOSES gives the number of
 cycles. Needs the sound server (scripts/audio-env.sh), sipp and baresip.
    NUO_FAULTS_BARESIP_CLOSES=50 scripts/audio-env.sh \
        python3 tests/faults/baresip-closes.py build/bin [FIRST_PORT]"""
 import json
+import random
 import os
 import resource
 import shutil
@@ -144,10 +146,11 @@ def main():
         def limits():
             resource.setrlimit(resource.RLIMIT_CORE, (resource.RLIM_INFINITY, resource.RLIM_INFINITY))
 
-        results = {"after": [], "during": []}
+        results = {"after": [], "during": [], "racing": []}
+        noisy = {}  # line written on stderr by a clean close -> how many closes
         bad = []
         for i in range(cycles):
-            mode = "during" if i % 2 else "after"
+            mode = ("after", "during", "racing")[i % 3]
             cwd = os.path.join(root, "cwd%d" % i)
             os.makedirs(cwd)
             log = os.path.join(app, "Log", "VALIDATE_%s.log" % time.strftime("%Y-%m-%d"))
@@ -183,6 +186,9 @@ def main():
                     if text.rfind(b"State: STATE_ONLINE") > text.find(b"State: STATE_INCALL") >= 0:
                         break
                     time.sleep(0.02)
+            if mode == "racing":
+                phone.send("hangup")
+                time.sleep(random.uniform(0.0, 0.3))
             t0 = time.monotonic()
             console.send_signal(signal.SIGTERM)
             try:
@@ -191,19 +197,22 @@ def main():
                 console.kill()
                 rc = "hang"
             ms = int((time.monotonic() - t0) * 1000)
-            if mode == "during":
+            if mode != "after":
                 phone.send("hangup")
                 phone.wait_event(("CALL_CLOSED",), 5)
             core = [n for n in os.listdir(cwd) if n.startswith("core")]
             exit_text = ("signal %d" % -rc) if isinstance(rc, int) and rc < 0 else "rc %s" % rc
             print("close %d %s: %d ms, %s%s%s" % (
-                i + 1, "after the call" if mode == "after" else "with the call up", ms, exit_text,
+                i + 1, {"after": "after the call", "during": "with the call up",
+                        "racing": "at the hang-up"}[mode], ms, exit_text,
                 "" if established else " (call not established)",
                 (", core " + os.path.join(cwd, core[0])) if core else ""), flush=True)
             results[mode].append(ms)
             if rc != 0 or core:
                 bad.append("close %d %s: %s %s" % (i + 1, mode, exit_text, open(stderr_path).read()[-500:]))
             else:
+                for line in set(open(stderr_path, errors="replace").read().splitlines()):
+                    noisy[line] = noisy.get(line, 0) + 1
                 shutil.rmtree(cwd)
 
         def figures(v):
@@ -216,6 +225,9 @@ def main():
             cycles, cycles - len(bad), len(bad)))
         print("[ FIGURE   ] SIGTERM to exit after the call ended: %s" % figures(results["after"]))
         print("[ FIGURE   ] SIGTERM to exit with the call up: %s" % figures(results["during"]))
+        print("[ FIGURE   ] SIGTERM to exit at the hang-up: %s" % figures(results["racing"]))
+        for line, count in sorted(noisy.items()):
+            print("[ FIGURE   ] clean closes with %r on stderr: %d" % (line, count))
         for line in bad:
             print("  " + line)
         print("files (logs, cores of the bad closes): %s" % root)
