@@ -1,5 +1,7 @@
 // Main window construction: the component tree with its fixed geometry and
-// pictures. Texts, cards and the first layout pass come with SetWindowLanguage.
+// pictures, its parts and how they are wired (handing the current call on
+// by dragging its panel and by the park and transfer keys included).
+// Texts, cards and the first layout pass come with SetWindowLanguage.
 #include "MainWindow.h"
 
 #include <QCloseEvent>
@@ -16,8 +18,10 @@
 #include "AppInfoBar.h"
 #include "Artwork.h"
 #include "Catalogue.h"
+#include "CurrentCallDrag.h"
 #include "CurrentCallPanel.h"
 #include "ExtensionColumn.h"
+#include "ExtensionFind.h"
 #include "ImageList.h"
 #include "NumberBox.h"
 #include "NuoImage.h"
@@ -27,7 +31,10 @@
 #include "ParkingColumn.h"
 #include "PbxStateLine.h"
 #include "QueueColumn.h"
+#include "TransferKeys.h"
 #include "UiStyle.h"
+#include "WindowAccess.h"
+#include "WindowAttention.h"
 
 namespace
 {
@@ -37,7 +44,8 @@ constexpr int kColumnWidth = 250;
 
 }  // namespace
 
-MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
+MainWindow::MainWindow(QWidget *parent)
+    : QMainWindow(parent), m_access(std::make_unique<WindowAccess>(*this))
 {
     InstallFontFallbacks();
     setObjectName(QStringLiteral("frmPrincipal"));
@@ -57,10 +65,10 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     m_actionBar->raiseDropDowns();
     createStatusBar();
     createCurrentCallPanel();
-    createTrayIcon();
+    m_attention = std::make_unique<WindowAttention>(*this, pnlAppInfo);
     m_keyboard = new KeyDispatcher(*this);
     createTransferInput();
-    setupKeyboardAccess();
+    m_access->setupKeyboardAccess();
     resize(1024, 708);
     // Centred on the screen it starts on.
     if (QScreen *screen = QGuiApplication::primaryScreen())
@@ -157,7 +165,7 @@ void MainWindow::createActionBar()
     m_actionBar = new ActionBar(tabTelephony);
     m_numberBox = m_actionBar->numberBox();
     // A toggle or a mute changed the call's flags: what follows the call follows.
-    m_actionBar->onCallFlagsChanged = [this] { followCallState(); };
+    m_actionBar->onCallFlagsChanged = [this] { m_access->followCallState(); };
     m_actionBar->showBalloon = [this](TTrayMessages_OPT tType, const QString &sMessage,
                                       int nSeconds) {
         ShowTrayIconMessage(tType, sMessage, nSeconds);
@@ -237,7 +245,7 @@ void MainWindow::createCurrentCallPanel()
     m_currentCall = new CurrentCallPanel(centralWidget(), kColumnWidth - 12);
 }
 
-// ---------------------------------------------------------------- status bar and tray
+// ---------------------------------------------------------------- status bar
 
 void MainWindow::createStatusBar()
 {
@@ -246,24 +254,45 @@ void MainWindow::createStatusBar()
     pnlAppInfo->setPanelWidths();
 }
 
-void MainWindow::createTrayIcon()
-{
-    m_trayIcon = new QSystemTrayIcon(Artwork::TrayIcon(), this);
-    m_trayIcon->setObjectName(QStringLiteral("tryPrincipal"));
-    m_trayIcon->setToolTip(windowTitle());
-    connect(m_trayIcon, &QSystemTrayIcon::activated, this,
-            [this](QSystemTrayIcon::ActivationReason reason) {
-                if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
-                    tryPrincipalClick();
-            });
-    if (QSystemTrayIcon::isSystemTrayAvailable())
-        m_trayIcon->show();
-}
-
 void MainWindow::setTelephonyCommands(TelephonyCommands *commands)
 {
     m_commands = commands;
     m_actionBar->setCommands(commands);
+}
+
+// ---------------------------------------------------------------- handing the current call on
+
+void MainWindow::createTransferInput()
+{
+    m_currentCallDrag = new CurrentCallDrag(m_currentCall->panel(), centralWidget(),
+                                            pgcTelephonyPeer, [this] { return currentCallHome(); });
+    m_transferKeys = new TransferKeys(*this, m_numberBox->box(), [this](int nNumber) {
+        return m_currentCallDrag->IsShownExtension(nNumber);
+    });
+    m_extensionFind = new ExtensionFind(*this, *m_extensions, pnlTelephonyPeer, pgcTelephonyPeer);
+}
+
+void MainWindow::setTransferActions(TransferActions *actions)
+{
+    m_access->setTransferActions(actions);
+    m_currentCallDrag->setActions(actions);
+    m_transferKeys->setActions(actions);
+    m_extensionFind->setActions(actions);
+}
+
+QPoint MainWindow::currentCallHome() const
+{
+    // The panel lives in the client area, the parking column deeper down.
+    const QPoint column = pnlTelephonyParkinglot->mapTo(centralWidget(), QPoint(0, 0));
+    return QPoint(column.x() + 6,
+                  tbrMain->height() + m_actionBar->panel()->y() + m_numberBox->box()->y());
+}
+
+void MainWindow::applyTransferHints()
+{
+    const QString hint = CatalogueText(Cat::UI_HINT_CURRENT_CALL);
+    m_currentCall->applyHint(hint);
+    m_numberBox->box()->setToolTip(CatalogueText(Cat::UI_HINT_TRANSFER_KEYS));
 }
 
 // ---------------------------------------------------------------- close

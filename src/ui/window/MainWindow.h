@@ -1,12 +1,14 @@
 // The console's main window (TfrmPrincipal): toolbar, telephony page with
 // the action bar and the three PBX columns, status bar, tray icon. It holds
 // and wires its parts (ActionBar with its NumberBox, CurrentCallPanel, the
-// columns, PbxStateLine) and hands each part its share of ITelephonyView.
+// columns, PbxStateLine, WindowAttention, WindowAccess) and hands each part
+// its share of ITelephonyView.
 #pragma once
 
 #include <QMainWindow>
 #include <array>
 #include <functional>
+#include <memory>
 
 #include "CtiPanelView.h"
 #include "PanelHost.h"
@@ -35,6 +37,8 @@ class QTimer;
 class QueueColumn;
 class TransferActions;
 class TransferKeys;
+class WindowAccess;
+class WindowAttention;
 
 class MainWindow : public QMainWindow, public CtiPanelView, public PanelHost, public ITelephonyView
 {
@@ -90,7 +94,7 @@ public:
     void setTelephonyCommands(TelephonyCommands *commands);
     TelephonyCommands *telephonyCommands() const override { return m_commands; }
 
-    // --- Status bar, tray and attention --------------------------------------
+    // --- Status bar, tray and attention (WindowAttention) ----------------------
     static constexpr int kStatusPanels = 5;
     void setStatusPanelText(int panel, const QString &text);
     QString statusPanelText(int panel) const;
@@ -109,7 +113,7 @@ public:
     bool SetWindowFlash(bool bEnable) override;
     void ForceForegroundNoActivate() override;
     void tryPrincipalClick();
-    QSystemTrayIcon *trayIcon() const { return m_trayIcon; }
+    QSystemTrayIcon *trayIcon() const;
 
     // --- What the telephony controller asks of the window ---------------------
     void SetCallNumber(const QString &caption, const QString &hint) override;
@@ -117,7 +121,7 @@ public:
     void SetCallEncrypted(bool bEncrypted) override;
     void CallStateChanged() override;
     void SetCallDuration(const QString &text) override;
-    // Announced to screen readers (MainWindowAccess.cpp).
+    // Announced to screen readers (WindowAccess).
     void TransferFailed() override;
     void EnableCallButtons() override;
     void EnableTransferButtons(bool bEnabled) override;
@@ -192,7 +196,7 @@ public:
     bool cardKeyApplies() const;
     void cardEnterInCall();
 
-    // --- Handing the current call on (MainWindowTransfer.cpp) -----------------
+    // --- Handing the current call on -------------------------------------------
     // Where drops of the current-call panel and the park and transfer keys
     // go; not owned, may be nullptr.
     void setTransferActions(TransferActions *actions);
@@ -220,7 +224,6 @@ private:
     void createBody();
     void createCurrentCallPanel();
     void createStatusBar();
-    void createTrayIcon();
     void createTransferInput();
     void applyTransferHints();
     // The current-call panel's home place, above the parking column.
@@ -232,21 +235,8 @@ private:
     void layoutTelephonyPage();
     void alignTelephonyPage();
     void applySkin();
-    void showTrayIconMessageNow(TTrayMessages_OPT tType, const QString &sMessage,
-                                int nTimeoutInSeconds);
     void toolbarTabHover(NuoPanel *panel, bool entered);
     void pnlTelephonyLeftInfoTabClick(QWidget *sender);
-
-    // Keyboard and screen-reader access (MainWindowAccess.cpp).
-    // Tab stops, names and the page-wide call keys, once at construction.
-    void setupKeyboardAccess();
-    // Names that depend on the language, after the captions are in place.
-    void applyAccessibleNames();
-    // Extension cards, then parking cards, follow the action bar.
-    void orderCardTabStops();
-    // What follows every call state: toggle pictures and states, the call
-    // panel's description, the focus and the announcements.
-    void followCallState();
 
     // Toolbar.
     NuoPanel *tbrMain = nullptr;
@@ -291,7 +281,10 @@ private:
     CurrentCallPanel *m_currentCall = nullptr;
 
     AppInfoBar *pnlAppInfo = nullptr;
-    QSystemTrayIcon *m_trayIcon = nullptr;
+    // Status bar texts, tray, balloons and flashing.
+    std::unique_ptr<WindowAttention> m_attention;
+    // Tab order, screen-reader names and what follows the call state.
+    std::unique_ptr<WindowAccess> m_access;
 
     ParkingColumn *m_parking = nullptr;
     PbxStateLine *m_pbxState = nullptr;
@@ -302,10 +295,7 @@ private:
     KeyDispatcher *m_keyboard = nullptr;
     CurrentCallDrag *m_currentCallDrag = nullptr;
     TransferKeys *m_transferKeys = nullptr;
-    TransferActions *m_transferActions = nullptr;
     bool m_closing = false;
-    // The call state of the last followCallState, to see rings and ends.
-    int m_followedState = -1;
     bool m_shownOnce = false;
     bool m_languageApplied = false;
 };

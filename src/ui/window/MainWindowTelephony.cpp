@@ -1,6 +1,7 @@
 // Main window: what the telephony controller shows and reads through its
 // view, handed to its parts (the current-call panel, the action bar and the
-// number box), the operator name and the cursor.
+// number box, the attention and the access), the operator name and the
+// cursor; the PBX panel operations handed on to the three columns.
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -12,16 +13,22 @@
 
 #include "Catalogue.h"
 #include "CurrentCallPanel.h"
+#include "CtiStatus.h"
 #include "DateTime.h"
+#include "ExtensionColumn.h"
 #include "ActionBar.h"
 #include "Log.h"
 #include "MainWindow.h"
 #include "NumberBox.h"
 #include "NuoImage.h"
 #include "NuoPanel.h"
+#include "ParkingColumn.h"
+#include "QueueColumn.h"
 #include "TextUtil.h"
 #include "TransferKeys.h"
 #include "UiStyle.h"
+#include "WindowAccess.h"
+#include "WindowAttention.h"
 
 void MainWindow::SetCallNumber(const QString &caption, const QString &hint)
 {
@@ -38,7 +45,7 @@ void MainWindow::CallStateChanged()
     // A transfer target ends with its call.
     if (m_transferKeys)
         m_transferKeys->callStateChanged();
-    followCallState();
+    m_access->followCallState();
 }
 
 void MainWindow::SetCallEncrypted(bool bEncrypted)
@@ -90,9 +97,67 @@ void MainWindow::SetNumberItems(const QStringList &items)
     m_numberBox->SetNumberItems(items);
 }
 
+// ---------------------------------------------------------------- status bar, tray and attention
+
+void MainWindow::setStatusPanelText(int panel, const QString &text)
+{
+    m_attention->setStatusPanelText(panel, text);
+}
+
+QString MainWindow::statusPanelText(int panel) const
+{
+    return m_attention->statusPanelText(panel);
+}
+
 void MainWindow::SetStatusPanelText(int panel, const QString &text)
 {
     setStatusPanelText(panel, text);
+}
+
+void MainWindow::UpdateCTIStatusBar(const TCtiStatus &status)
+{
+    m_attention->UpdateCTIStatusBar(status);
+}
+
+void MainWindow::UpdateCTIStatusBar()
+{
+    UpdateCTIStatusBar(CtiClient::GetCTIStatus(MyAppControl.MyCTIManagerInfo));
+}
+
+void MainWindow::UpdateVersionStatusBar(const QString &sVersion)
+{
+    m_attention->UpdateVersionStatusBar(sVersion);
+}
+
+void MainWindow::UpdateNotifyStatusBar()
+{
+    m_attention->UpdateNotifyStatusBar();
+}
+
+QSystemTrayIcon *MainWindow::trayIcon() const
+{
+    return m_attention->trayIcon();
+}
+
+void MainWindow::ShowTrayIconMessage(TTrayMessages_OPT tType, const QString &sMessage,
+                                     int nTimeoutInSeconds)
+{
+    m_attention->ShowTrayIconMessage(tType, sMessage, nTimeoutInSeconds);
+}
+
+bool MainWindow::SetWindowFlash(bool bEnable)
+{
+    return m_attention->SetWindowFlash(bEnable);
+}
+
+void MainWindow::ForceForegroundNoActivate()
+{
+    m_attention->ForceForegroundNoActivate();
+}
+
+void MainWindow::tryPrincipalClick()
+{
+    m_attention->tryPrincipalClick();
 }
 
 void MainWindow::ShowFromTray()
@@ -102,10 +167,32 @@ void MainWindow::ShowFromTray()
 
 void MainWindow::SetTrayCaller(const QString &caller)
 {
-    // The title stays on the first line, the caller below it.
-    m_trayIcon->setToolTip(caller.isEmpty() ? windowTitle()
-                                            : windowTitle() + QLatin1Char('\n') + caller);
+    m_attention->SetTrayCaller(caller);
 }
+
+// ---------------------------------------------------------------- access
+
+void MainWindow::TransferFailed()
+{
+    m_access->TransferFailed();
+}
+
+bool MainWindow::cardKeyApplies() const
+{
+    return m_access->cardKeyApplies();
+}
+
+void MainWindow::cardEnterInCall()
+{
+    m_access->cardEnterInCall();
+}
+
+void MainWindow::hangUpOrGiveUp()
+{
+    m_access->hangUpOrGiveUp();
+}
+
+// ---------------------------------------------------------------- the operator panel
 
 void MainWindow::SetOperatorName(const QString &text)
 {
@@ -198,4 +285,51 @@ void MainWindow::focusNumberBoxAtEnd()
 QString MainWindow::numberSelectedText() const
 {
     return m_numberBox->selectedText();
+}
+
+// ---------------------------------------------------------------- PBX panels
+
+bool MainWindow::UpdateParkinglotInfo(int nParkinglotSpace, const QString &sPhoneNumber)
+{
+    return m_parking->UpdateParkinglotInfo(nParkinglotSpace, sPhoneNumber);
+}
+
+bool MainWindow::UpdatePeerInfo(int nPeerNumber)
+{
+    return m_extensions->UpdatePeerInfo(nPeerNumber);
+}
+
+bool MainWindow::UpdateQueueInfo(bool bEnterQueue, int nQueueNumber, int nQueueCallerPos)
+{
+    return m_queues->UpdateQueueInfo(bEnterQueue, nQueueNumber, nQueueCallerPos);
+}
+
+void MainWindow::BeginPanelUpdates()
+{
+    m_queues->beginBatch();
+}
+
+void MainWindow::EndPanelUpdates()
+{
+    m_queues->endBatch();
+}
+
+void MainWindow::UpdateParkinglotDuration(TDateTime now)
+{
+    m_parking->UpdateParkinglotDuration(now);
+}
+
+void MainWindow::UpdateQueueDuration(TDateTime now)
+{
+    m_queues->UpdateQueueDuration(now);
+}
+
+void MainWindow::UpdateParkinglotDuration()
+{
+    UpdateParkinglotDuration(NowAsDateTime());
+}
+
+void MainWindow::UpdateQueueDuration()
+{
+    UpdateQueueDuration(NowAsDateTime());
 }

@@ -1,7 +1,9 @@
-// Main window: what an operator without the mouse needs. Tab stops and
+// The main window's access for an operator without the mouse. Tab stops and
 // their order, the key table's installation (the keys themselves are in
 // src/ui/keys/WindowKeyTable.cpp), the names and states a screen reader
 // reads, and the focus and announcements that follow the call.
+#include "WindowAccess.h"
+
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
@@ -9,11 +11,11 @@
 #include <QLineEdit>
 #include <algorithm>
 
+#include "ActionBar.h"
 #include "CallButtonChoice.h"
 #include "Catalogue.h"
 #include "CurrentCallPanel.h"
 #include "ExtensionFind.h"
-#include "ActionBar.h"
 #include "KeyDispatcher.h"
 #include "MainWindow.h"
 #include "NumberBox.h"
@@ -53,25 +55,28 @@ const NuoClickable *FocusedCard(const QWidget *focused)
 
 }  // namespace
 
-void MainWindow::setupKeyboardAccess()
+WindowAccess::WindowAccess(MainWindow &window) : m_window(window) {}
+
+void WindowAccess::setupKeyboardAccess()
 {
     NuoClickable::InstallAccessibility();
     // The number box is the first Tab stop, the action bar follows.
-    m_actionBar->setupTabOrder();
+    m_window.actionBar()->setupTabOrder();
 
     // Every key of the window, the page-wide call keys included, is a row
     // of one table.
-    AddWindowKeys(*m_keyboard, *this);
+    AddWindowKeys(*m_window.keyboard(), m_window);
 }
 
-bool MainWindow::cardKeyApplies() const
+bool WindowAccess::cardKeyApplies() const
 {
-    return Tel().tSIPState == STATE_INCALL && m_transferActions && FocusedCard(focusWidget());
+    return Tel().tSIPState == STATE_INCALL && m_transferActions &&
+           FocusedCard(m_window.focusWidget());
 }
 
-void MainWindow::cardEnterInCall()
+void WindowAccess::cardEnterInCall()
 {
-    const NuoClickable *card = FocusedCard(focusWidget());
+    const NuoClickable *card = FocusedCard(m_window.focusWidget());
     if (!card || !m_transferActions)
         return;
     // The same actions, with the same checks, as a drop of the call on the card.
@@ -81,40 +86,40 @@ void MainWindow::cardEnterInCall()
         m_transferActions->TransferToNumber(QString::number(Tag(card)), true);
 }
 
-void MainWindow::hangUpOrGiveUp()
+void WindowAccess::hangUpOrGiveUp()
 {
     // The hang-up button's own choice: during a consultation line 1 ends
     // and the held caller comes back, never dropped.
     if (F4PressesCallButton(CallButtonChoice()))
-        imgTelephonyDialHangupClick();
+        m_window.imgTelephonyDialHangupClick();
 }
 
-void MainWindow::applyAccessibleNames()
+void WindowAccess::applyAccessibleNames()
 {
-    m_actionBar->applyAccessibleNames();
-    m_currentCall->applyAccessibleName();
+    m_window.actionBar()->applyAccessibleNames();
+    m_window.currentCallPanel()->applyAccessibleName();
     orderCardTabStops();
     followCallState();
 }
 
-void MainWindow::orderCardTabStops()
+void WindowAccess::orderCardTabStops()
 {
     // After the action bar: the extension cards, then the parking cards,
     // each as read, top to bottom and left to right.
     const auto cards = [this](const QString &prefix) {
         QList<NuoClickable *> found;
-        for (NuoClickable *card : findChildren<NuoClickable *>()) {
+        for (NuoClickable *card : m_window.findChildren<NuoClickable *>()) {
             if (card->isKeyboardButton() && card->objectName().startsWith(prefix))
                 found << card;
         }
         std::sort(found.begin(), found.end(), [this](const QWidget *a, const QWidget *b) {
-            const QPoint pa = a->mapTo(this, QPoint(0, 0));
-            const QPoint pb = b->mapTo(this, QPoint(0, 0));
+            const QPoint pa = a->mapTo(&m_window, QPoint(0, 0));
+            const QPoint pb = b->mapTo(&m_window, QPoint(0, 0));
             return pa.y() != pb.y() ? pa.y() < pb.y() : pa.x() < pb.x();
         });
         return found;
     };
-    QWidget *previous = m_actionBar->buttons().last();
+    QWidget *previous = m_window.actionBar()->buttons().last();
     for (const QString &prefix :
          {QStringLiteral("pnlPeer"), QStringLiteral("pnlParkinglotSpace")}) {
         for (NuoClickable *card : cards(prefix)) {
@@ -124,51 +129,53 @@ void MainWindow::orderCardTabStops()
     }
 }
 
-void MainWindow::followCallState()
+void WindowAccess::followCallState()
 {
     const int state = Tel().tSIPState;
     const int previous = m_followedState;
     m_followedState = state;
 
     // Hold belongs to a call (the controller clears it when the call ends).
-    m_actionBar->showCallFlags();
+    m_window.actionBar()->showCallFlags();
 
     // The call panel says who calls and in what state; the duration is left
     // to its label, read on demand.
-    QString description = m_currentCall->callText();
+    QString description = m_window.currentCallPanel()->callText();
     if (state == STATE_RINGING) {
         // The label reads "ringing": the caller comes from the call itself.
         const QString name = Tel().MyIncomingCallInfo.sDisplayName.trimmed();
-        description = CatalogueText(Cat::UI_A11Y_RINGING_FROM) +
-                      (name.isEmpty() ? Tel().sNumber : name + QStringLiteral(", ") + Tel().sNumber);
+        description =
+            CatalogueText(Cat::UI_A11Y_RINGING_FROM) +
+            (name.isEmpty() ? Tel().sNumber : name + QStringLiteral(", ") + Tel().sNumber);
     }
-    m_currentCall->describe(description);
+    m_window.currentCallPanel()->describe(description);
     if (previous < 0 || previous == state)
         return;
 
     const bool bStartsRinging = state == STATE_RINGING;
     const bool bEnded = HasCall(previous) && !HasCall(state);
     if (bStartsRinging)
-        m_currentCall->announce(description);
+        m_window.currentCallPanel()->announce(description);
     else if (bEnded)
-        m_currentCall->announce(CatalogueText(Cat::UI_A11Y_CALL_ENDED));
+        m_window.currentCallPanel()->announce(CatalogueText(Cat::UI_A11Y_CALL_ENDED));
     if (!bStartsRinging && !bEnded)
         return;
     // The keyboard comes back to the number box, unless a dialog or another
     // of the program's windows is in front.
     QWidget *active = QApplication::activeWindow();
     if (QApplication::activeModalWidget() || QApplication::activePopupWidget() ||
-        (active && active != this))
+        (active && active != &m_window))
         return;
     // An operator looking an extension up keeps the find field: Enter and
     // Escape there answer and reject while the phone rings.
-    if (bStartsRinging && m_extensionFind && focusWidget() == m_extensionFind->field())
+    ExtensionFind *find = m_window.extensionFind();
+    if (bStartsRinging && find && m_window.focusWidget() == find->field())
         return;
-    if (isTelephonyPageActive() && !isNumberBoxFocused())
-        m_numberBox->focusKeepingHint();
+    if (m_window.isTelephonyPageActive() && !m_window.isNumberBoxFocused())
+        m_window.numberBox()->focusKeepingHint();
 }
 
-void MainWindow::TransferFailed()
+void WindowAccess::TransferFailed()
 {
-    m_currentCall->announce(CatalogueText(Cat::UI_A11Y_TRANSFER_FAILED));
+    m_window.currentCallPanel()->announce(CatalogueText(Cat::UI_A11Y_TRANSFER_FAILED));
 }
