@@ -10,7 +10,6 @@ default: nothing runs unless NUO_FAULTS_BARESIP_CLOSES gives the number of
 cycles. Needs the sound server (scripts/audio-env.sh), sipp and baresip.
    NUO_FAULTS_BARESIP_CLOSES=50 scripts/audio-env.sh \
        python3 tests/faults/baresip-closes.py build/bin [FIRST_PORT]"""
-import json
 import random
 import os
 import resource
@@ -24,48 +23,8 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 BENCH = os.path.join(HERE, "..", "..", "bench", "sip")
-
-
-def netstring(payload):
-    data = json.dumps(payload).encode()
-    return b"%d:%s," % (len(data), data)
-
-
-class Baresip:
-    """baresip's ctrl_tcp: commands out, events in (netstrings of JSON)."""
-
-    def __init__(self, port):
-        self.sock = socket.create_connection(("127.0.0.1", port), timeout=10)
-        self.buffer = b""
-
-    def send(self, command, params=""):
-        self.sock.sendall(netstring({"command": command, "params": params, "token": command}))
-
-    def next_message(self, deadline):
-        while True:
-            colon = self.buffer.find(b":")
-            if colon > 0:
-                length = int(self.buffer[:colon])
-                if len(self.buffer) >= colon + 1 + length + 1:
-                    body = self.buffer[colon + 1:colon + 1 + length]
-                    self.buffer = self.buffer[colon + 1 + length + 1:]
-                    return json.loads(body)
-            self.sock.settimeout(max(0.05, deadline - time.monotonic()))
-            try:
-                chunk = self.sock.recv(65536)
-            except socket.timeout:
-                return None
-            if not chunk:
-                raise SystemExit("baresip closed the control connection")
-            self.buffer += chunk
-
-    def wait_event(self, kinds, seconds):
-        end = time.monotonic() + seconds
-        while time.monotonic() < end:
-            message = self.next_message(end)
-            if message and message.get("event") and message.get("type") in kinds:
-                return message.get("type")
-        return None
+sys.path.insert(0, BENCH)
+from baresip_control import Baresip  # noqa: E402
 
 
 def wait_port(port, seconds=10):
