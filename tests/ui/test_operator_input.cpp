@@ -13,6 +13,7 @@
 #include <QStackedWidget>
 #include <QTest>
 
+#include "ActionBar.h"
 #include "Catalogue.h"
 #include "ConsoleTimers.h"
 #include "DateTime.h"
@@ -188,7 +189,7 @@ TEST_F(OperatorTest, RejectActsOnlyWhileRingingAndEscapeClosesThePanels)
 {
     start();
     callUp(QStringLiteral("5551234"));
-    window->imgTelephonyCallRingingRejectClick();
+    window->actionBar()->imgTelephonyCallRingingRejectClick();
     EXPECT_TRUE(telephone.calls.isEmpty());
     click("imgTelephonyDialPad");
     ASSERT_TRUE(find("pnlTelephonyDialPad")->isVisible());

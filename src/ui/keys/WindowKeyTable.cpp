@@ -30,6 +30,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
+#include "ActionBar.h"
 #include "CallButtonChoice.h"
 #include "ExtensionFind.h"
 #include "KeyDispatcher.h"
@@ -82,10 +83,10 @@ void AddPhoneKeys(K &keys, MainWindow &window)
     // The green-red button's own choice, wherever the focus is.
     keys.addRow({"answer", K::LAYER_PHONE, K::GATE_TELEPHONY_PAGE, K::EnterKey(),
                  [] { return CallButtonChoice() == CALLBUTTON_ANSWER; },
-                 Does([&window] { window.imgTelephonyDialHangupClick(); })});
+                 Does([&window] { window.actionBar()->imgTelephonyDialHangupClick(); })});
     keys.addRow({"reject", K::LAYER_PHONE, K::GATE_TELEPHONY_PAGE, K::Key(Qt::Key_Escape),
                  [] { return Tel().tSIPState == STATE_RINGING; }, Does([&window] {
-                     window.imgTelephonyCallRingingRejectClick();
+                     window.actionBar()->imgTelephonyCallRingingRejectClick();
                      window.CloseTelephonyDynamicPanels();
                  })});
 }
@@ -164,27 +165,29 @@ void AddPageKeys(K &keys, MainWindow &window)
                  Does([&window] { window.cardEnterInCall(); })});
     keys.addRow({"hang up", K::LAYER_PAGE, K::GATE_TELEPHONY_PAGE, K::Key(Qt::Key_F4),
                  [] { return F4PressesCallButton(CallButtonChoice()); },
-                 Does([&window] { window.hangUpOrGiveUp(); })});
+                 // The button's own choice: during a consultation line 1 ends
+                 // and the held caller comes back, never dropped.
+                 Does([&window] { window.actionBar()->imgTelephonyDialHangupClick(); })});
     keys.addRow(
         {"hold", K::LAYER_PAGE, K::GATE_TELEPHONY_PAGE, K::Key(Qt::Key_F2),
          [] { return InCall() && Tel().MyTransferCallInfo.tTransferState == TRANSFER_NONE; },
-         Does([&window] { window.imgTelephonyHoldClick(); })});
+         Does([&window] { window.actionBar()->imgTelephonyHoldClick(); })});
     struct TButtonKey {
         const char *sAction;
         int nKey;
-        void (MainWindow::*click)();
+        void (ActionBar::*click)();
     };
     const TButtonKey buttons[] = {
-        {"mute", Qt::Key_F3, &MainWindow::imgTelephonyMicMuteClick},
-        {"record", Qt::Key_F5, &MainWindow::imgTelephonyRecordClick},
-        {"do not disturb", Qt::Key_F6, &MainWindow::imgTelephonyDNDClick},
-        {"auto-answer", Qt::Key_F7, &MainWindow::imgTelephonyAutoAnswerClick},
-        {"dial pad", Qt::Key_F8, &MainWindow::imgTelephonyDialPadClick},
-        {"audio panel", Qt::Key_F9, &MainWindow::imgTelephonyAudioControlClick},
+        {"mute", Qt::Key_F3, &ActionBar::imgTelephonyMicMuteClick},
+        {"record", Qt::Key_F5, &ActionBar::imgTelephonyRecordClick},
+        {"do not disturb", Qt::Key_F6, &ActionBar::imgTelephonyDNDClick},
+        {"auto-answer", Qt::Key_F7, &ActionBar::imgTelephonyAutoAnswerClick},
+        {"dial pad", Qt::Key_F8, &ActionBar::imgTelephonyDialPadClick},
+        {"audio panel", Qt::Key_F9, &ActionBar::imgTelephonyAudioControlClick},
     };
     for (const TButtonKey &button : buttons)
         keys.addRow({button.sAction, K::LAYER_PAGE, K::GATE_TELEPHONY_PAGE, K::Key(button.nKey),
-                     nullptr, Does([&window, click = button.click] { (window.*click)(); })});
+                     nullptr, Does([&window, click = button.click] { (window.actionBar()->*click)(); })});
 }
 
 void AddNumberKeys(K &keys, MainWindow &window)
@@ -224,7 +227,7 @@ void AddNumberKeys(K &keys, MainWindow &window)
                  [&window] { return !NumberKeys::IsKeyboardButton(window.focusWidget()); },
                  pulling([&window](QKeyEvent &) {
                      if (EnterPressesCallButton(CallButtonChoice()))
-                         window.imgTelephonyDialHangupClick();
+                         window.actionBar()->imgTelephonyDialHangupClick();
                  })});
     keys.addRow({"dial character", K::LAYER_NUMBER, K::GATE_DIAL_KEYS,
                  [](const QKeyEvent &event) {

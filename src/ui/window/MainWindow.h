@@ -156,23 +156,6 @@ public:
     CurrentCallPanel *currentCallPanel() const { return m_currentCall; }
     NumberBox *numberBox() const { return m_numberBox; }
 
-    // --- Operator input: the action bar's handlers, for the keyboard ----------
-    void imgTelephonyAutoAnswerClick();
-    void imgTelephonyDNDClick();
-    void imgTelephonyHoldClick();
-    void imgTelephonyRecordClick();
-    // Dials the voice mail ("*736") while idle and stops the blinking.
-    void imgTelephonyVoiceMailClick();
-    void imgTelephonyAudioControlClick();
-    void imgTelephonyDialPadClick();
-    // Dial, answer, hang up or cancel a consultation, by call and transfer
-    // state; otherwise balloon 6002.
-    void imgTelephonyDialHangupClick();
-    void imgTelephonyMicMuteClick();
-    void imgTelephonyCallRingingRejectClick();
-    void imgTelephonyACMuteClick(TAudioRow row);
-    void barTelephonyACChange(TAudioRow row, int nPosition);
-
     // --- Dial pad and number box, for the keyboard -------------------------------
     // Deletes in the number: nTag 0 before the caret, 1 after it (or the selection).
     void deleteInNumber(int nTag);
@@ -188,9 +171,6 @@ public:
     void showDialPadKeyPressed(QChar digit, bool bPressed);
     // The one keyboard path and its table (src/ui/keys).
     KeyDispatcher *keyboard() const { return m_keyboard; }
-    // F4: hangs up, cancels a dial, or gives up a consultation or a park
-    // being set up (the held caller comes back); otherwise nothing.
-    void hangUpOrGiveUp();
     // Enter on a focused extension or parking card during a call: transfer
     // or park, as a drop of the call on that card.
     bool cardKeyApplies() const;

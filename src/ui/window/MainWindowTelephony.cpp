@@ -187,11 +187,6 @@ void MainWindow::cardEnterInCall()
     m_access->cardEnterInCall();
 }
 
-void MainWindow::hangUpOrGiveUp()
-{
-    m_access->hangUpOrGiveUp();
-}
-
 // ---------------------------------------------------------------- the operator panel
 
 void MainWindow::SetOperatorName(const QString &text)
@@ -233,24 +228,6 @@ void MainWindow::ShowUptime(TDateTime now)
 
 // ---------------------------------------------------------------- the parts' input, for the keyboard
 
-void MainWindow::imgTelephonyAutoAnswerClick() { m_actionBar->imgTelephonyAutoAnswerClick(); }
-void MainWindow::imgTelephonyDNDClick() { m_actionBar->imgTelephonyDNDClick(); }
-void MainWindow::imgTelephonyHoldClick() { m_actionBar->imgTelephonyHoldClick(); }
-void MainWindow::imgTelephonyRecordClick() { m_actionBar->imgTelephonyRecordClick(); }
-void MainWindow::imgTelephonyVoiceMailClick() { m_actionBar->imgTelephonyVoiceMailClick(); }
-void MainWindow::imgTelephonyAudioControlClick() { m_actionBar->imgTelephonyAudioControlClick(); }
-void MainWindow::imgTelephonyDialPadClick() { m_actionBar->imgTelephonyDialPadClick(); }
-void MainWindow::imgTelephonyDialHangupClick() { m_actionBar->imgTelephonyDialHangupClick(); }
-void MainWindow::imgTelephonyMicMuteClick() { m_actionBar->imgTelephonyMicMuteClick(); }
-void MainWindow::imgTelephonyCallRingingRejectClick()
-{
-    m_actionBar->imgTelephonyCallRingingRejectClick();
-}
-void MainWindow::imgTelephonyACMuteClick(TAudioRow row) { m_actionBar->imgTelephonyACMuteClick(row); }
-void MainWindow::barTelephonyACChange(TAudioRow row, int nPosition)
-{
-    m_actionBar->barTelephonyACChange(row, nPosition);
-}
 
 void MainWindow::showDialPadKeyPressed(QChar digit, bool bPressed)
 {

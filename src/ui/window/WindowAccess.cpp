@@ -12,7 +12,6 @@
 #include <algorithm>
 
 #include "ActionBar.h"
-#include "CallButtonChoice.h"
 #include "Catalogue.h"
 #include "CurrentCallPanel.h"
 #include "ExtensionFind.h"
@@ -84,14 +83,6 @@ void WindowAccess::cardEnterInCall()
         m_transferActions->ParkInSlot(Tag(card));
     else
         m_transferActions->TransferToNumber(QString::number(Tag(card)), true);
-}
-
-void WindowAccess::hangUpOrGiveUp()
-{
-    // The hang-up button's own choice: during a consultation line 1 ends
-    // and the held caller comes back, never dropped.
-    if (F4PressesCallButton(CallButtonChoice()))
-        m_window.imgTelephonyDialHangupClick();
 }
 
 void WindowAccess::applyAccessibleNames()

@@ -30,8 +30,6 @@ public:
     // or park, as a drop of the call on that card.
     bool cardKeyApplies() const;
     void cardEnterInCall();
-    // F4: the hang-up button's own choice, or nothing.
-    void hangUpOrGiveUp();
 
 private:
     MainWindow &m_window;
