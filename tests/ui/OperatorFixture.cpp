@@ -48,6 +48,10 @@ void OperatorTest::SetUp()
 
 void OperatorTest::TearDown()
 {
+    if (actions) {
+        window->setTransferActions(nullptr);
+        actions.reset();
+    }
     if (controllerCreated)
         TelephonyController::Destroy();
     SetTelephonyView(nullptr);
@@ -58,9 +62,9 @@ void OperatorTest::TearDown()
     MyAppControl.MyTelephonyInfo = TTelephonyInfo();
 }
 
-void OperatorTest::start(bool bRegister)
+void OperatorTest::start(bool bRegister, const TPanelConfig &config)
 {
-    build();
+    build(config);
     ASSERT_TRUE(TelephonyController::Create(window.get(), &engine));
     controllerCreated = true;
     if (bRegister)
@@ -70,6 +74,13 @@ void OperatorTest::start(bool bRegister)
     engine.Reset();
     telephone.calls.clear();
     presenter.vBoxes.clear();
+}
+
+void OperatorTest::startWithTransferActions(const TPanelConfig &config)
+{
+    start(true, config);
+    actions = std::make_unique<TransferActionsAdapter>(*window);
+    window->setTransferActions(actions.get());
 }
 
 void OperatorTest::setState(TVaxSIPState_OPT state, TTransferState_OPT transfer)

@@ -5,9 +5,12 @@
 
 #include <QTemporaryDir>
 
+#include <memory>
+
 #include "RecordingPresenter.h"
 #include "TSIPUserAgentFake.h"
 #include "TelephonyCommandsAdapter.h"
+#include "TransferActionsAdapter.h"
 #include "WindowFixture.h"
 
 class QComboBox;
@@ -22,7 +25,10 @@ protected:
 
     // Builds the window, creates the controller over the scripted engine and,
     // with bRegister, lets the proxy accept the registration (STATE_ONLINE).
-    void start(bool bRegister = true);
+    void start(bool bRegister = true, const TPanelConfig &config = TPanelConfig());
+    // start(), and the cards, keys and find field hand calls on through the
+    // real transfer actions (checks of the CTI tables, balloons, controller).
+    void startWithTransferActions(const TPanelConfig &config = TPanelConfig());
     // Writes a call state and publishes it as the controller does.
     void setState(TVaxSIPState_OPT state, TTransferState_OPT transfer = TRANSFER_NONE);
     // A real outgoing call, answered by the far end (STATE_INCALL).
@@ -54,4 +60,5 @@ protected:
     RecordingPresenter presenter;
     QTemporaryDir appDir;
     bool controllerCreated = false;
+    std::unique_ptr<TransferActionsAdapter> actions;
 };

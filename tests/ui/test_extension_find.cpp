@@ -20,7 +20,6 @@
 #include "NuoScrollBox.h"
 #include "OperatorFixture.h"
 #include "TelephonyController.h"
-#include "TransferActionsAdapter.h"
 #include "UiStyle.h"
 
 namespace
@@ -39,26 +38,13 @@ protected:
                              {20003, QStringLiteral("Financeiro - João")},
                              {20004, QStringLiteral("Recepção Sul")},
                              {20035, QStringLiteral("João Pedro - Almoxarifado")}};
-        build(config);
-        ASSERT_TRUE(TelephonyController::Create(window.get(), &engine));
-        controllerCreated = true;
-        engine.OnSuccessToRegister();
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-        actions = std::make_unique<TransferActionsAdapter>(*window);
-        window->setTransferActions(actions.get());
+        ASSERT_NO_FATAL_FAILURE(startWithTransferActions(config));
         TClientSocketInfo &cti = MyAppControl.MyCTIManagerInfo.MyClientSocketInfo;
         for (int number = 20001; number <= 20040; ++number)
             cti.vPeerList.writable(number).nPeerState = PEER_STATE_AVAILABLE;
         engine.Reset();
         telephone.calls.clear();
     }
-    void TearDown() override
-    {
-        window->setTransferActions(nullptr);
-        OperatorTest::TearDown();
-    }
-
     ExtensionFind &finder() const { return *window->extensionFind(); }
     QLineEdit *field() const { return finder().field(); }
     QWidget *card(int number) const
@@ -98,7 +84,6 @@ protected:
         return shown;
     }
 
-    std::unique_ptr<TransferActionsAdapter> actions;
 };
 
 std::vector<int> Range(int first, int last)

@@ -20,7 +20,6 @@
 #include "NuoImage.h"
 #include "NuoPanel.h"
 #include "OperatorFixture.h"
-#include "TransferActionsAdapter.h"
 
 namespace
 {
@@ -69,27 +68,12 @@ protected:
                 break;
         }
     }
-    // Cards and the find field hand calls on through these.
-    void startWithTransferActions()
-    {
-        start();
-        actions = std::make_unique<TransferActionsAdapter>(*window);
-        window->setTransferActions(actions.get());
-    }
-    void TearDown() override
-    {
-        if (actions)
-            window->setTransferActions(nullptr);
-        OperatorTest::TearDown();
-    }
     // The row of the key table that would take the key now ("" = none).
     QString actionFor(int key, Qt::KeyboardModifiers modifiers, const QString &text) const
     {
         const QKeyEvent event(QEvent::KeyPress, key, modifiers, text);
         return window->keyboard()->actionFor(event);
     }
-
-    std::unique_ptr<TransferActionsAdapter> actions;
 };
 
 TEST_F(KeyboardAccessTest, EachKeyGoesToOneRowByCallStateAndFocus)

@@ -14,7 +14,6 @@
 #include "CurrentCallDrag.h"
 #include "OperatorFixture.h"
 #include "TelephonyController.h"
-#include "TransferActionsAdapter.h"
 #include "TransferKeys.h"
 
 namespace
@@ -64,14 +63,7 @@ protected:
         OperatorTest::SetUp();
         TPanelConfig config;
         config.nPeers = 40;  // extensions 20031.. are on page 2
-        build(config);
-        ASSERT_TRUE(TelephonyController::Create(window.get(), &engine));
-        controllerCreated = true;
-        engine.OnSuccessToRegister();
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-        actions = std::make_unique<TransferActionsAdapter>(*window);
-        window->setTransferActions(actions.get());
+        ASSERT_NO_FATAL_FAILURE(startWithTransferActions(config));
         // The CTI table: every slot free but 704; 20002 and page 2 free, 20003 ringing.
         TClientSocketInfo &cti = MyAppControl.MyCTIManagerInfo.MyClientSocketInfo;
         for (int space = 701; space <= 710; ++space) {
@@ -86,12 +78,6 @@ protected:
         callUp(QStringLiteral("5551234"));
         engine.Reset();
     }
-    void TearDown() override
-    {
-        window->setTransferActions(nullptr);
-        OperatorTest::TearDown();
-    }
-
     QWidget *form() const { return window->centralWidget(); }
     QWidget *panel() const { return find(QStringLiteral("pnlTelephonyCurrentCall")); }
 
@@ -125,7 +111,6 @@ protected:
                    : QString();
     }
 
-    std::unique_ptr<TransferActionsAdapter> actions;
 };
 
 // ---------------------------------------------------------------- drops
