@@ -4,6 +4,7 @@
 // another generator, the local player, codec order and settings checks.
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <chrono>
 #include <cmath>
@@ -88,6 +89,31 @@ protected:
         }
         return true;
     }
+
+    // A far end that plays the samples as PCMU during the call, echoing nothing.
+    void PlayToUs(SippPeer &peer, const std::vector<int16_t> &vSamples, const QString &sName)
+    {
+        const QString sCapture = dir.filePath(sName);
+        ASSERT_TRUE(WritePcmuCapture(sCapture, vSamples));
+        peer.bRtpEcho = false;
+        peer.SetStep(QStringLiteral("during_call"), QStringLiteral("play_pcap.xml"));
+        peer.SetTemplate(QStringLiteral("pcap"), sCapture);
+    }
+
+    // Saves the stopped recording, ends the call and reads the file back:
+    // 8 kHz mono, its header fixed to its size.
+    void SaveEndAndRead(SippPeer &peer, const QString &sName, TWavAudio &wav, QString &sWav)
+    {
+        sWav = dir.filePath(sName);
+        ASSERT_TRUE(ua->SaveRecordingToWaveFile(0, sWav)) << ua->GetLastErrorCode();
+        ASSERT_TRUE(ua->Disconnect(0));
+        EXPECT_TRUE(peer.Finish()) << peer.Report().toStdString();
+        wav = ReadWavFile(sWav);
+        ASSERT_TRUE(wav.bValid);
+        EXPECT_EQ(wav.nSampleRate, 8000);
+        EXPECT_EQ(wav.nChannels, 1);
+        EXPECT_EQ(qint64(wav.vSamples.size()) * 2 + 44, QFileInfo(sWav).size());  // header fixed
+    }
 };
 
 TEST_F(SipMedia, SoundCardsListedByNumberAndName)
@@ -117,12 +143,8 @@ TEST_F(SipMedia, SoundCardsListedByNumberAndName)
 // The saved WAV holds the tone, not silence, and its header matches its size.
 TEST_F(SipMedia, RecordedCallHoldsTheFarEndsAudio)
 {
-    const QString sCapture = dir.filePath(QStringLiteral("tone.pcap"));
-    ASSERT_TRUE(WritePcmuCapture(sCapture, SineSamples(440, 1500, 8000)));
     SippPeer peer(QStringLiteral("uas_in_call.xml"));
-    peer.bRtpEcho = false;
-    peer.SetStep(QStringLiteral("during_call"), QStringLiteral("play_pcap.xml"));
-    peer.SetTemplate(QStringLiteral("pcap"), sCapture);
+    ASSERT_NO_FATAL_FAILURE(PlayToUs(peer, SineSamples(440, 1500, 8000), "tone.pcap"));
     ASSERT_TRUE(Start(Proxy(peer)));
     // The test cards loop the speaker into the microphone: keep our side silent
     // so the recording shows the far end alone.
@@ -135,18 +157,11 @@ TEST_F(SipMedia, RecordedCallHoldsTheFarEndsAudio)
     WaitUntil([] { return false; }, 2200);  // the capture lasts 1.5 s
     ASSERT_TRUE(ua->StopRecording(0));
     EXPECT_FALSE(ua->IsRecording(0));
-    const QString sWav = dir.filePath(QStringLiteral("call.wav"));
-    ASSERT_TRUE(ua->SaveRecordingToWaveFile(0, sWav)) << ua->GetLastErrorCode();
-    ASSERT_TRUE(ua->Disconnect(0));
-    EXPECT_TRUE(peer.Finish()) << peer.Report().toStdString();
-
-    const TWavAudio wav = ReadWavFile(sWav);
-    ASSERT_TRUE(wav.bValid);
-    EXPECT_EQ(wav.nSampleRate, 8000);
-    EXPECT_EQ(wav.nChannels, 1);
+    TWavAudio wav;
+    QString sWav;
+    ASSERT_NO_FATAL_FAILURE(SaveEndAndRead(peer, QStringLiteral("call.wav"), wav, sWav));
     QFile file(sWav);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(qint64(wav.vSamples.size()) * 2 + 44, file.size());  // header fixed
     EXPECT_TRUE(file.permissions() & QFile::ReadOther);
     // Quarter seconds that are loud and nearly all 440 Hz: the far end's tone.
     const TToneQuarters quarters = FindToneQuarters(wav.vSamples, 440);
@@ -175,12 +190,8 @@ TEST_F(SipMedia, RecordingStartedMidCallHoldsBothSidesFromThen)
 {
     std::vector<int16_t> vFarEnd = SineSamples(440, 1000, 6000);
     vFarEnd.resize(vFarEnd.size() + 8000 * 2, 0);
-    const QString sCapture = dir.filePath(QStringLiteral("tone-then-silence.pcap"));
-    ASSERT_TRUE(WritePcmuCapture(sCapture, vFarEnd));
     SippPeer peer(QStringLiteral("uas_in_call.xml"));
-    peer.bRtpEcho = false;
-    peer.SetStep(QStringLiteral("during_call"), QStringLiteral("play_pcap.xml"));
-    peer.SetTemplate(QStringLiteral("pcap"), sCapture);
+    ASSERT_NO_FATAL_FAILURE(PlayToUs(peer, vFarEnd, "tone-then-silence.pcap"));
     ASSERT_TRUE(Start(Proxy(peer)));
     ASSERT_TRUE(ua->EnableForceInbandDTMF(0));
     // The test cards loop the speaker into the microphone: our side sends only
@@ -198,17 +209,9 @@ TEST_F(SipMedia, RecordingStartedMidCallHoldsBothSidesFromThen)
     WaitUntil([] { return false; }, 600);
     ASSERT_TRUE(ua->StopRecording(0));
     const qint64 nRecordingMs = recording.elapsed();
-    const QString sWav = dir.filePath(QStringLiteral("midcall.wav"));
-    ASSERT_TRUE(ua->SaveRecordingToWaveFile(0, sWav)) << ua->GetLastErrorCode();
-    ASSERT_TRUE(ua->Disconnect(0));
-    EXPECT_TRUE(peer.Finish()) << peer.Report().toStdString();
-
-    const TWavAudio wav = ReadWavFile(sWav);
-    ASSERT_TRUE(wav.bValid);
-    EXPECT_EQ(wav.nSampleRate, 8000);
-    EXPECT_EQ(wav.nChannels, 1);
-    QFile file(sWav);
-    EXPECT_EQ(qint64(wav.vSamples.size()) * 2 + 44, file.size());  // header fixed
+    TWavAudio wav;
+    QString sWav;
+    ASSERT_NO_FATAL_FAILURE(SaveEndAndRead(peer, QStringLiteral("midcall.wav"), wav, sWav));
     // No more audio than the time it was on (the call's first 300 ms are not in it).
     EXPECT_LE(qint64(wav.vSamples.size()) / 8, nRecordingMs + 100);
     const TToneQuarters quarters = FindToneQuarters(wav.vSamples, 440);
