@@ -71,20 +71,11 @@ for _ in $(seq 100); do grep -q listening "$root/cti.out" 2>/dev/null && break; 
 cti_port=$(sed -n 's/.*://p' "$root/cti.out")
 
 # The console, configured in a throw-away sandbox.
-mkdir -p "$root/app/Lib" "$root/user" "$root/run"
-chmod 700 "$root/run"
-cp "$bin"/Lib/* "$root/app/Lib/" 2>/dev/null || true
-export NUOCONSOLE_APP_DIR="$root/app" NUOCONSOLE_USER_DIR="$root/user" XDG_RUNTIME_DIR="$root/run"
+. "$(dirname "$0")/../console-sandbox.sh"
+console_sandbox "$root" "$bin"
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} NUOCONSOLE_NONINTERACTIVE=1
 cfg="$bin/nuoconsole-config"
-"$cfg" init >/dev/null
-"$cfg" set main SIP SIPName 2001
-"$cfg" set main SIP SIPAuthLogin 2001
-"$cfg" set main SIP SIPAuthPassword pw2001
-"$cfg" set main SIP SIPDomain 127.0.0.1
-"$cfg" set main SIP SIPProxy "127.0.0.1:$sip_port"
-"$cfg" set main NETWORK SIPPort "$(free_port)"
-"$cfg" set cti CTIMANAGER SERVERIP 127.0.0.1
+console_account "$bin" "127.0.0.1:$sip_port" "$(free_port)"
 "$cfg" set cti CTIMANAGER SERVERPORT "$cti_port"
 "$cfg" set queues QUEUE QUEUESLIST 10001,10002,10003
 "$cfg" set peers PEER PEERSLIST 20001,20002,20003,20004,20005,20006

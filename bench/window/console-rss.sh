@@ -8,21 +8,13 @@ bin=$(cd "$1" && pwd)
 settle=${2:-6}
 root=$(mktemp -d)
 pid=
-trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$root"' EXIT
-mkdir -p "$root/app/Lib" "$root/user" "$root/run"
-chmod 700 "$root/run"
-cp "$bin"/Lib/* "$root/app/Lib/"
-export NUOCONSOLE_APP_DIR="$root/app" NUOCONSOLE_USER_DIR="$root/user" XDG_RUNTIME_DIR="$root/run"
+# The console is waited for: it writes its logs until it has ended.
+trap '[ -n "$pid" ] && { kill "$pid"; wait "$pid"; } 2>/dev/null; rm -rf "$root"' EXIT
+. "$(dirname "$0")/../console-sandbox.sh"
+console_sandbox "$root" "$bin"
 export QT_QPA_PLATFORM=offscreen NUOCONSOLE_NONINTERACTIVE=1
 cfg="$bin/nuoconsole-config"
-"$cfg" init >/dev/null
-"$cfg" set main SIP SIPName 2001
-"$cfg" set main SIP SIPAuthLogin 2001
-"$cfg" set main SIP SIPAuthPassword pw2001
-"$cfg" set main SIP SIPDomain 127.0.0.1
-"$cfg" set main SIP SIPProxy 127.0.0.1:5999
-"$cfg" set main NETWORK SIPPort 5998
-"$cfg" set cti CTIMANAGER SERVERIP 127.0.0.1
+console_account "$bin" 127.0.0.1:5999 5998
 "$cfg" set queues QUEUE QUEUESLIST 10001,10002,10003
 "$cfg" set peers PEER PEERSLIST 20001,20002,20003,20004,20005,20006
 "$cfg" set parkinglot PARKINGLOT PARKINGLOTEXT 700 >/dev/null 2>&1 || true

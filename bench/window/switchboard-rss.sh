@@ -21,10 +21,8 @@ cleanup() {
     rm -rf "$root"
 }
 trap cleanup EXIT
-mkdir -p "$root/app/Lib" "$root/user" "$root/run"
-chmod 700 "$root/run"
-cp "$bin"/Lib/* "$root/app/Lib/"
-export NUOCONSOLE_APP_DIR="$root/app" NUOCONSOLE_USER_DIR="$root/user" XDG_RUNTIME_DIR="$root/run"
+. "$(dirname "$0")/../console-sandbox.sh"
+console_sandbox "$root" "$bin"
 export NUOCONSOLE_NONINTERACTIVE=1
 
 # The PBX: 150 extensions registered, then the queues fill up.
@@ -52,14 +50,7 @@ cti_port=$(sed -n 's/^listening on .*:\([0-9]*\)$/\1/p' "$root/cti.out")
 [ -n "$cti_port" ] || { echo "nuo-ctimanager did not start:"; cat "$root/cti.log"; exit 1; }
 
 cfg() { "$bin/nuoconsole-config" "$@" >/dev/null; }
-cfg init
-cfg set main SIP SIPName 2001
-cfg set main SIP SIPAuthLogin 2001
-cfg set main SIP SIPAuthPassword pw2001
-cfg set main SIP SIPDomain 127.0.0.1
-cfg set main SIP SIPProxy 127.0.0.1:5999
-cfg set main NETWORK SIPPort 5998
-cfg set cti CTIMANAGER SERVERIP 127.0.0.1
+console_account "$bin" 127.0.0.1:5999 5998
 cfg set cti CTIMANAGER SERVERPORT "$cti_port"
 cfg set queues QUEUE QUEUESLIST 10001,10002,10003
 cfg set peers PEER PEERSLIST "$(IFS=,; echo "${peers[*]}")"
