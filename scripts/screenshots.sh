@@ -50,6 +50,8 @@ provision() {
   "${config[@]}" set main PANEL LANGUAGE "$lang"
   "${config[@]}" set main SIP SIPName 2000
   "${config[@]}" set main SIP SIPAuthLogin 2000
+  # A complete account: without a password the console asks for it at start.
+  "${config[@]}" set main SIP SIPAuthPassword pw2000
   "${config[@]}" set main SIP SIPDisplayName "Telefonista Central"
   "${config[@]}" set main SIP SIPDomain 127.0.0.1
   "${config[@]}" set main SIP SIPProxy 127.0.0.1:5999
