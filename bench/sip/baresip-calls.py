@@ -17,9 +17,11 @@ def wait_event(control, kind, seconds=10.0):
 
 
 def cpu_seconds(pid):
+    """User and system CPU seconds of all the process's threads."""
     with open("/proc/%d/stat" % pid) as f:
         fields = f.read().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+    tick = os.sysconf("SC_CLK_TCK")
+    return int(fields[11]) / tick, int(fields[12]) / tick
 
 
 def rss_kib(pid):
@@ -34,7 +36,7 @@ def main():
     port, pid, target, calls = int(sys.argv[1]), int(sys.argv[2]), sys.argv[3], int(sys.argv[4])
     control = Baresip(port)
     rss_before = rss_kib(pid)
-    start = 0.0
+    start = (0.0, 0.0)
     for i in range(-1, calls):  # one call first, to warm up
         if i == 0:
             start = cpu_seconds(pid)
@@ -42,10 +44,11 @@ def main():
         wait_event(control, "CALL_ESTABLISHED")
         control.send("hangup")
         wait_event(control, "CALL_CLOSED")
-    cpu = cpu_seconds(pid) - start
+    user, system = (now - then for now, then in zip(cpu_seconds(pid), start))
     time.sleep(0.5)
     print("baresip: %d sequential calls" % calls)
-    print("  CPU per call           %.4f s" % (cpu / calls))
+    print("  CPU per call           %.3f ms (user %.3f ms, system %.3f ms)"
+          % ((user + system) * 1e3 / calls, user * 1e3 / calls, system * 1e3 / calls))
     print("  RSS before the calls   %d kB" % rss_before)
     print("  RSS after the calls    %d kB" % rss_kib(pid))
 

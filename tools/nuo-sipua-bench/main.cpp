@@ -117,13 +117,18 @@ double HeapInUseMiB()
     return double(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
 }
 
-double CpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
+// User and system CPU seconds of all the program's threads.
+struct TCpu {
+    double dUser = 0, dSystem = 0;
+    static TCpu Now()
+    {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        auto seconds = [](const timeval &t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+        return {seconds(usage.ru_utime), seconds(usage.ru_stime)};
+    }
+    TCpu operator-(const TCpu &o) const { return {dUser - o.dUser, dSystem - o.dSystem}; }
+};
 
 struct TSipp {
     QProcess process;
@@ -236,11 +241,11 @@ int main(int argc, char **argv)
     // One call first, so libraries and sound cards are warm before measuring.
     const long nRssBefore = RssKb();
     std::vector<double> vSetupMs;
-    double dCpuStart = 0;
+    TCpu cpuStart;
     QElapsedTimer wall;
     for (int i = -1; i < nCalls; ++i) {
         if (i == 0) {
-            dCpuStart = CpuSeconds();
+            cpuStart = TCpu::Now();
             wall.start();
         }
         const int nBefore = nConnected;
@@ -260,7 +265,7 @@ int main(int argc, char **argv)
             vSetupMs.push_back(dMs);
         QCoreApplication::processEvents();
     }
-    const double dCpu = CpuSeconds() - dCpuStart;
+    const TCpu cpu = TCpu::Now() - cpuStart;
     const double dWallMs = double(wall.elapsed());
     WaitUntil([] { return false; }, 500);  // let the last BYEs be answered
     const long nRssAfter = RssKb();
@@ -281,7 +286,8 @@ int main(int argc, char **argv)
     printf("  sound cards            %s\n", bSound ? "PulseAudio" : bNoSound ? "none (--no-sound)" : "none (no PulseAudio card)");
     printf("  set-up time  median    %.2f ms   (p90 %.2f ms, min %.2f ms, max %.2f ms)\n", at(0.5), at(0.9),
            v.front(), v.back());
-    printf("  CPU per call           %.4f s\n", dCpu / nCalls);
+    printf("  CPU per call           %.3f ms (user %.3f ms, system %.3f ms)\n",
+           (cpu.dUser + cpu.dSystem) * 1e3 / nCalls, cpu.dUser * 1e3 / nCalls, cpu.dSystem * 1e3 / nCalls);
     printf("  wall time per call     %.1f ms (set-up and hang-up)\n", dWallMs / nCalls);
     printf("  RSS at start           %ld kB\n", nRssStart);
     printf("  RSS before the calls   %ld kB\n", nRssBefore);
