@@ -2,6 +2,7 @@
 // cards by name, recordings holding the far end's audio (armed before the
 // call) and both sides (started mid-call), in-band keys from
 // another generator, the local player, codec order and settings checks.
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -17,6 +18,7 @@
 #include "EngineFixture.h"
 #include "MediaTeardownQueue.h"
 #include "RtpCapture.h"
+#include "SipCallTicker.h"
 #include "SipUserAgent.h"
 #include "UdpPortProbe.h"
 #include "WavFile.h"
@@ -65,13 +67,26 @@ TToneQuarters FindToneQuarters(const std::vector<int16_t> &v, double dFrequency)
     return quarters;
 }
 
+// Threads of this process running the calls' ticker.
+int CallTickerThreads()
+{
+    int n = 0;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString &sTask : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(sTask + QStringLiteral("/comm")));
+        if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == SipCallTicker::kThreadName)
+            ++n;
+    }
+    return n;
+}
+
 }  // namespace
 
 class SipMedia : public EngineFixture {
 protected:
     QTemporaryDir dir;
 
-    bool CallPeer(SippPeer &peer)
+    bool CallPeer(SippPeer &peer, int nLine = 0)
     {
         if (!peer.StartServer()) {
             ADD_FAILURE() << peer.Report().toStdString();
@@ -79,15 +94,29 @@ protected:
         }
         if (nSipPort == 0 && !Start(Proxy(peer)))
             return false;
-        if (!ua->Connect(0, PeerUri(peer), -1, -1)) {
+        const int nFrom = vEvents.size();
+        if (!ua->Connect(nLine, PeerUri(peer), -1, -1)) {
             ADD_FAILURE() << "Connect code " << ua->GetLastErrorCode();
             return false;
         }
-        if (!WaitEvent(QStringLiteral("OnSuccessToConnect(0"))) {
+        if (!WaitEvent(QStringLiteral("OnSuccessToConnect(%1").arg(nLine), 10000, nFrom)) {
             ADD_FAILURE() << vEvents.join('\n').toStdString() << peer.Report().toStdString();
             return false;
         }
         return true;
+    }
+
+    // Sends a key as a tone on the line; True when it came back from the far
+    // end's echo and was recognised: the line's audio runs both ways.
+    bool KeyComesBack(int nLine, char cKey)
+    {
+        const int nFrom = vEvents.size();
+        const QString sKey = QString(QLatin1Char(cKey));
+        if (!ua->DigitDTMF(nLine, sKey)) {
+            ADD_FAILURE() << "DigitDTMF code " << ua->GetLastErrorCode();
+            return false;
+        }
+        return WaitEvent(QStringLiteral("OnDTMFDigit(%1, %2)").arg(nLine).arg(sKey), 5000, nFrom);
     }
 
     // A far end that plays the samples as PCMU during the call, echoing nothing.
@@ -272,22 +301,41 @@ TEST_F(SipMedia, LocalPlayerPlaysOnChosenCardAndTellsTheEnd)
 }
 
 //  engine                       sipp
-//   registered, idle             (no pump: an idle console sleeps)
-//   INVITE -------------------->  200, RTP     the pump steps the call's audio
-//   BYE    -------------------->               it stops once the stream is torn down
-//   a short sound on the player                it runs until the sound's end
+//   registered, idle             (no pump, no ticker: an idle console sleeps)
+//   INVITE -------------------->  200, RTP     the pump steps the call's audio,
+//                                              the calls' ticker runs its graph
+//   BYE    -------------------->               the pump stops once the stream is torn down
+//   INVITE, BYE at once -------> (another sipp) the next call runs on the same ticker
+//   a few seconds later                        the ticker's thread has ended
+//   a short sound on the player                the pump runs until the sound's end
 TEST_F(SipMedia, PumpRunsOnlyWhileACallOrASoundNeedsIt)
 {
     SippPeer peer(QStringLiteral("uas_in_call.xml"));
+    SippPeer next(QStringLiteral("uas_in_call.xml"));
     ASSERT_TRUE(Start(Proxy(peer)));
     const auto *engine = dynamic_cast<const SipUserAgent *>(ua.get());
     ASSERT_NE(engine, nullptr);
     EXPECT_FALSE(engine->IsPumping());
+    EXPECT_EQ(CallTickerThreads(), 0);
+    ASSERT_TRUE(ua->MuteMic(true));  // the test cards loop the speaker into the microphone
+    for (int nLine = 0; nLine < 2; ++nLine)
+        ASSERT_TRUE(ua->EnableForceInbandDTMF(nLine));
     ASSERT_TRUE(CallPeer(peer));
     EXPECT_TRUE(engine->IsPumping());
+    EXPECT_EQ(CallTickerThreads(), 1);
+    EXPECT_TRUE(KeyComesBack(0, '4')) << vEvents.join('\n').toStdString();
     ASSERT_TRUE(ua->Disconnect(0));
     EXPECT_TRUE(WaitUntil([&] { return !engine->IsPumping(); }, 5000));
     EXPECT_TRUE(peer.Finish()) << peer.Report().toStdString();
+
+    ASSERT_TRUE(CallPeer(next));
+    EXPECT_EQ(CallTickerThreads(), 1);
+    EXPECT_TRUE(KeyComesBack(0, '6')) << vEvents.join('\n').toStdString();
+    ASSERT_TRUE(ua->Disconnect(0));
+    EXPECT_TRUE(WaitUntil([&] { return !engine->IsPumping(); }, 5000));
+    EXPECT_TRUE(next.Finish()) << next.Report().toStdString();
+    EXPECT_TRUE(WaitUntil([] { return CallTickerThreads() == 0; }, 20000))
+        << CallTickerThreads() << " ticker threads left";
 
     const QString sWav = dir.filePath(QStringLiteral("beep.wav"));
     ASSERT_TRUE(WriteWavFile(sWav, 8000, SineSamples(1000, 200, 6000)));
@@ -295,6 +343,53 @@ TEST_F(SipMedia, PumpRunsOnlyWhileACallOrASoundNeedsIt)
     EXPECT_TRUE(engine->IsPumping());
     ASSERT_TRUE(WaitEvent(QStringLiteral("OnPlayerDeactivate"), 5000));
     EXPECT_TRUE(WaitUntil([&] { return !engine->IsPumping(); }, 5000));
+}
+
+//  engine              sipp A (line 0, echoes RTP)   sipp B (line 1, echoes RTP)
+//   INVITE A -------------->  200
+//   key 4 as a tone =======>  back to us
+//   re-INVITE sendonly ---->  200                 A on hold
+//   INVITE B ------------------------------------->  200
+//   key 7 on B, key 8 on A:   both come back       one ticker runs both lines
+//   BYE B ---------------------------------------->
+//   key 9 on A:               comes back           B's teardown left A's audio alone
+//   re-INVITE sendrecv ---->  200, then BYE A
+//   a few seconds later       no ticker thread is left
+TEST_F(SipMedia, TwoLinesAtOnceRunOnOneTicker)
+{
+    SippPeer a(QStringLiteral("uas_in_call.xml"));
+    SippPeer b(QStringLiteral("uas_in_call.xml"));
+    a.SetStep(QStringLiteral("during_call"), QStringLiteral("hold_unhold.xml"));
+    b.SetTemplate(QStringLiteral("during_call"), QString());
+    ASSERT_TRUE(a.StartServer()) << a.Report().toStdString();
+    ASSERT_TRUE(Start(Proxy(a)));
+    ASSERT_TRUE(ua->MuteMic(true));  // the test cards loop the speaker into the microphone
+    for (int nLine = 0; nLine < 2; ++nLine)
+        ASSERT_TRUE(ua->EnableForceInbandDTMF(nLine));
+    ASSERT_TRUE(ua->Connect(0, PeerUri(a), -1, -1)) << ua->GetLastErrorCode();
+    ASSERT_TRUE(WaitEvent(QStringLiteral("OnSuccessToConnect(0"))) << a.Report().toStdString();
+    EXPECT_TRUE(KeyComesBack(0, '4')) << vEvents.join('\n').toStdString();
+    ASSERT_TRUE(ua->HoldLine(0));
+    ASSERT_TRUE(WaitUntil([&] { return a.Messages().count(QStringLiteral("ACK sip:")) >= 2; }))
+        << a.Report().toStdString();
+
+    ASSERT_TRUE(CallPeer(b, 1));
+    EXPECT_EQ(CallTickerThreads(), 1);
+    EXPECT_TRUE(KeyComesBack(1, '7')) << vEvents.join('\n').toStdString();
+    EXPECT_TRUE(KeyComesBack(0, '8')) << vEvents.join('\n').toStdString();
+
+    ASSERT_TRUE(ua->Disconnect(1));
+    EXPECT_TRUE(b.Finish()) << b.Report().toStdString();
+    EXPECT_TRUE(KeyComesBack(0, '9')) << vEvents.join('\n').toStdString();
+    EXPECT_EQ(CallTickerThreads(), 1);
+    ASSERT_TRUE(ua->UnHoldLine(0));
+    ASSERT_TRUE(WaitUntil([&] { return a.Messages().count(QStringLiteral("ACK sip:")) >= 3; }))
+        << a.Report().toStdString();
+    ASSERT_TRUE(ua->Disconnect(0));
+    EXPECT_TRUE(a.Finish()) << a.Report().toStdString();
+    EXPECT_TRUE(WaitUntil([] { return CallTickerThreads() == 0; }, 20000))
+        << CallTickerThreads() << " ticker threads left";
+    EXPECT_EQ(CountEvents(QStringLiteral("OnDisconnectCall")), 0);
 }
 
 // The teardown worker runs jobs one at a time in the order posted, tells

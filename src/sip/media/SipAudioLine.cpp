@@ -13,6 +13,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <fcntl.h>
 #include <mutex>
 
 #include "DtmfToneDetector.h"
@@ -78,6 +79,18 @@ MSFilterDesc gToneFilterDesc = {
 
 qint64 NowMs() { return QDateTime::currentMSecsSinceEpoch(); }
 
+// Ends a stream built on our sessions: its graph leaves the ticker and is
+// freed, then its RTP session (with the SRTP context of a secure call) goes.
+// The ticker is the engine's and stays.
+void DestroyStream(AudioStream *pStream)
+{
+    MSMediaStreamSessions sessions;
+    media_stream_reclaim_sessions(&pStream->ms, &sessions);
+    audio_stream_stop(pStream);
+    sessions.ticker = nullptr;
+    ms_media_stream_sessions_uninit(&sessions);
+}
+
 }  // namespace
 
 SipAudioLine::SipAudioLine(SipMediaEngine &engine_)
@@ -99,9 +112,23 @@ bool SipAudioLine::Open(const QString &sIP_, int nPort_)
     if (!CanBindUdp(sIP_, nPort_) || !CanBindUdp(sIP_, nPort_ + 1))
         return false;
     const QByteArray ip = (sIP_.isEmpty() ? QStringLiteral("0.0.0.0") : sIP_).toLatin1();
-    pStream = audio_stream_new2(engine.Factory(), ip.constData(), nPort_, nPort_ + 1);
-    if (!pStream)
+    // The sessions stay ours: a call's stream runs on the engine's ticker,
+    // given at Start, which must outlive the stream.
+    MSMediaStreamSessions sessions = {};
+    sessions.rtp_session = ms_create_duplex_rtp_session(ip.constData(), nPort_, nPort_ + 1,
+                                                        ms_factory_get_mtu(engine.Factory()));
+    // A program the console starts must not inherit the ports: while it ran
+    // it would hold them, and the line could not bind them again after a call.
+    for (const ortp_socket_t fd : {rtp_session_get_rtp_socket(sessions.rtp_session),
+                                   rtp_session_get_rtcp_socket(sessions.rtp_session)}) {
+        if (fd >= 0)
+            fcntl(fd, F_SETFD, fcntl(fd, F_GETFD) | FD_CLOEXEC);
+    }
+    pStream = audio_stream_new_with_sessions(engine.Factory(), &sessions);
+    if (!pStream) {
+        ms_media_stream_sessions_uninit(&sessions);
         return false;
+    }
     // Received key tones are reported, never played back into the call audio.
     // The library's mixed recording would build a recorder (with an Opus
     // encoder for its own video format) into every call: a call is recorded
@@ -125,7 +152,7 @@ void SipAudioLine::Close()
     Stop();
     FinishRetiring(false);
     if (pStream) {
-        audio_stream_stop(pStream);  // frees a stream that never started, too
+        DestroyStream(pStream);  // a stream that never started
         pStream = nullptr;
     }
 }
@@ -159,7 +186,11 @@ bool SipAudioLine::Start(const TAudioStartParams &params)
     pEvents = ortp_ev_queue_new();
     rtp_session_register_event_queue(pSession, pEvents);
 
-    if (!params.sSrtpSendKey.isEmpty() && !ApplySrtpKeys(params)) {
+    // Without a ticker of ours the stream would make its own, a thread per call.
+    MSTicker *pTicker = engine.CallTicker().Acquire();
+    if (!pTicker || (!params.sSrtpSendKey.isEmpty() && !ApplySrtpKeys(params))) {
+        if (pTicker)
+            engine.CallTicker().Release();
         rtp_session_unregister_event_queue(pSession, pEvents);
         ortp_ev_queue_destroy(pEvents);
         pEvents = nullptr;
@@ -167,6 +198,8 @@ bool SipAudioLine::Start(const TAudioStartParams &params)
         pProfile = nullptr;
         return false;
     }
+    pStream->ms.sessions.ticker = pTicker;
+    bHoldsTicker = true;
     const QByteArray remote = params.sRemoteIP.toLatin1();
     const int nResult = audio_stream_start_full(
         pStream, pProfile, remote.constData(), params.nRemotePort, remote.constData(),
@@ -177,8 +210,9 @@ bool SipAudioLine::Start(const TAudioStartParams &params)
         rtp_session_unregister_event_queue(pSession, pEvents);
         ortp_ev_queue_destroy(pEvents);
         pEvents = nullptr;
-        audio_stream_stop(pStream);
+        DestroyStream(pStream);
         pStream = nullptr;
+        ReleaseTicker();
         rtp_profile_destroy(pProfile);
         pProfile = nullptr;
         Open(sIP, nPort);
@@ -231,7 +265,7 @@ void SipAudioLine::Stop()
     bRunning = false;
     // Hanging up must not hold the window for the milliseconds this takes.
     nRetiring = engine.Teardowns().Post([pOld, pOldProfile] {
-        audio_stream_stop(pOld);
+        DestroyStream(pOld);
         rtp_profile_destroy(pOldProfile);
     });
 }
@@ -242,6 +276,7 @@ void SipAudioLine::FinishRetiring(bool bRebind)
         return;
     engine.Teardowns().WaitFor(nRetiring);
     nRetiring = 0;
+    ReleaseTicker();  // the stream's graph has left it
     if (!bRebind)
         return;
     // Hold the port again for the next call.
@@ -251,6 +286,13 @@ void SipAudioLine::FinishRetiring(bool bRebind)
         sIP = sKeepIP;
         nPort = nKeepPort;
     }
+}
+
+void SipAudioLine::ReleaseTicker()
+{
+    if (bHoldsTicker)
+        engine.CallTicker().Release();
+    bHoldsTicker = false;
 }
 
 void SipAudioLine::AttachReceiveTee()

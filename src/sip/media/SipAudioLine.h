@@ -48,9 +48,10 @@ public:
     // Starts the call audio; False when the codec cannot be used.
     bool Start(const TAudioStartParams &params);
     // Stops the call audio and binds the port again for the next call. The
-    // stream is torn down on the engine's teardown worker (it joins the media
-    // ticker and closes the sound cards); the port is bound again when that
-    // is done (seen by Iterate, or waited for by Start, Open and Close).
+    // stream is torn down on the engine's teardown worker (it leaves the
+    // calls' ticker and closes the sound cards); the port is bound again and
+    // the ticker released when that is done (seen by Iterate, or waited for
+    // by Start, Open and Close).
     void Stop();
     bool IsRunning() const { return bRunning; }
     // Whether Iterate has work: call audio, or the last call's teardown to finish.
@@ -89,6 +90,7 @@ private:
     std::unique_ptr<SipCallRecorder> pRecorder;
     std::unique_ptr<struct TToneDetectorState> pDetector;
     MediaTeardownQueue::TTicket nRetiring = 0;  // the last call's teardown, 0 none
+    bool bHoldsTicker = false;  // the calls' ticker, from Start until the stream is gone
     QString sIP;
     int nPort = 0;
     bool bRunning = false;
@@ -106,6 +108,8 @@ private:
     // Waits for the stream of the last call to be torn down, then binds the
     // port again (bRebind) or leaves it closed.
     void FinishRetiring(bool bRebind);
+    // Gives the calls' ticker back once this line's stream has left it.
+    void ReleaseTicker();
     // Encrypts the stream with the call's keys; False when SRTP is unavailable.
     bool ApplySrtpKeys(const TAudioStartParams &params);
     void AttachReceiveTee();

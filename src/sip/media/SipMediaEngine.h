@@ -1,11 +1,13 @@
 // The mediastreamer2 factory of the engine: sound cards listed by number,
-// codec availability and the pump of media events onto the UI thread.
+// codec availability, the pump of media events onto the UI thread and the
+// ticker the calls' audio runs on.
 #pragma once
 
 #include <QString>
 #include <QStringList>
 
 #include "MediaTeardownQueue.h"
+#include "SipCallTicker.h"
 
 struct _MSFactory;
 struct _MSSndCard;
@@ -37,7 +39,11 @@ public:
     // Where ended streams are torn down, off the UI thread.
     MediaTeardownQueue &Teardowns() { return teardowns; }
 
+    // The one ticker every call's stream runs on.
+    SipCallTicker &CallTicker() { return callTicker; }
+
 private:
     _MSFactory *pFactory = nullptr;
     MediaTeardownQueue teardowns;
+    SipCallTicker callTicker{teardowns};  // ended before the teardown worker
 };
