@@ -1,8 +1,8 @@
-// Ends media objects (a call's stream with its ticker and sound cards) on one
-// worker thread, one job at a time in the order posted, so hanging up does
-// not hold the UI thread. The UI thread waits for what is queued before it
-// touches media state the jobs share (a card's reference count, the
-// factory's event queue).
+// Ends media objects (a call's stream, taken off the calls' ticker, with its
+// sound cards and RTP session) on one worker thread, one job at a time in the
+// order posted, so hanging up does not hold the UI thread. The UI thread
+// waits for what is queued before it touches media state the jobs share (a
+// card's reference count, the factory's event queue).
 #pragma once
 
 #include <condition_variable>
