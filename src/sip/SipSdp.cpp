@@ -1,9 +1,75 @@
 // Building our SDP audio template and reading negotiated descriptions.
 #include "SipSdp.h"
 
-#include <QStringList>
+#include <charconv>
+#include <string_view>
 
 namespace {
+
+// The reader works on views into the SDP text: a description is read on every
+// call set-up and re-INVITE, and only the values it keeps become QStrings.
+using TText = std::string_view;
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
+TText Trimmed(TText s)
+{
+    while (!s.empty() && IsSpace(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && IsSpace(s.back()))
+        s.remove_suffix(1);
+    return s;
+}
+
+// The nth piece between separators, empty pieces counted ("a  b": piece 1 is empty).
+TText Piece(TText s, char cSep, int n)
+{
+    for (; n > 0; --n) {
+        const size_t nAt = s.find(cSep);
+        if (nAt == TText::npos)
+            return TText();
+        s.remove_prefix(nAt + 1);
+    }
+    return s.substr(0, s.find(cSep));
+}
+
+// Everything after the first separator; empty without one.
+TText AfterFirst(TText s, char cSep)
+{
+    const size_t nAt = s.find(cSep);
+    return nAt == TText::npos ? TText() : s.substr(nAt + 1);
+}
+
+// The words between single spaces, empty ones skipped.
+template <typename F>
+void ForEachWord(TText s, F &&f)
+{
+    while (!s.empty()) {
+        const size_t nAt = s.find(' ');
+        if (nAt != 0)
+            f(s.substr(0, nAt));
+        if (nAt == TText::npos)
+            break;
+        s.remove_prefix(nAt + 1);
+    }
+}
+
+// A whole decimal number with an optional sign, blanks around it allowed (as
+// QString::toInt reads it); 0 and false otherwise.
+int ToInt(TText s, bool *pOk = nullptr)
+{
+    s = Trimmed(s);
+    if (!s.empty() && s.front() == '+' && (s.size() < 2 || s[1] != '-'))
+        s.remove_prefix(1);
+    int n = 0;
+    const auto [pEnd, error] = std::from_chars(s.data(), s.data() + s.size(), n);
+    const bool bOk = !s.empty() && error == std::errc() && pEnd == s.data() + s.size();
+    if (pOk)
+        *pOk = bOk;
+    return bOk ? n : 0;
+}
+
+QString ToQString(TText s) { return QString::fromUtf8(s.data(), int(s.size())); }
 
 // Names of the static payload types an SDP may list without rtpmap.
 TSdpPayload StaticPayload(int nType)
@@ -23,35 +89,101 @@ TSdpPayload StaticPayload(int nType)
     return p;
 }
 
-QString AddressOf(const QString &sLine)
+QString AddressOf(TText sLine)
 {
     // "IN IP4 127.0.0.1" or "IN IP4 224.2.1.1/127"
-    const QStringList v = sLine.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    if (v.size() < 3)
-        return QString();
-    return v[2].section(QLatin1Char('/'), 0, 0);
+    int nWord = 0;
+    TText address;
+    ForEachWord(sLine, [&](TText word) {
+        if (nWord++ == 2)
+            address = Piece(word, '/', 0);
+    });
+    return ToQString(address);
 }
 
-bool IsDirection(const QString &s)
+bool IsDirection(TText s)
 {
-    return s == QLatin1String("sendrecv") || s == QLatin1String("sendonly") ||
-           s == QLatin1String("recvonly") || s == QLatin1String("inactive");
+    return s == "sendrecv" || s == "sendonly" || s == "recvonly" || s == "inactive";
 }
+
+bool StartsWith(TText s, TText prefix) { return s.substr(0, prefix.size()) == prefix; }
 
 // "1 AES_CM_128_HMAC_SHA1_80 inline:KEY|2^20|1:32"
-TSdpCrypto ParseCrypto(const QString &sValue)
+TSdpCrypto ParseCrypto(TText sValue)
 {
-    TSdpCrypto crypto;
-    const QStringList v = sValue.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    if (v.size() < 3 || !v[2].startsWith(QLatin1String("inline:")))
-        return crypto;
+    TText vWords[3];
+    int nWords = 0;
+    ForEachWord(sValue, [&](TText word) {
+        if (nWords < 3)
+            vWords[nWords] = word;
+        ++nWords;
+    });
+    constexpr TText kInline = "inline:";
+    if (nWords < 3 || !StartsWith(vWords[2], kInline))
+        return TSdpCrypto();
     bool bOk = false;
-    crypto.nTag = v[0].toInt(&bOk);
+    TSdpCrypto crypto;
+    crypto.nTag = ToInt(vWords[0], &bOk);
     if (!bOk || crypto.nTag <= 0)
         return TSdpCrypto();
-    crypto.sSuite = v[1];
-    crypto.sKey = v[2].mid(7).section(QLatin1Char('|'), 0, 0);
+    crypto.sSuite = ToQString(vWords[1]);
+    crypto.sKey = ToQString(Piece(vWords[2].substr(kInline.size()), '|', 0));
     return crypto;
+}
+
+// An "m=" value: "audio 4000 RTP/AVP 8 0 101" (the port may carry "/count").
+// Anything but an audio stream gives an invalid record.
+TSdpAudio ReadAudioMedia(TText sValue)
+{
+    TSdpAudio media;
+    bool bAudio = false;
+    int nWord = 0;
+    ForEachWord(sValue, [&](TText word) {
+        switch (nWord++) {
+        case 0: bAudio = word == "audio"; break;
+        case 1: media.nPort = ToInt(Piece(word, '/', 0)); break;
+        case 2: media.sProto = ToQString(word); break;
+        default: {
+            bool bOk = false;
+            const int nType = bAudio ? ToInt(word, &bOk) : -1;
+            if (bOk && nType >= 0 && nType < 128)
+                media.vPayloads << StaticPayload(nType);
+        }
+        }
+    });
+    if (!bAudio || nWord < 3)
+        return TSdpAudio();
+    media.bValid = true;
+    return media;
+}
+
+// An "a=" line of the audio stream.
+void ReadAudioAttribute(TText sValue, TSdpAudio &audio)
+{
+    if (IsDirection(sValue)) {
+        audio.sDirection = ToQString(sValue);
+    } else if (StartsWith(sValue, "rtpmap:")) {
+        // a=rtpmap:101 telephone-event/8000
+        const int nType = ToInt(Piece(sValue.substr(7), ' ', 0));
+        const TText encoding = Piece(sValue, ' ', 1);
+        const int nRate = ToInt(Piece(encoding, '/', 1));
+        for (TSdpPayload &p : audio.vPayloads) {
+            if (p.nType == nType) {
+                p.sName = ToQString(Piece(encoding, '/', 0));
+                if (nRate > 0)
+                    p.nClockRate = nRate;
+            }
+        }
+    } else if (StartsWith(sValue, "crypto:")) {
+        const TSdpCrypto crypto = ParseCrypto(sValue.substr(7));
+        if (crypto.nTag > 0)
+            audio.vCrypto << crypto;
+    } else if (StartsWith(sValue, "fmtp:")) {
+        const int nType = ToInt(Piece(sValue.substr(5), ' ', 0));
+        for (TSdpPayload &p : audio.vPayloads)
+            if (p.nType == nType)
+                p.sFmtp = ToQString(AfterFirst(sValue, ' '));
+    }
 }
 
 }  // namespace
@@ -75,81 +207,48 @@ const TSdpPayload *TSdpAudio::Find(const QString &sName, int nClockRate) const
 TSdpAudio ParseSdpAudio(const QByteArray &sdp)
 {
     TSdpAudio audio;
-    QString sSessionAddress;
-    QString sSessionDirection;
+    TText sessionAddress;
+    TText sessionDirection;
     bool bInAudio = false;
     bool bPastAudio = false;
-    const QList<QByteArray> vLines = sdp.split('\n');
-    for (QByteArray raw : vLines) {
-        const QString sLine = QString::fromUtf8(raw.trimmed());
-        if (sLine.size() < 2 || sLine[1] != QLatin1Char('='))
+    TText rest(sdp.constData(), size_t(sdp.size()));
+    while (!rest.empty()) {
+        const size_t nEnd = rest.find('\n');
+        const TText sLine = Trimmed(rest.substr(0, nEnd));
+        rest = nEnd == TText::npos ? TText() : rest.substr(nEnd + 1);
+        if (sLine.size() < 2 || sLine[1] != '=')
             continue;
-        const QChar type = sLine[0];
-        const QString sValue = sLine.mid(2);
-        if (type == QLatin1Char('m')) {
+        const char cType = sLine[0];
+        const TText sValue = sLine.substr(2);
+        if (cType == 'm') {
             if (bInAudio)
                 bPastAudio = true;  // only the first audio stream counts
             bInAudio = false;
             if (bPastAudio || audio.bValid)
                 continue;
-            const QStringList v = sValue.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-            if (v.size() >= 3 && v[0] == QLatin1String("audio")) {
-                bInAudio = true;
-                audio.bValid = true;
-                audio.nPort = v[1].section(QLatin1Char('/'), 0, 0).toInt();
-                audio.sProto = v[2];
-                for (int i = 3; i < v.size(); ++i) {
-                    bool bOk = false;
-                    const int nType = v[i].toInt(&bOk);
-                    if (bOk && nType >= 0 && nType < 128)
-                        audio.vPayloads << StaticPayload(nType);
-                }
-            }
+            audio = ReadAudioMedia(sValue);
+            bInAudio = audio.bValid;
             continue;
         }
         if (!audio.bValid && !bInAudio) {
             // session level (before any m= line)
-            if (type == QLatin1Char('c'))
-                sSessionAddress = AddressOf(sValue);
-            else if (type == QLatin1Char('a') && IsDirection(sValue))
-                sSessionDirection = sValue;
+            if (cType == 'c')
+                sessionAddress = sValue;
+            else if (cType == 'a' && IsDirection(sValue))
+                sessionDirection = sValue;
             continue;
         }
         if (!bInAudio)
             continue;
-        if (type == QLatin1Char('c')) {
+        if (cType == 'c')
             audio.sAddress = AddressOf(sValue);
-        } else if (type == QLatin1Char('a')) {
-            if (IsDirection(sValue)) {
-                audio.sDirection = sValue;
-            } else if (sValue.startsWith(QLatin1String("rtpmap:"))) {
-                // a=rtpmap:101 telephone-event/8000
-                const int nType = sValue.mid(7).section(QLatin1Char(' '), 0, 0).toInt();
-                const QString sEnc = sValue.section(QLatin1Char(' '), 1, 1);
-                for (TSdpPayload &p : audio.vPayloads) {
-                    if (p.nType == nType) {
-                        p.sName = sEnc.section(QLatin1Char('/'), 0, 0);
-                        const int nRate = sEnc.section(QLatin1Char('/'), 1, 1).toInt();
-                        if (nRate > 0)
-                            p.nClockRate = nRate;
-                    }
-                }
-            } else if (sValue.startsWith(QLatin1String("crypto:"))) {
-                const TSdpCrypto crypto = ParseCrypto(sValue.mid(7));
-                if (crypto.nTag > 0)
-                    audio.vCrypto << crypto;
-            } else if (sValue.startsWith(QLatin1String("fmtp:"))) {
-                const int nType = sValue.mid(5).section(QLatin1Char(' '), 0, 0).toInt();
-                for (TSdpPayload &p : audio.vPayloads)
-                    if (p.nType == nType)
-                        p.sFmtp = sValue.section(QLatin1Char(' '), 1);
-            }
-        }
+        else if (cType == 'a')
+            ReadAudioAttribute(sValue, audio);
     }
-    if (audio.sAddress.isEmpty())
-        audio.sAddress = sSessionAddress;
-    if (audio.bValid && !sSessionDirection.isEmpty() && audio.sDirection == QLatin1String("sendrecv"))
-        audio.sDirection = sSessionDirection;
+    if (audio.sAddress.isEmpty() && !sessionAddress.empty())
+        audio.sAddress = AddressOf(sessionAddress);
+    if (audio.bValid && !sessionDirection.empty() && audio.sDirection == QLatin1String("sendrecv"))
+        audio.sDirection = ToQString(sessionDirection);
     return audio;
 }
 

@@ -43,6 +43,55 @@ TEST(SipSdp, MalformedInputGivesNoStream)
     }
 }
 
+namespace {
+
+// What a description says, in one line: valid|address|port|direction|proto|
+// [type,name,rate,fmtp]... {tag,suite,key}...
+QString SdpSummary(const TSdpAudio &a)
+{
+    QString s = QStringLiteral("%1|%2|%3|%4|%5|")
+                    .arg(int(a.bValid))
+                    .arg(a.sAddress)
+                    .arg(a.nPort)
+                    .arg(a.sDirection, a.sProto);
+    for (const TSdpPayload &p : a.vPayloads)
+        s += QStringLiteral("[%1,%2,%3,%4]").arg(p.nType).arg(p.sName).arg(p.nClockRate).arg(p.sFmtp);
+    for (const TSdpCrypto &c : a.vCrypto)
+        s += QStringLiteral("{%1,%2,%3}").arg(c.nTag).arg(c.sSuite, c.sKey);
+    return s;
+}
+
+}  // namespace
+
+// Odd but legal spellings: the first audio stream only, session-level address
+// and direction as fall-backs, numbers with blanks or a sign, "/count" ports,
+// repeated and partial attributes.
+TEST(SipSdp, ReadsTheFirstAudioStreamAsWritten)
+{
+    const struct {
+        const char *pSdp;
+        const char *pSummary;
+    } vRows[] = {
+        {"c=IN IP4 2.2.2.2\r\na=recvonly\r\nm=audio 3 RTP/AVP 0\r\n",
+         "1|2.2.2.2|3|recvonly|RTP/AVP|[0,PCMU,8000,]"},
+        {"a=inactive\r\nm=audio 3 RTP/AVP 0\r\na=sendrecv\r\n", "1||3|inactive|RTP/AVP|[0,PCMU,8000,]"},
+        {"m=video 1 RTP/AVP 96\nc=IN IP4 9.9.9.9/127\nm=audio 7/2 RTP/AVP 3 9 13\nm=audio 8 RTP/AVP 0\n"
+         "c=IN IP4 1.1.1.1\n",
+         "1|9.9.9.9|7|sendrecv|RTP/AVP|[3,GSM,8000,][9,G722,8000,][13,CN,8000,]"},
+        {"m=audio 1 RTP/AVP +0 \t00008 +-1 128 -1 x\r\n", "1||1|sendrecv|RTP/AVP|[0,PCMU,8000,][8,PCMA,8000,]"},
+        {"  m=audio   6000   RTP/AVP   0   8  \r\n  a=inactive \r\na=rtpmap:8 PCMA\r\n"
+         "a=rtpmap:0  PCMU/8000\r\na=fmtp:8 a b  c\r\nc=IN  IP4\r\n",
+         "1||6000|inactive|RTP/AVP|[0,,8000,][8,PCMA,8000,a b  c]"},
+        {"m=audio 5 RTP/SAVP 96\r\na=rtpmap:96 opus/48000/2\r\na=crypto:0 A inline:k\r\n"
+         "a=crypto:7 S inline:KEY|2^20\r\na=crypto:8 S nokey\r\n",
+         "1||5|sendrecv|RTP/SAVP|[96,opus,48000,]{7,S,KEY}"},
+        {"m=audio\r\nc=IN IP4 5.5.5.5\r\nm=audio 1 RTP/AVP 0\r\n", "1|5.5.5.5|1|sendrecv|RTP/AVP|[0,PCMU,8000,]"},
+        {"m=audio 99999999999 RTP/AVP 127\r\na=rtpmap:127 X/99999999999\r\n", "1||0|sendrecv|RTP/AVP|[127,X,8000,]"},
+    };
+    for (const auto &row : vRows)
+        EXPECT_EQ(SdpSummary(ParseSdpAudio(row.pSdp)), QLatin1String(row.pSummary)) << row.pSdp;
+}
+
 TEST(SipSdp, BuildThenChooseTheFirstCommonCodec)
 {
     const QList<TSdpPayload> vOurs = {{18, QStringLiteral("G729"), 8000, QStringLiteral("annexb=no")},
