@@ -1,8 +1,7 @@
 // The proxy's certificate, checked with OpenSSL on a plain blocking socket.
 #include "SipTlsCheck.h"
 
-
-#include <QHostAddress>
+#include "IpAddressText.h"
 
 #include <memory>
 
@@ -201,7 +200,7 @@ TTlsCheckResult CheckTlsServer(const TTlsCheckRequest &request)
         return result;
     }
     const QByteArray host = request.sHost.toUtf8();
-    const bool bAddress = !QHostAddress(request.sHost).isNull();
+    const bool bAddress = IsIpAddress(request.sHost);
     if (!bAddress)
         SSL_set_tlsext_host_name(ssl.get(), host.constData());
     if (sPin.isEmpty()) {

@@ -6,6 +6,7 @@
 #include "SipUserAgentSupport.h"
 
 #include "CloseCountdown.h"
+#include "IpAddressText.h"
 #include "Log.h"
 #include "SipAudioLine.h"
 #include "SipMediaEngine.h"
@@ -17,7 +18,6 @@
 #include <QDateTime>
 #include <QEventLoop>
 #include <QFile>
-#include <QHostAddress>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -154,7 +154,7 @@ bool SipUserAgent::InitializeEx(bool BindToListenIP, const QString &ListenIP, in
     // A PBX on this very machine is reached over loopback: listen there, and
     // give that address in Via, Contact and SDP, or the PBX would answer to
     // an outside interface.
-    if (sBindIP.isEmpty() && QHostAddress(HostOfProxy()).isLoopback())
+    if (sBindIP.isEmpty() && IsLoopbackAddress(HostOfProxy()))
         sBindIP = QStringLiteral("127.0.0.1");
     const int nTransport = tSecurity.nTransport;
     if (nTransport == SIPUA_TRANSPORT_UDP && !CanBindUdp(sBindIP, ListenPort))

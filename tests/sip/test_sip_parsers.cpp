@@ -1,6 +1,7 @@
 // Pure parts of the SIP engine: SDP, message bodies, DTMF tone detection, WAV
-// files, and the scripted fake the controller tests use.
+// files, host addresses, and the scripted fake the controller tests use.
 #include "DtmfToneDetector.h"
+#include "IpAddressText.h"
 #include "RtpCapture.h"
 #include "SipBodyParser.h"
 #include "SipSdp.h"
@@ -8,6 +9,7 @@
 #include "WavFile.h"
 
 #include <QFile>
+#include <QHostAddress>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -180,6 +182,49 @@ TEST(SipBodies, SipFrag)
     EXPECT_EQ(busy.sReasonPhrase, QStringLiteral("Busy Here"));
     EXPECT_FALSE(ParseSipFrag("INVITE sip:x SIP/2.0\r\n").bValid);
     EXPECT_FALSE(ParseSipFrag("").bValid);
+}
+
+// The engine reads hosts without Qt Network: its answers are the ones
+// QHostAddress gave before, for names, addresses and near-misses alike.
+TEST(IpAddressText, TellsAddressesAndLoopbackAsQHostAddressDoes)
+{
+    struct TRow {
+        const char *pHost;
+        bool bAddress;
+        bool bLoopback;
+    };
+    const TRow rows[] = {
+        {"127.0.0.1", true, true},
+        {"127.5.6.7", true, true},
+        {" 127.0.0.1 ", true, true},
+        {"127.1", true, true},
+        {"0x7f.0.0.1", true, true},
+        {"128.0.0.1", true, false},
+        {"192.168.1.20", true, false},
+        {"0.0.0.0", true, false},
+        {"::1", true, true},
+        {"::ffff:127.0.0.1", true, true},
+        {"::ffff:10.0.0.1", true, false},
+        {"fe80::1%eth0", true, false},
+        {"2001:db8::5", true, false},
+        {"", false, false},
+        {"localhost", false, false},
+        {"pbx.example.com", false, false},
+        {"[::1]", false, false},
+        {"127.0.0.1 junk", false, false},
+        {"256.1.1.1", false, false},
+        {"1.2.3.4.5", false, false},
+        {"127.0.0.1:5060", false, false},
+        {"::1::2", false, false},
+    };
+    for (const TRow &row : rows) {
+        const QString sHost = QString::fromLatin1(row.pHost);
+        EXPECT_EQ(IsIpAddress(sHost), row.bAddress) << row.pHost;
+        EXPECT_EQ(IsLoopbackAddress(sHost), row.bLoopback) << row.pHost;
+        const QHostAddress qt(sHost);
+        EXPECT_EQ(IsIpAddress(sHost), !qt.isNull()) << row.pHost;
+        EXPECT_EQ(IsLoopbackAddress(sHost), qt.isLoopback()) << row.pHost;
+    }
 }
 
 TEST(DtmfToneDetector, EveryKeyOnceThenSilence)

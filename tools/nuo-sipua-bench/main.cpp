@@ -240,6 +240,7 @@ int main(int argc, char **argv)
     const QString sTarget = QStringLiteral("sip:5551234@127.0.0.1:%1").arg(machine.nPort);
     // One call first, so libraries and sound cards are warm before measuring.
     const long nRssBefore = RssKb();
+    const double dHeapBefore = HeapInUseMiB();
     std::vector<double> vSetupMs;
     TCpu cpuStart;
     QElapsedTimer wall;
@@ -292,6 +293,7 @@ int main(int argc, char **argv)
     printf("  RSS at start           %ld kB\n", nRssStart);
     printf("  RSS before the calls   %ld kB\n", nRssBefore);
     printf("  RSS after the calls    %ld kB (the stack keeps finished transactions for 32 s)\n", nRssAfter);
+    printf("  heap in use before     %.1f MiB\n", dHeapBefore);
     printf("  heap in use after      %.1f MiB\n", dHeapAfter);
     if (nRssSettled >= 0)
         printf("  %d s later             RSS %ld kB, heap in use %.1f MiB\n", nSettleS, nRssSettled,
