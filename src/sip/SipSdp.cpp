@@ -106,8 +106,6 @@ bool IsDirection(TText s)
     return s == "sendrecv" || s == "sendonly" || s == "recvonly" || s == "inactive";
 }
 
-bool StartsWith(TText s, TText prefix) { return s.substr(0, prefix.size()) == prefix; }
-
 // "1 AES_CM_128_HMAC_SHA1_80 inline:KEY|2^20|1:32"
 TSdpCrypto ParseCrypto(TText sValue)
 {
@@ -119,7 +117,7 @@ TSdpCrypto ParseCrypto(TText sValue)
         ++nWords;
     });
     constexpr TText kInline = "inline:";
-    if (nWords < 3 || !StartsWith(vWords[2], kInline))
+    if (nWords < 3 || !vWords[2].starts_with(kInline))
         return TSdpCrypto();
     bool bOk = false;
     TSdpCrypto crypto;
@@ -162,7 +160,7 @@ void ReadAudioAttribute(TText sValue, TSdpAudio &audio)
 {
     if (IsDirection(sValue)) {
         audio.sDirection = ToQString(sValue);
-    } else if (StartsWith(sValue, "rtpmap:")) {
+    } else if (sValue.starts_with("rtpmap:")) {
         // a=rtpmap:101 telephone-event/8000
         const int nType = ToInt(Piece(sValue.substr(7), ' ', 0));
         const TText encoding = Piece(sValue, ' ', 1);
@@ -174,11 +172,11 @@ void ReadAudioAttribute(TText sValue, TSdpAudio &audio)
                     p.nClockRate = nRate;
             }
         }
-    } else if (StartsWith(sValue, "crypto:")) {
+    } else if (sValue.starts_with("crypto:")) {
         const TSdpCrypto crypto = ParseCrypto(sValue.substr(7));
         if (crypto.nTag > 0)
             audio.vCrypto << crypto;
-    } else if (StartsWith(sValue, "fmtp:")) {
+    } else if (sValue.starts_with("fmtp:")) {
         const int nType = ToInt(Piece(sValue.substr(5), ' ', 0));
         for (TSdpPayload &p : audio.vPayloads)
             if (p.nType == nType)
