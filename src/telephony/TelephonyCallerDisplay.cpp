@@ -7,16 +7,6 @@
 #include "TelephonyRecords.h"
 #include "TelephonyView.h"
 
-namespace
-{
-
-TWindowControlComponentInfo &Panel()
-{
-    return MyWindowComponentInfo.MyPanelTelephonyInfo;
-}
-
-}  // namespace
-
 namespace TelephonyCallerDisplay {
 
 QString CurrentCaller()

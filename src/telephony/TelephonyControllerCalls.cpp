@@ -15,11 +15,6 @@
 namespace
 {
 
-TWindowControlComponentInfo &Panel()
-{
-    return MyWindowComponentInfo.MyPanelTelephonyInfo;
-}
-
 QString Placeholder()
 {
     return CatalogueText(Cat::UI_cboTelephonyNumber_Placeholder);

@@ -3,15 +3,11 @@
 // shows); the box only shows it and reports its caret and selection.
 #include "TelephonyController.h"
 #include "TelephonyGuard.h"
+#include "TelephonyRecords.h"
 #include "TelephonyView.h"
 
 namespace
 {
-
-TWindowControlComponentInfo &Panel()
-{
-    return MyWindowComponentInfo.MyPanelTelephonyInfo;
-}
 
 // Empty while the box shows its hint.
 QString sShownNumber;

@@ -13,3 +13,9 @@ static inline TTransferCallInfo &Transfer()
 {
     return MyAppControl.MyTelephonyInfo.MyTransferCallInfo;
 }
+
+// The telephone panel's record: the number being typed, the last calls.
+static inline TWindowControlComponentInfo &Panel()
+{
+    return MyWindowComponentInfo.MyPanelTelephonyInfo;
+}
