@@ -4,8 +4,12 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QStringList>
+
+#include <functional>
 
 #include "MainWindow.h"
+#include "Records.h"
 #include "TelephonyCommands.h"
 
 inline void RunEventsFor(int ms)
@@ -22,4 +26,16 @@ inline void ShowBenchWindow(MainWindow &window, TelephonyCommands &telephone)
     window.resize(1024, 708);
     window.show();
     RunEventsFor(300);
+}
+
+// The extension list: COUNT extensions from PEER_FIRST on, the i-th named
+// name(i) (i from 0).
+inline void ConfigureNamedPeers(int count, const std::function<QString(int)> &name)
+{
+    QStringList peers;
+    for (int i = 0; i < count; ++i) {
+        peers << QString::number(PEER_FIRST + i);
+        MyConfigInfo.MyConfigPeerInfo.sPeerSpaceName.writable(PEER_FIRST + i) = name(i);
+    }
+    MyConfigInfo.MyConfigPeerInfo.sPeers = peers.join(QLatin1Char(','));
 }

@@ -52,13 +52,7 @@ void ConfigureSwitchboard()
 {
     MyConfigInfo.MyConfigParkinglotInfo.nParkinglotEXT = 700;
     MyConfigInfo.MyConfigQueueInfo.sQueues = QStringLiteral("10001,10002,10003");
-    QStringList peers;
-    for (int i = 0; i < 150; ++i) {
-        peers << QString::number(PEER_FIRST + i);
-        MyConfigInfo.MyConfigPeerInfo.sPeerSpaceName.writable(PEER_FIRST + i) =
-            QStringLiteral("Ramal %1 - Comercial").arg(i + 1);
-    }
-    MyConfigInfo.MyConfigPeerInfo.sPeers = peers.join(QLatin1Char(','));
+    ConfigureNamedPeers(150, [](int i) { return QStringLiteral("Ramal %1 - Comercial").arg(i + 1); });
     PanelSetup::SetParkinglotInfo();
     PanelSetup::SetQueueInfo();
     PanelSetup::SetPeerInfo();

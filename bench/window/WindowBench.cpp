@@ -26,6 +26,7 @@
 #include <thread>
 #include <vector>
 
+#include "BenchWindow.h"
 #include "CommandLine.h"
 #include "CtiConnection.h"
 #include "CtiManagerSocket.h"
@@ -348,13 +349,7 @@ void ConfigurePanels()
     MyConfigInfo.MyConfigQueueInfo.sQueues = QStringLiteral("10001,10002,10003");
     for (int i = 0; i < QUEUE_CARDS; ++i)
         MyConfigInfo.MyConfigQueueInfo.sQueueSpaceName[i] = QStringLiteral("Queue %1").arg(i + 1);
-    QStringList peers;
-    for (int i = 0; i < 12; ++i) {
-        peers << QString::number(PEER_FIRST + i);
-        MyConfigInfo.MyConfigPeerInfo.sPeerSpaceName.writable(PEER_FIRST + i) =
-            QStringLiteral("User %1").arg(i + 1);
-    }
-    MyConfigInfo.MyConfigPeerInfo.sPeers = peers.join(QLatin1Char(','));
+    ConfigureNamedPeers(12, [](int i) { return QStringLiteral("User %1").arg(i + 1); });
     MyConfigInfo.sAuthLogin = QStringLiteral("2000");
     MyConfigInfo.sDisplayName = QStringLiteral("Operator");
     PanelSetup::SetParkinglotInfo();
