@@ -7,7 +7,8 @@
 //   console: panel dropped on slot 703 --INVITE 803--> Asterisk parks 20009 in 703
 //   sipp 20010 --INVITE 903--> Asterisk: 20009 picked up from 703
 //   sipp 20011 --INVITE 2001--> console (Enter), Ctrl+T 20002 Enter --REFER-->
-//   Asterisk --INVITE 20002--> sipp phone 20002 answers; the console is free
+//   Asterisk --INVITE 20002--> sipp phone 20002 answers; the console is free;
+//   the PBX hangs up the caller and 20002
 #include <cstdio>
 
 #include "DesktopSession.h"
@@ -87,10 +88,13 @@ TEST_F(PbxTest, WindowParksByDragInSlot703AndTransfersWithCtrlT)
     EXPECT_TRUE(taker->Finish(20000)) << taker->Report().toStdString();
     EXPECT_TRUE(caller->Finish(20000)) << caller->Report().toStdString();
 
-    // A second caller, handed to 20002 from the keyboard.
-    auto second = startCaller(20011, QStringLiteral("2001"), 4000);
-    ASSERT_TRUE(second);
+    // A second caller, handed to 20002 from the keyboard. The mark comes
+    // first: the call may ring before sipp's start is noticed here. The
+    // caller stays long enough for any machine's typing; the PBX ends the
+    // transferred call once the test has seen it reach 20002.
     mark = s.Now();
+    auto second = startCaller(20011, QStringLiteral("2001"), 60000);
+    ASSERT_TRUE(second);
     ASSERT_TRUE(s.WaitForLog(QStringLiteral("State: STATE_RINGING"), mark, 15000)) << s.Report();
     ASSERT_TRUE(s.ClickWidget(QStringLiteral("cboTelephonyNumber"))) << s.Report();
     ASSERT_TRUE(s.Key({QStringLiteral("Return")})) << s.Report();
@@ -104,6 +108,11 @@ TEST_F(PbxTest, WindowParksByDragInSlot703AndTransfersWithCtrlT)
         [&] { return target->Messages().contains(QStringLiteral("INVITE sip:20002@")); }, 15000))
         << target->Report().toStdString() << s.Report();
     ASSERT_TRUE(s.WaitForLog(QStringLiteral("State: STATE_ONLINE"), mark, 15000)) << s.Report();
+    // The caller and 20002 are talking through the PBX: it hangs both up.
+    ASSERT_TRUE(WaitUntil(
+        [&] { return target->Messages().contains(QStringLiteral("ACK sip:")); }, 15000))
+        << target->Report().toStdString();
+    m_pbx->cli(QStringLiteral("channel request hangup all"));
     EXPECT_TRUE(second->Finish(20000)) << second->Report().toStdString();
     EXPECT_TRUE(target->Finish(20000)) << target->Report().toStdString();
     EXPECT_EQ(s.StopConsole(), 0) << s.Report();
