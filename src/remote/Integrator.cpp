@@ -1,18 +1,15 @@
 // The call integrator and its worker.
 #include "Integrator.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
-#include <QProcess>
 #include <QThread>
 #include <QUrl>
 
 #include "AppMessage.h"
 #include "Catalogue.h"
-#include "ChildProcessFiles.h"
+#include "DesktopLaunch.h"
 #include "Log.h"
 #include "Records.h"
 #include "UiThreadCall.h"
@@ -40,32 +37,6 @@ bool WriteTextFile(const QString &sPath, const QString &sText)
                  LOG_WARNING);
     const QByteArray bytes = EncodeWindows1252(sText + QStringLiteral("\r\n"));
     return file.write(bytes) == bytes.size() && file.flush();
-}
-
-// Before the console starts a program: it must not inherit the console's sockets.
-void KeepFilesFromTheProgram()
-{
-    if (!CloseFilesOnExec())
-        WriteLog(QStringLiteral("TExecIntegratorThread.Execute"), LOG_APP,
-                 QStringLiteral("The list of open files could not be read: the program started "
-                                "may keep the console's network ports open."),
-                 LOG_WARNING);
-}
-
-// The desktop's default handler for a URL, as the window's toolkit opens it.
-// Without a desktop platform (offscreen, tests) xdg-open is asked directly.
-void OpenUrlWithDefaultHandler(const QString &sUrl)
-{
-    RunOnUiThread([sUrl] {
-        KeepFilesFromTheProgram();
-        // The caller's text arrives percent-encoded: the URL is taken as written.
-        const QUrl url = QUrl::fromUserInput(sUrl);
-        if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()) &&
-            QGuiApplication::platformName() != QStringLiteral("offscreen") &&
-            QDesktopServices::openUrl(url))
-            return;
-        QProcess::startDetached(QStringLiteral("xdg-open"), {url.toString(QUrl::FullyEncoded)});
-    });
 }
 
 void ShowWorkerFailure()
@@ -118,11 +89,11 @@ bool RunIntegratorAction(int nMethod, const QString &sTarget, const QString &sTe
         case INTEGRATOR_EXE:
             // The program is started directly: the text is one argument and
             // never reaches a shell. Paths keep their "/" separators.
-            KeepFilesFromTheProgram();
-            QProcess::startDetached(sTarget, {sText});
+            StartProgramDetached(sTarget, {sText});
             return true;
         case INTEGRATOR_URL:
-            OpenUrlWithDefaultHandler(sTarget + sText);
+            // The caller's text arrives percent-encoded: the URL is taken as written.
+            OpenUrlOnTheDesktop(sTarget + sText);
             return true;
         default:
             return true;

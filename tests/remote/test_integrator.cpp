@@ -15,11 +15,6 @@
 #include "RecordingPresenter.h"
 #include "Records.h"
 
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace
 {
 
@@ -101,50 +96,18 @@ TEST_F(IntegratorTest, UrlGoesToTheDefaultHandlerWithTheTextAppended)
     EXPECT_EQ(ReadAll(out), QByteArray("1\nhttp://crm.example/caller?n=2001\n"));
 }
 
-// A UDP port bound the way the SIP and media libraries bind theirs (not
-// close-on-exec), and how the program started would list it.
-struct TLibrarySocket {
-    int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
-    ~TLibrarySocket() { ::close(fd); }
-    QByteArray AsListed() const
-    {
-        struct stat st {};
-        fstat(fd, &st);
-        return "socket:[" + QByteArray::number(qulonglong(st.st_ino)) + "]";
-    }
-};
-
-// A program that lists the files it was started with, then "end".
-QString WriteFileLister(const QString &dir, const QString &out)
-{
-    const QString path = dir + QStringLiteral("/file-lister");
-    QFile file(path);
-    file.open(QIODevice::WriteOnly);
-    file.write(QStringLiteral("#!/bin/sh\nfor f in /proc/$$/fd/*; do readlink \"$f\"; done > '%1.part'\n"
-                              "echo end >> '%1.part'\nmv '%1.part' '%1'\n")
-                   .arg(out)
-                   .toUtf8());
-    file.close();
-    file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
-    return path;
-}
-
 // A browser left running must not keep the console's ports bound after the
 // console ends: the programs the integrator starts inherit none of its sockets.
 TEST_F(IntegratorTest, StartedProgramsKeepNoneOfTheConsolesSockets)
 {
     const TLibrarySocket sipPort;
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(::bind(sipPort.fd, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+    ASSERT_TRUE(sipPort.bBound);
     for (const int nMethod : {INTEGRATOR_EXE, INTEGRATOR_URL}) {
         const QString out = dir.filePath(QStringLiteral("files-%1.txt").arg(nMethod));
         const QString lister = WriteFileLister(dir.path(), out);
         config.nMethod = nMethod;
         if (nMethod == INTEGRATOR_URL) {
-            UseStubBrowser();
-            qputenv("BROWSER", lister.toUtf8());
+            UseStubDesktop(dir.path(), lister);
             config.sTarget = QStringLiteral("http://crm.example/caller?n=");
         } else {
             config.sTarget = lister;

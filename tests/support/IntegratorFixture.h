@@ -1,7 +1,9 @@
 // The call integrator's test fixture: an enabled integrator with the
 // default separators, a recording presenter, a temporary folder, and a stub
 // program that records the arguments it is started with (as a CRM program
-// or the desktop's web browser).
+// or the desktop's web browser). Also what tests of any program the console
+// starts use: a stub desktop, a socket as the libraries open theirs, and a
+// program that lists the files it inherited.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,6 +14,11 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <functional>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "RecordingPresenter.h"
 #include "Records.h"
@@ -49,6 +56,54 @@ inline QString WriteRecorder(const QString &dir, const QString &out)
     return path;
 }
 
+// A program that lists the files it was started with, then "end".
+inline QString WriteFileLister(const QString &dir, const QString &out)
+{
+    const QString path = dir + QStringLiteral("/file-lister");
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(QStringLiteral("#!/bin/sh\nfor f in /proc/$$/fd/*; do readlink \"$f\"; done > '%1.part'\n"
+                              "echo end >> '%1.part'\nmv '%1.part' '%1'\n")
+                   .arg(out)
+                   .toUtf8());
+    file.close();
+    file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
+    return path;
+}
+
+// A UDP port bound on loopback the way the SIP and media libraries bind
+// theirs (not close-on-exec), and how a started program would list it.
+struct TLibrarySocket {
+    int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+    bool bBound = false;
+    TLibrarySocket()
+    {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bBound = ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
+    }
+    ~TLibrarySocket() { ::close(fd); }
+    QByteArray AsListed() const
+    {
+        struct stat st {};
+        fstat(fd, &st);
+        return "socket:[" + QByteArray::number(qulonglong(st.st_ino)) + "]";
+    }
+};
+
+// The test's own desktop: no desktop environment, and the program given as
+// the web browser xdg-open starts; its settings go under dir.
+inline void UseStubDesktop(const QString &dir, const QString &browser)
+{
+    qputenv("BROWSER", browser.toUtf8());
+    qputenv("XDG_DATA_HOME", (dir + QStringLiteral("/data")).toUtf8());
+    qputenv("XDG_CONFIG_HOME", (dir + QStringLiteral("/config")).toUtf8());
+    for (const char *name : {"XDG_CURRENT_DESKTOP", "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID",
+                             "DESKTOP_SESSION", "DISPLAY", "WAYLAND_DISPLAY"})
+        qunsetenv(name);
+}
+
 class IntegratorTest : public ::testing::Test
 {
 protected:
@@ -72,12 +127,7 @@ protected:
     QString UseStubBrowser()
     {
         const QString out = dir.filePath(QStringLiteral("url.txt"));
-        qputenv("BROWSER", WriteRecorder(dir.path(), out).toUtf8());
-        qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("data")).toUtf8());
-        qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toUtf8());
-        for (const char *name : {"XDG_CURRENT_DESKTOP", "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID",
-                                 "DESKTOP_SESSION", "DISPLAY", "WAYLAND_DISPLAY"})
-            qunsetenv(name);
+        UseStubDesktop(dir.path(), WriteRecorder(dir.path(), out));
         return out;
     }
 

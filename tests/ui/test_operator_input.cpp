@@ -11,6 +11,7 @@
 #include <QMimeData>
 #include <QSlider>
 #include <QStackedWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "ActionBar.h"
@@ -19,6 +20,7 @@
 #include "DateTime.h"
 #include "NuoImage.h"
 #include "NuoPanel.h"
+#include "IntegratorFixture.h"
 #include "OperatorFixture.h"
 #include "KeyDispatcher.h"
 #include "TelephonyController.h"
@@ -460,6 +462,24 @@ TEST_F(OperatorTest, F1OpensTheProductSiteAndShortcutsHaveTheirOwnGate)
     setState(STATE_REGISTERING);
     key(Qt::Key_1, Qt::ControlModifier);
     EXPECT_EQ(parked, 1);
+}
+
+// The browser F1 starts is the desktop's, and keeps none of the console's
+// sockets: left running, it would hold the SIP and RTP ports after the
+// console ends, and the next console could not bind them.
+TEST_F(OperatorTest, F1sBrowserKeepsNoneOfTheConsolesSockets)
+{
+    using namespace IntegratorTesting;
+    start();
+    QTemporaryDir dir;
+    const TLibrarySocket sipPort;
+    ASSERT_TRUE(sipPort.bBound);
+    const QString out = dir.filePath(QStringLiteral("files.txt"));
+    UseStubDesktop(dir.path(), WriteFileLister(dir.path(), out));
+    unfocus();
+    key(Qt::Key_F1);
+    ASSERT_TRUE(WaitFor([&] { return ReadAll(out).endsWith("end\n"); }, 10000));
+    EXPECT_FALSE(ReadAll(out).contains(sipPort.AsListed())) << ReadAll(out).constData();
 }
 
 // ---------------------------------------------------------------- toggles, mutes, sliders

@@ -2,17 +2,17 @@
 #include "KeyDispatcher.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QKeyEvent>
 #include <exception>
 
+#include "DesktopLaunch.h"
 #include "Log.h"
 #include "MainWindow.h"
 #include "Records.h"
 
 KeyDispatcher::KeyDispatcher(MainWindow &window) : QObject(&window), m_window(window)
 {
-    openUrl = [](const QUrl &url) { QDesktopServices::openUrl(url); };
+    openUrl = [](const QUrl &url) { OpenUrlOnTheDesktop(url.toString()); };
     qApp->installEventFilter(this);
 }
 
